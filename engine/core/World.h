@@ -1,0 +1,139 @@
+#pragma once
+// The frame loop: owns the scene objects, runs the component hooks in order, loads scenes and
+// destroys objects at the end of the frame. Steppable by hand with a given frame time.
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneLoadOperation.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    using SceneBuilder = std::function<void(World&)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code runs in (the most recently created one still alive).
+    static World* Current();
+    static World& Require();
+
+    // ---- objects
+    // Creates an active object under `parent` (null: a root of the active scene).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Destroyed at the end of the frame (at once when no frame is running).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    // The object (a root) survives scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    std::vector<GameObject*> Roots() const;
+    // An object by its name path from the roots ("Canvas/Menu/Play"), inactive ones included.
+    GameObject* Find(std::string_view path) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& root : _roots) {
+            auto found = root->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), found.begin(), found.end());
+        }
+        return out;
+    }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& root : _roots)
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    // Components created inside a batch get their creation hooks when the outermost batch ends, so a
+    // tree is complete before any of its hooks runs (scene builders and prefabs use one).
+    class CreationBatch {
+    public:
+        explicit CreationBatch(World& world);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+
+    private:
+        World& _world;
+    };
+
+    // ---- frames
+    // Runs one frame of `deltaSeconds` real time.
+    void Step(float deltaSeconds);
+    // Runs frames of `frameSeconds` until `seconds` of real time have passed.
+    void StepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
+    const Clock& GetClock() const { return _clock; }
+    void SetTimeScale(float scale) { _clock.timeScale = scale; }
+    bool InFrame() const { return _inFrame; }
+
+    // ---- scenes
+    void RegisterScene(int index, std::string name, SceneBuilder builder);
+    // Replaces the current scene: at the end of the frame, or at once when no frame is running.
+    void LoadScene(int index);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int index);
+    int ActiveSceneIndex() const { return _activeScene; }
+    std::string ActiveSceneName() const;
+    // Frames a background load takes to reach 0.9.
+    void SetBackgroundLoadFrames(int frames) { _loadFrames = frames; }
+
+    // ---- hooks for the systems of the layer (routines, tweens, web requests, input)
+    Event<> OnFrameBegin;    // after the clock advanced, before any Start
+    Event<> OnAfterUpdate;   // after every Update (routines resume here)
+    Event<> OnAfterLateUpdate;
+    Event<> OnFrameEnd;      // after destruction and scene switches
+    // A component stopped being active in the hierarchy (its object was deactivated or destroyed).
+    Event<Component*> OnComponentDeactivated;
+    Event<Component*> OnComponentDestroyed;
+    Event<int> OnSceneActivated;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* component);
+    void Activated(Component* component);
+    void RunAwake(Component* component);
+    void RunEnable(Component* component);
+    void RunDisable(Component* component, bool objectDeactivated);
+    void DestroyTree(GameObject* object);
+    void FlushDestroyQueue();
+    void ActivateScene(int index);
+    void BuildScene(int index);
+    std::vector<std::unique_ptr<GameObject>>& RootsList() { return _roots; }
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    World* _previous = nullptr;
+    Clock _clock;
+    bool _inFrame = false;
+    bool _shuttingDown = false;
+    uint64_t _nextId = 0;
+    int _batchDepth = 0;
+    int _activeScene = -1;
+    int _loadFrames = 3;
+    int _pendingScene = -1;
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<Handle<Component>> _components;
+    std::vector<Handle<Component>> _pendingAwake;
+    std::vector<Handle<Component>> _startQueue;
+    std::vector<Handle<GameObject>> _destroyObjects;
+    std::vector<Handle<Component>> _destroyComponents;
+    std::map<int, SceneEntry> _scenes;
+    std::vector<std::shared_ptr<SceneLoadOperation>> _loads;
+};
+
+} // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/platform/SoundSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine::platform {
+
+namespace {
+using json = nlohmann::json;
+constexpr double TWO_PI = 6.283185307179586;
+
+// Deterministic noise, so clips are identical on every run.
+struct Noise {
+    uint32_t state = 0x9e3779b9u;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+};
+
+double Wave(const std::string& wave, double phase, Noise& noise) {
+    if (wave == "sine")
+        return std::sin(phase);
+    if (wave == "triangle")
+        return 2.0 / 3.14159265358979 * std::asin(std::sin(phase));
+    if (wave == "soft-square") // a few odd harmonics: warm, not harsh
+        return (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5) * 0.8;
+    if (wave == "noise")
+        return noise.Next();
+    throw std::invalid_argument("unknown wave '" + wave + "'");
+}
+
+double Number(const json& j, const char* key, double fallback) {
+    if (!j.contains(key))
+        return fallback;
+    if (!j[key].is_number())
+        throw std::invalid_argument(std::string("'") + key + "' must be a number");
+    return j[key].get<double>();
+}
+
+double Frequency(const json& j, const char* key, double fallback) {
+    if (!j.contains(key))
+        return fallback;
+    if (j[key].is_string())
+        return SoundSynth::NoteFrequency(j[key].get<std::string>());
+    return Number(j, key, fallback);
+}
+
+// Adds one voice: an attack ramp, then an exponential decay shaped to reach silence at its end.
+void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLength, Noise& noise) {
+    const double start = Number(v, "start", 0);
+    const double duration = Number(v, "duration", 0.1);
+    if (duration <= 0 || start < 0)
+        throw std::invalid_argument("voice needs start >= 0 and duration > 0");
+    const double f0 = Frequency(v, "freq", 440);
+    const double f1 = Frequency(v, "freqEnd", f0);
+    const double attack = std::max(Number(v, "attack", 0.005), 1.0 / rate);
+    const double gain = Number(v, "gain", 1.0);
+    const double decayPower = Number(v, "decay", 3.0); // higher: faster fall after the attack
+    const double lowpass = Number(v, "lowpass", 0);    // one-pole cut-off in Hz, 0 = none
+    const std::string wave = v.value("wave", "sine");
+
+    const size_t first = static_cast<size_t>(start * rate);
+    const size_t count = static_cast<size_t>(duration * rate);
+    const double alpha = lowpass > 0 ? 1.0 - std::exp(-TWO_PI * lowpass / rate) : 1.0;
+    double phase = 0, filtered = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double u = t / duration;
+        const double f = f0 * std::pow(f1 / f0, u); // exponential glide sounds even
+        phase += TWO_PI * f / rate;
+        double env = t < attack ? t / attack : std::exp(-decayPower * (t - attack) / duration);
+        env *= 1.0 - u * u * u * u; // pulls the tail exactly to zero at the end
+        double s = Wave(wave, phase, noise);
+        filtered += alpha * (s - filtered);
+        size_t at = first + i;
+        if (wrapLength)
+            at %= wrapLength;
+        if (at >= out.size())
+            out.resize(at + 1, 0.0f);
+        out[at] += static_cast<float>(filtered * env * gain);
+    }
+}
+
+// A calm loop: arpeggiated chords over a soft bass and pad; voices that run past the end wrap around
+// to the start so the loop joins without a seam.
+std::vector<json> ArrangeMusic(const json& m) {
+    const double bpm = Number(m, "bpm", 80);
+    if (bpm <= 0)
+        throw std::invalid_argument("music needs bpm > 0");
+    const double beat = 60.0 / bpm;
+    const int beatsPerChord = static_cast<int>(Number(m, "beatsPerChord", 4));
+    if (!m.contains("chords") || !m["chords"].is_array() || m["chords"].empty())
+        throw std::invalid_argument("music needs a non-empty 'chords' array");
+    std::vector<int> pattern = {0, 1, 2, 1, 0, 1, 2, 1};
+    if (m.contains("arpeggio"))
+        pattern = m["arpeggio"].get<std::vector<int>>();
+    const double stepsPerBeat = static_cast<double>(pattern.size()) / beatsPerChord;
+    std::vector<json> voices;
+    double t = 0;
+    for (const auto& chord : m["chords"]) {
+        if (!chord.is_array() || chord.empty())
+            throw std::invalid_argument("every chord is an array of notes");
+        const double chordLength = beat * beatsPerChord;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            const auto& note = chord.at(static_cast<size_t>(pattern[i]) % chord.size());
+            voices.push_back({{"start", t + i * beat / stepsPerBeat},
+                              {"duration", beat * 1.6},
+                              {"freq", note},
+                              {"wave", "triangle"},
+                              {"gain", 0.32},
+                              {"attack", 0.01},
+                              {"decay", 2.5}});
+        }
+        const double root = SoundSynth::NoteFrequency(chord.at(0).get<std::string>()) / 2;
+        voices.push_back({{"start", t},
+                          {"duration", chordLength},
+                          {"freq", root},
+                          {"wave", "sine"},
+                          {"gain", 0.45},
+                          {"attack", 0.03},
+                          {"decay", 1.2}});
+        for (const auto& note : chord)
+            voices.push_back({{"start", t},
+                              {"duration", chordLength * 1.1},
+                              {"freq", note},
+                              {"wave", "sine"},
+                              {"gain", 0.09},
+                              {"attack", chordLength * 0.3},
+                              {"decay", 0.6}});
+        t += chordLength;
+    }
+    return voices;
+}
+
+void FadeEnds(std::vector<float>& s, int rate) {
+    const size_t n = std::min(s.size() / 2, static_cast<size_t>(rate * 0.004));
+    for (size_t i = 0; i < n; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(n);
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
+}
+} // namespace
+
+double SoundSynth::NoteFrequency(const std::string& note) {
+    static const int semis[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G relative to C
+    if (note.size() < 2)
+        throw std::invalid_argument("bad note '" + note + "'");
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(note[0])));
+    if (letter < 'A' || letter > 'G')
+        throw std::invalid_argument("bad note '" + note + "'");
+    int semitone = semis[letter - 'A'];
+    size_t i = 1;
+    if (note[i] == '#')
+        semitone++, i++;
+    else if (note[i] == 'b')
+        semitone--, i++;
+    if (i >= note.size() || !std::isdigit(static_cast<unsigned char>(note[i])) || i + 1 != note.size())
+        throw std::invalid_argument("bad note '" + note + "'");
+    const int octave = note[i] - '0';
+    const int midi = 12 * (octave + 1) + semitone;
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+AudioClip SoundSynth::Render(const std::string& name, const json& recipe, int rate) {
+    if (!recipe.is_object())
+        throw std::invalid_argument("recipe of '" + name + "' must be an object");
+    try {
+        Noise noise;
+        std::vector<float> samples;
+        bool loop = false;
+        size_t wrap = 0;
+        std::vector<json> voices;
+        if (recipe.contains("music")) {
+            const json& m = recipe["music"];
+            voices = ArrangeMusic(m);
+            const double beat = 60.0 / Number(m, "bpm", 80);
+            const double length = beat * Number(m, "beatsPerChord", 4) * m["chords"].size();
+            wrap = static_cast<size_t>(length * rate);
+            samples.assign(wrap, 0.0f);
+            loop = true;
+        } else {
+            if (!recipe.contains("voices") || !recipe["voices"].is_array() || recipe["voices"].empty())
+                throw std::invalid_argument("needs a non-empty 'voices' array");
+            voices = recipe["voices"].get<std::vector<json>>();
+        }
+        for (const auto& v : voices)
+            AddVoice(samples, v, rate, wrap, noise);
+        if (samples.empty())
+            throw std::invalid_argument("renders to nothing");
+
+        // Normalise to the requested peak (below full scale, so mixing overlaps stays clean).
+        const double target = std::clamp(Number(recipe, "peak", 0.7), 0.05, 0.95);
+        float peak = 0;
+        for (float s : samples)
+            peak = std::max(peak, std::fabs(s));
+        if (peak > 0)
+            for (float& s : samples)
+                s = static_cast<float>(s * target / peak);
+        if (!loop)
+            FadeEnds(samples, rate);
+        return AudioClip(name, rate, std::move(samples), loop);
+    } catch (const json::exception& e) {
+        throw std::invalid_argument("recipe of '" + name + "': " + e.what());
+    } catch (const std::invalid_argument& e) {
+        const std::string what = e.what();
+        if (what.rfind("recipe of", 0) == 0)
+            throw;
+        throw std::invalid_argument("recipe of '" + name + "': " + what);
+    }
+}
+
+std::map<std::string, AudioClipPtr> SoundSynth::RenderAll(const json& table, int rate) {
+    if (!table.is_object() || !table.contains("clips") || !table["clips"].is_object())
+        throw std::invalid_argument("sound table needs a 'clips' object");
+    std::map<std::string, AudioClipPtr> out;
+    for (const auto& [name, recipe] : table["clips"].items())
+        out[name] = std::make_shared<AudioClip>(Render(name, recipe, rate));
+    return out;
+}
+
+} // namespace engine::platform

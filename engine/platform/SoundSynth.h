@@ -1,0 +1,29 @@
+#pragma once
+// Renders short sound recipes (JSON) into clips: a few enveloped oscillator voices for effects, and
+// a chord-progression arrangement for the music loop. Every clip is normalised to a safe peak and
+// starts and ends at silence, so nothing clips or clicks.
+#include "engine/platform/AudioClip.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine::platform {
+
+class SoundSynth {
+public:
+    static constexpr int SAMPLE_RATE = 44100;
+
+    // One clip from a recipe: {"voices": [...], "gain": g} or {"music": {...}}.
+    // Throws std::invalid_argument naming the problem when the recipe is malformed.
+    static AudioClip Render(const std::string& name, const nlohmann::json& recipe,
+                            int sampleRate = SAMPLE_RATE);
+    // Every clip of a table {"clips": {name: recipe, ...}}.
+    static std::map<std::string, AudioClipPtr> RenderAll(const nlohmann::json& table,
+                                                         int sampleRate = SAMPLE_RATE);
+
+    // "A4" -> 440 Hz; accepts sharps and flats ("F#3", "Bb2"); throws on anything else.
+    static double NoteFrequency(const std::string& note);
+};
+
+} // namespace engine::platform

@@ -1,0 +1,98 @@
+#include "engine/platform/SoundSynth.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/AudioMixer.h"
+#include "engine/platform/AudioSource.h"
+
+#include <cmath>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace engine::platform;
+
+namespace {
+nlohmann::json LoadTable() {
+    std::ifstream in(std::string(EDGEWISE_ASSETS_DIR) + "/GameSounds.json");
+    return nlohmann::json::parse(in);
+}
+} // namespace
+
+TEST(SoundSynth, EveryClipOfTheGameIsCleanAndAudible) {
+    const auto clips = SoundSynth::RenderAll(LoadTable());
+    for (const char* name :
+         {"PositiveClick1", "PositiveClick2", "NegativeClick", "GameWin", "GameLost", "DropPiece", "Music"}) {
+        ASSERT_TRUE(clips.count(name)) << name;
+        const AudioClip& clip = *clips.at(name);
+        SCOPED_TRACE(name);
+        EXPECT_LE(clip.Peak(), 0.951f); // headroom: overlapping one-shots must not clip
+        EXPECT_GT(clip.Rms(), 0.01f);   // and it is actually heard
+        const auto& s = clip.Samples();
+        if (!clip.Loopable()) {
+            EXPECT_LT(clip.Length(), 2.5f);
+            EXPECT_LT(std::fabs(s.front()), 1e-3f); // no click at the start
+            EXPECT_LT(std::fabs(s.back()), 1e-3f);  // nor at the end
+        } else {
+            // The loop joins without a jump.
+            EXPECT_LT(std::fabs(s.back() - s.front()), 0.05f);
+            EXPECT_GT(clip.Length(), 10.0f);
+        }
+    }
+}
+
+TEST(SoundSynth, NotesAndMalformedRecipes) {
+    EXPECT_NEAR(SoundSynth::NoteFrequency("A4"), 440.0, 1e-9);
+    EXPECT_NEAR(SoundSynth::NoteFrequency("C4"), 261.6256, 1e-3);
+    EXPECT_NEAR(SoundSynth::NoteFrequency("Bb3"), SoundSynth::NoteFrequency("A#3"), 1e-9);
+    for (const char* bad : {"H4", "A", "C#", "C44", ""})
+        EXPECT_THROW(SoundSynth::NoteFrequency(bad), std::invalid_argument) << bad;
+
+    using nlohmann::json;
+    const json cases[] = {json::array(), json{{"voices", json::array()}},
+                          json{{"voices", {{{"wave", "sawtooth"}}}}}, json{{"voices", {{{"duration", -1}}}}},
+                          json{{"music", {{"chords", json::array()}}}}};
+    for (const auto& recipe : cases) {
+        try {
+            SoundSynth::Render("Broken", recipe);
+            ADD_FAILURE() << "accepted " << recipe.dump();
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("Broken"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Audio, OneShotsOverlapAndMixerGroupsMuteIndependently) {
+    auto silent = std::make_shared<SilentAudioDevice>();
+    AudioDevice::SetCurrent(silent);
+    auto clip = std::make_shared<AudioClip>("Click", 44100, std::vector<float>(100, 0.1f));
+
+    World world;
+    auto& sfx = world.CreateObject("Sfx").AddComponent<AudioSource>();
+    auto& music = world.CreateObject("Music").AddComponent<AudioSource>();
+    music.group = AudioMixer::MUSIC_GROUP;
+    music.clip = clip;
+    music.loop = true;
+
+    AudioMixer& mixer = AudioMixer::Master();
+    ASSERT_TRUE(mixer.SetFloat("muteSounds", -80.0f));
+    ASSERT_TRUE(mixer.SetFloat("muteMusic", 0.0f));
+    EXPECT_FALSE(mixer.SetFloat("muteEverything", 0.0f));
+    EXPECT_EQ(mixer.GetFloat("muteSounds"), -80.0f);
+    EXPECT_EQ(mixer.GroupGain(AudioMixer::SOUNDS_GROUP), 0.0f);
+    EXPECT_EQ(mixer.GroupGain(AudioMixer::MUSIC_GROUP), 1.0f);
+
+    sfx.PlayOneShot(clip);
+    sfx.PlayOneShot(clip);
+    music.Play();
+    ASSERT_EQ(silent->History().size(), 3u);
+    EXPECT_EQ(silent->History()[0].gain, 0.0f);
+    EXPECT_EQ(silent->History()[2].gain, 1.0f);
+    EXPECT_TRUE(silent->History()[2].loop);
+    EXPECT_TRUE(music.IsPlaying());
+    music.GetGameObject().SetActive(false); // a disabled source stops its music
+    EXPECT_FALSE(music.IsPlaying());
+
+    mixer.SetFloat("muteSounds", 0.0f);
+    AudioDevice::SetCurrent(nullptr);
+}

@@ -14,6 +14,9 @@ std::string ColorString(std::string_view text, Enums::ColorNames colorName);
 inline bool IsNullOrEmpty(std::string_view text) {
     return text.empty();
 }
+inline bool IsNullOrEmpty(const std::string& text) {
+    return text.empty();
+}
 inline bool IsNullOrEmpty(const char* text) {
     return text == nullptr || *text == '\0';
 }

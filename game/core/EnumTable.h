@@ -18,24 +18,22 @@ public:
 
     constexpr explicit EnumTable(std::array<Entry, N> entries) : _entries(entries) {}
 
-    constexpr bool Contains(K key) const { return Find(key) != nullptr; }
+    constexpr bool Contains(K key) const { return IndexOf(key) < N; }
 
     // Asking for a key without an entry is a programming error of the caller.
     constexpr const V& operator[](K key) const {
-        if (const V* value = Find(key)) {
-            return *value;
+        const std::size_t index = IndexOf(key);
+        if (index < N) {
+            return _entries[index].second;
         }
         throw std::out_of_range("EnumTable -- no entry for " + std::string(Enums::GetTypeName<K>()) + "." +
                                 std::string(Enums::GetEnumName(key)));
     }
 
+    // The entry's value, or nullptr when the key has none.
     constexpr const V* Find(K key) const {
-        for (const auto& entry : _entries) {
-            if (entry.first == key) {
-                return &entry.second;
-            }
-        }
-        return nullptr;
+        const std::size_t index = IndexOf(key);
+        return index < N ? &_entries[index].second : nullptr;
     }
 
     constexpr std::size_t size() const { return N; }
@@ -43,6 +41,17 @@ public:
     constexpr auto end() const { return _entries.end(); }
 
 private:
+    // Lookups go through an index rather than pointer tests so that they stay constant expressions
+    // even in sanitizer builds, where g++ refuses to compare such addresses at compile time.
+    constexpr std::size_t IndexOf(K key) const {
+        for (std::size_t i = 0; i < N; ++i) {
+            if (_entries[i].first == key) {
+                return i;
+            }
+        }
+        return N;
+    }
+
     std::array<Entry, N> _entries;
 };
 

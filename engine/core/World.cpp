@@ -17,6 +17,12 @@ World::~World() {
     _shuttingDown = true;
     // Destruction hooks still run on shut-down, so state is saved; newest roots last.
     while (!_roots.empty()) DestroyImmediate(_roots.front().get());
+    // Systems go after the objects whose hooks may still use them, newest first; each is unlisted
+    // before it dies, so its destructor can still look up the older ones.
+    while (!_systems.empty()) {
+        SystemPtr last = std::move(_systems.back().instance);
+        _systems.pop_back();
+    }
     if (s_current == this) s_current = _previous;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -97,6 +98,24 @@ public:
     Event<Component*> OnComponentDestroyed;
     Event<int> OnSceneActivated;
 
+    // The world's single instance of a system (routines, tweens, input...), built with `T(World&)` on
+    // first use. Systems outlive every object: the world destroys its objects (running their
+    // destruction hooks, which may still stop routines or tweens) first, then its systems, newest first.
+    template <class T> T& GetSystem() {
+        if (T* found = FindSystem<T>()) return *found;
+        // Built before it is listed, so a constructor may itself ask for other systems.
+        SystemPtr instance(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+        T& ref = *static_cast<T*>(instance.get());
+        _systems.push_back(SystemEntry{std::type_index(typeid(T)), std::move(instance)});
+        return ref;
+    }
+    // The system if it was already created, else null.
+    template <class T> T* FindSystem() const {
+        for (auto& entry : _systems)
+            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.instance.get());
+        return nullptr;
+    }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -134,6 +153,13 @@ private:
     std::vector<Handle<Component>> _destroyComponents;
     std::map<int, SceneEntry> _scenes;
     std::vector<std::shared_ptr<SceneLoadOperation>> _loads;
+
+    using SystemPtr = std::unique_ptr<void, void (*)(void*)>;
+    struct SystemEntry {
+        std::type_index type;
+        SystemPtr instance;
+    };
+    std::vector<SystemEntry> _systems;
 };
 
 } // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// HTTP requests that finish on a later frame: GET with a time-out, POST of JSON with headers.
+//
+// Transfers run on libcurl's multi interface. Nothing happens in the background: PollAll, which the
+// frame loop calls once per frame, advances every transfer and completes the finished ones there, so
+// results and OnCompleted callbacks always arrive on the main thread. A request in flight is kept
+// alive by the queue even when its creator drops it. An HTTP status of 400 or more is a completed
+// transfer that reports ProtocolError; no answer at all (refused, unresolved, timed out, aborted) is
+// a ConnectionError. Main thread only.
+#include "engine/core/AsyncOperation.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine::platform {
+
+class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
+public:
+    enum class Result { InProgress, Success, ConnectionError, ProtocolError };
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    // What a fake network answers instead of the real one (tests). A non-empty error is a
+    // connection error; otherwise the status decides between Success and ProtocolError.
+    struct FakeResponse {
+        long responseCode = 200;
+        std::string body;
+        std::string error;
+    };
+    // Asked once per new request; none lets the request go to the network.
+    using FakeTransport = std::function<std::optional<FakeResponse>(const WebRequest& request)>;
+
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 30.0;
+
+    // Fail with std::invalid_argument for an empty address or a time-out that is not a positive number.
+    static std::shared_ptr<WebRequest> Get(std::string url, double timeoutSeconds);
+    // Sends `body` with Content-Type application/json unless `headers` name another.
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body, Headers headers = {},
+                                            double timeoutSeconds = DEFAULT_TIMEOUT_SECONDS);
+
+    // Advances every transfer and completes the finished ones, on the calling thread.
+    static void PollAll();
+    // Requests started and not yet completed.
+    static size_t ActiveCount();
+    // Replaces the network for later requests; an empty function restores it.
+    static void SetFakeTransport(FakeTransport transport);
+
+    ~WebRequest() override;
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Stops the transfer and completes at once with ConnectionError "Request aborted". Nothing when done.
+    void Abort();
+
+    const std::string& Url() const { return _url; }
+    const std::string& Method() const { return _method; }
+    const std::string& RequestBody() const { return _requestBody; }
+    const Headers& RequestHeaders() const { return _requestHeaders; }
+    double TimeoutSeconds() const { return _timeoutSeconds; }
+
+    Result GetResult() const { return _result; }
+    // The HTTP status; 0 when no answer came.
+    long ResponseCode() const { return _responseCode; }
+    // The response body.
+    const std::string& Text() const { return _text; }
+    // Empty on success; what went wrong otherwise.
+    const std::string& Error() const { return _error; }
+
+private:
+    friend struct WebRequestQueue;
+    struct Transfer;
+
+    WebRequest(std::string method, std::string url, std::string body, Headers headers, double timeoutSeconds);
+    static std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> request);
+    void Finish(Result result, long responseCode, std::string error);
+
+    std::string _method;
+    std::string _url;
+    std::string _requestBody;
+    Headers _requestHeaders;
+    double _timeoutSeconds;
+
+    Result _result = Result::InProgress;
+    long _responseCode = 0;
+    std::string _text;
+    std::string _error;
+    std::unique_ptr<Transfer> _transfer;
+};
+
+} // namespace engine::platform

@@ -51,13 +51,6 @@ void InputSystem::FeedKey(KeyCode key) {
     _pendingText.push_back({{}, key});
 }
 
-void InputSystem::SetScreenSize(Vec2 pixels) {
-    if (!(pixels.x > 0) || !(pixels.y > 0) || !std::isfinite(pixels.x) || !std::isfinite(pixels.y))
-        throw std::invalid_argument("screen size must be positive, got " + std::to_string(pixels.x) + "x" +
-                                    std::to_string(pixels.y));
-    _screenSize = pixels;
-}
-
 bool InputSystem::GetMouseButtonDown(int button) const {
     return _down[CheckButton(button)];
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Per-world input state (a World system). The platform layer feeds pointer, text and key events as
+// Per-world input state (a World system). The platform layer feeds pointer (screen pixels, see
+// ui::UiScreen for the size), text and key events as
 // they arrive between frames; at the start of each frame (World::OnFrameBegin) the events fed since
 // the previous frame become that frame's input, so every query answers the same during the whole
 // frame. Static shortcuts for game code are in Input.h.
@@ -42,9 +43,6 @@ public:
     void FeedPointerUp(Vec2 screenPos, int button = 0);
     void FeedText(std::string utf8);
     void FeedKey(KeyCode key);
-    // The screen the pointer positions refer to, in pixels (1080 x 1920 until told otherwise).
-    void SetScreenSize(Vec2 pixels);
-    Vec2 ScreenSize() const { return _screenSize; }
 
     // ---- this frame's state; buttons 0..2, anything else throws std::out_of_range
     // The button went down this frame.
@@ -72,7 +70,6 @@ private:
     static int CheckButton(int button);
 
     Subscription _frameBegin;
-    Vec2 _screenSize{1080, 1920};
     Vec2 _position{};
     bool _held[BUTTON_COUNT] = {};
     bool _down[BUTTON_COUNT] = {};

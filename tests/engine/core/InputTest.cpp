@@ -85,7 +85,6 @@ TEST(Input, TextKeysAndBadFeeds) {
     EXPECT_THROW(Input::GetMouseButtonUp(3), std::out_of_range);
     EXPECT_THROW(Input::FeedPointerDown({0, 0}, -1), std::out_of_range);
     EXPECT_THROW(Input::FeedPointerMove({std::numeric_limits<float>::infinity(), 0}), std::invalid_argument);
-    EXPECT_THROW(Input::System().SetScreenSize({0, 10}), std::invalid_argument);
     EXPECT_EQ(ParseKeyCode("Return"), KeyCode::Return);
     EXPECT_EQ(ParseKeyCode("Enter"), std::nullopt);
     EXPECT_EQ(ToString(KeyCode::Escape), "Escape");

@@ -1,0 +1,149 @@
+#include "game/ui/Singleton.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+using engine::LogLevel;
+using engine::World;
+
+namespace game {
+
+class TestManager : public Singleton<TestManager> {
+public:
+    int awakeCount = 0;
+
+protected:
+    void Awake() override {
+        Singleton::Awake();
+        ++awakeCount;
+    }
+};
+
+class TestScreen : public Screen<TestScreen> {};
+
+namespace {
+
+class SingletonTest : public ::testing::Test {
+protected:
+    void SetUp() override { SingletonRegistry::ResetAll(); }
+    void TearDown() override { SingletonRegistry::ResetAll(); }
+
+    World world;
+    engine::Log::Capture log;
+};
+
+TEST_F(SingletonTest, FindsTheActiveComponentAmongSceneObjects) {
+    auto& inactive = world.CreateObject("Inactive");
+    inactive.SetActive(false);
+    inactive.AddComponent<TestManager>();
+    // Registered through its own Awake, which already looks itself up.
+    auto& holder = world.CreateObject("Managers");
+    auto& manager = holder.AddComponent<TestManager>();
+    EXPECT_EQ(TestManager::Instance(), &manager);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "[Singleton] Using instance already created: Managers"));
+    EXPECT_EQ(world.Roots().size(), 2u) << "nothing created when one is found";
+}
+
+TEST_F(SingletonTest, CreatesANamedObjectOnDemand) {
+    TestManager* created = TestManager::Instance();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetGameObject().Name(), "(singleton) TestManager");
+    EXPECT_EQ(created->awakeCount, 1);
+    EXPECT_EQ(TestManager::Instance(), created);
+    EXPECT_EQ(created->GetGameObject().SceneIndex(), -1) << "survives scene loads";
+    EXPECT_EQ(world.FindObjectsOfType<TestManager>().size(), 1u);
+}
+
+TEST_F(SingletonTest, ASecondComponentDestroysItsOwnObject) {
+    auto& first = world.CreateObject("First").AddComponent<TestManager>();
+    auto& second = world.CreateObject("Second");
+    second.AddComponent<TestManager>();
+    EXPECT_EQ(world.Find("Second"), nullptr) << "destroyed at once outside a frame";
+    EXPECT_EQ(TestManager::Instance(), &first);
+}
+
+TEST_F(SingletonTest, MoreThanOneActiveComponentLogsAnErrorAndUsesTheFirst) {
+    World::CreationBatch batch(world); // no Awake yet: neither has registered itself
+    auto& a = world.CreateObject("A").AddComponent<TestManager>();
+    world.CreateObject("B").AddComponent<TestManager>();
+    EXPECT_EQ(TestManager::Instance(), &a);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[Singleton] Something went really wrong  - there should never be "
+                             "more than 1 singleton! Reopening the scene might fix it."));
+}
+
+TEST_F(SingletonTest, RefusesAfterTheRegisteredInstanceWasDestroyed) {
+    auto& object = world.CreateObject("Manager");
+    object.AddComponent<TestManager>();
+    world.DestroyImmediate(&object);
+    const std::string warning =
+        "[Singleton] Instance 'TestManager' already destroyed on application quit. Won't "
+        "create again - returning null.";
+    log.Clear();
+    EXPECT_EQ(TestManager::Instance(), nullptr);
+    EXPECT_EQ(TestManager::Instance(), nullptr);
+    EXPECT_EQ(log.Messages(LogLevel::Warning), (std::vector<std::string>{warning, warning}));
+    EXPECT_TRUE(world.Roots().empty()) << "nothing created while quitting";
+
+    // A new component's Awake clears the flag and registers it.
+    auto& again = world.CreateObject("Again").AddComponent<TestManager>();
+    EXPECT_EQ(TestManager::Instance(), &again);
+}
+
+TEST_F(SingletonTest, InitializeAndResetInstanceClearTheQuittingFlag) {
+    auto& object = world.CreateObject("Manager");
+    object.AddComponent<TestManager>();
+    world.DestroyImmediate(&object);
+    ASSERT_TRUE(TestManager::ApplicationIsQuitting());
+    TestManager::Initialize();
+    TestManager* created = TestManager::Instance();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetGameObject().Name(), "(singleton) TestManager");
+
+    const auto firstId = created->GetGameObject().Id();
+    TestManager::ResetInstance();
+    EXPECT_EQ(world.Find("(singleton) TestManager"), nullptr) << "destroyed at once";
+    EXPECT_FALSE(TestManager::ApplicationIsQuitting());
+    TestManager* fresh = TestManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->GetGameObject().Id(), firstId);
+}
+
+TEST_F(SingletonTest, DestroyingADuplicateDoesNotRefuseLookups) {
+    world.CreateObject("First").AddComponent<TestManager>();
+    world.CreateObject("Second").AddComponent<TestManager>();
+    EXPECT_FALSE(TestManager::ApplicationIsQuitting());
+    EXPECT_NE(TestManager::Instance(), nullptr);
+}
+
+TEST_F(SingletonTest, ScreenTurnsOnAndOffOnlyOnAChange) {
+    auto& screen = world.CreateObject("Screen").AddComponent<TestScreen>();
+    int opened = 0, closed = 0;
+    auto s1 = screen.OnScreenOpened.Subscribe([&] { ++opened; });
+    auto s2 = screen.OnScreenClosed.Subscribe([&] {
+        EXPECT_FALSE(screen.GetGameObject().ActiveSelf()) << "raised after the deactivation";
+        ++closed;
+    });
+    screen.TurnOnScreen();
+    EXPECT_EQ(opened, 0) << "already active";
+    screen.TurnOffScreen();
+    screen.TurnOffScreen();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(screen.IsActive());
+    screen.TurnOnScreen();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(screen.IsScreenActive());
+}
+
+TEST_F(SingletonTest, IsScreenActiveReadsTheOwnFlagOnly) {
+    auto& parent = world.CreateObject("Canvas");
+    auto& screen = world.CreateObject("Screen", &parent).AddComponent<TestScreen>();
+    parent.SetActive(false);
+    EXPECT_TRUE(screen.IsScreenActive());
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,262 @@
+#include "game/core/MinMaxAlgorithm.h"
+
+#include "game/core/BoardGeometry.h"
+#include "game/core/Constants.h"
+#include "game/core/Randomizer.h"
+#include "game/core/WindowScoreTable.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <ranges>
+#include <stdexcept>
+#include <string>
+
+namespace game {
+
+using Enums::AIDifficulty;
+using Enums::TokenOwner;
+
+namespace {
+
+constexpr float INFINITE_SCORE = std::numeric_limits<float>::infinity();
+constexpr int PLAYER_TOKEN = static_cast<int>(TokenOwner::Player);
+constexpr int OPPONENT_TOKEN = static_cast<int>(TokenOwner::Opponent);
+
+// The board is searched by placing and lifting tokens on one position instead of copying it, and the
+// computer's score is kept up to date per placed token: only the lines through that cell change, and a
+// new four in a line can only run through it. The nodes visited, their order and the random draws are
+// those of the plain search; only the bookkeeping is cheaper.
+class Search {
+public:
+    Search(const Board& board, AIDifficulty difficulty)
+        : _geometry(board.GetGeometry()), _arrows(_geometry.GetArrows()), _difficulty(difficulty) {
+        _tokens[PLAYER_TOKEN] = board.GetTokens(TokenOwner::Player);
+        _tokens[OPPONENT_TOKEN] = board.GetTokens(TokenOwner::Opponent);
+        _fullMask = _geometry.GetFullMask();
+        _centreMask = _geometry.GetCentreColumnMask();
+
+        // Lines and score from the tokens on the board, as if they had been placed one by one.
+        for (const int token : {PLAYER_TOKEN, OPPONENT_TOKEN}) {
+            for (std::uint64_t rest = _tokens[token]; rest; rest &= rest - 1) {
+                for (const auto& entry : _geometry.GetWindowsOfCell(std::countr_zero(rest))) {
+                    _codes[entry.window] =
+                        static_cast<std::uint8_t>(_codes[entry.window] + entry.placeValue * token);
+                }
+            }
+        }
+        const auto windowsCount = _geometry.GetWindows().size();
+        for (std::size_t w = 0; w < windowsCount; ++w) {
+            _score += WindowScoreTable::OPPONENT_VIEW[_codes[w]];
+            _rootPlayerLine |= _codes[w] == WindowScoreTable::PLAYER_LINE_CODE;
+            _rootOpponentLine |= _codes[w] == WindowScoreTable::OPPONENT_LINE_CODE;
+        }
+        _score += std::popcount(_tokens[OPPONENT_TOKEN] & _geometry.GetCentreColumnMask()) *
+                  Constants::CENTER_COLUMN_SCORE_MULTIPLIER;
+
+        const std::uint64_t occupied = Occupied();
+        for (const auto& arrow : _arrows) {
+            _openArrows += !(occupied >> arrow.firstCell & 1);
+        }
+    }
+
+    SearchResult Run(int depth, float alpha, float beta, bool maximizing) {
+        int bestOrdinal = -1;
+        const float score =
+            Node(depth, alpha, beta, maximizing, _rootOpponentLine, _rootPlayerLine, &bestOrdinal);
+        SearchResult result;
+        result.score = score;
+        if (bestOrdinal >= 0) {
+            result.move = NthOpenArrow(bestOrdinal).move;
+        }
+        return result;
+    }
+
+private:
+    std::uint64_t Occupied() const { return _tokens[PLAYER_TOKEN] | _tokens[OPPONENT_TOKEN]; }
+
+    int CellValue(int cell) const {
+        return static_cast<int>(_tokens[PLAYER_TOKEN] >> cell & 1) * PLAYER_TOKEN +
+               static_cast<int>(_tokens[OPPONENT_TOKEN] >> cell & 1) * OPPONENT_TOKEN;
+    }
+
+    const BoardGeometry::ArrowLine& NthOpenArrow(int ordinal) const {
+        const std::uint64_t occupied = Occupied();
+        for (const auto& arrow : _arrows) {
+            if (!(occupied >> arrow.firstCell & 1) && ordinal-- == 0) {
+                return arrow;
+            }
+        }
+        throw std::logic_error("MinMaxAlgorithm -- chosen move is not open");
+    }
+
+    // The index of a random element of a list of `count` moves, drawn exactly as for the list itself.
+    static int DrawMoveIndex(int count) { return Randomizer::GetRandomElement(std::views::iota(0, count)); }
+
+    bool ShouldMakeGoodChoice() const {
+        return _difficulty != AIDifficulty::Easy ||
+               Randomizer::GetRandomDecision(Constants::EASY_BOT_GOOD_CHOICE_PROBABILITY);
+    }
+
+    int CentreBonus(int cell, int token) const {
+        return token == OPPONENT_TOKEN && (_centreMask >> cell & 1)
+                   ? Constants::CENTER_COLUMN_SCORE_MULTIPLIER
+                   : 0;
+    }
+
+    // The packed score change and line flag of a token placed in the cell (see WindowScoreTable).
+    int PlacementEffect(int cell, int token) const {
+        int effect = CentreBonus(cell, token) * WindowScoreTable::LINE_FLAG_RANGE;
+        for (const auto& entry : _geometry.GetWindowsOfCell(cell)) {
+            effect += WindowScoreTable::OPPONENT_VIEW_PLACEMENTS[WindowScoreTable::PlacementIndex(
+                token, entry.position, _codes[entry.window])];
+        }
+        return effect;
+    }
+
+    // Arithmetic shift: the floor, so negative changes come out whole too.
+    static int ScoreChange(int effect) { return effect >> WindowScoreTable::LINE_FLAG_BITS; }
+    static bool CompletesLine(int effect) { return (effect & (WindowScoreTable::LINE_FLAG_RANGE - 1)) != 0; }
+
+    // Places a token, updating lines and score, and answers whether it completed four in a line.
+    bool Place(int cell, int token) {
+        const int effect = PlacementEffect(cell, token);
+        _tokens[token] |= std::uint64_t{1} << cell;
+        _openArrows -= _geometry.GetArrowsAtCell(cell);
+        for (const auto& entry : _geometry.GetWindowsOfCell(cell)) {
+            _codes[entry.window] = static_cast<std::uint8_t>(_codes[entry.window] + entry.placeValue * token);
+        }
+        _score += ScoreChange(effect);
+        return CompletesLine(effect);
+    }
+
+    void Lift(int cell, int token, int scoreBefore) {
+        _tokens[token] &= ~(std::uint64_t{1} << cell);
+        _openArrows += _geometry.GetArrowsAtCell(cell);
+        for (const auto& entry : _geometry.GetWindowsOfCell(cell)) {
+            _codes[entry.window] = static_cast<std::uint8_t>(_codes[entry.window] - entry.placeValue * token);
+        }
+        _score = scoreBefore;
+    }
+
+    // The value of a leaf: its random draw, then its terminal or static score.
+    float Leaf(bool terminal, bool opponentLine, bool playerLine, int moves, int score,
+               int* bestOrdinal) const {
+        const int pick = moves > 0 ? DrawMoveIndex(moves) : -1;
+        if (bestOrdinal) {
+            *bestOrdinal = pick;
+        }
+        if (!terminal) {
+            return static_cast<float>(score);
+        }
+        // The computer's line is looked at first: a position with both counts as its win.
+        return opponentLine ? Constants::AI_WINNING_MOVE_SCORE
+               : playerLine ? Constants::PLAYER_WINNING_MOVE_SCORE
+                            : 0.0f;
+    }
+
+    // The leaf one token away, looked at without placing the token: nothing below it is searched, so its
+    // lines need not be written.
+    float ChildLeaf(int cell, int token, std::uint64_t occupied) const {
+        const int effect = PlacementEffect(cell, token);
+        const bool line = CompletesLine(effect);
+        const int moves = _openArrows - _geometry.GetArrowsAtCell(cell);
+        const bool full = (occupied | std::uint64_t{1} << cell) == _fullMask;
+        const bool opponentLine = line && token == OPPONENT_TOKEN;
+        const bool playerLine = line && token == PLAYER_TOKEN;
+        return Leaf(line || moves == 0 || full, opponentLine, playerLine, moves, _score + ScoreChange(effect),
+                    nullptr);
+    }
+
+    float Node(int depth, float alpha, float beta, bool maximizing, bool opponentLine, bool playerLine,
+               int* bestOrdinal) {
+        const int moves = _openArrows;
+        const std::uint64_t occupied = Occupied();
+        const bool terminal = opponentLine || playerLine || moves == 0 || occupied == _fullMask;
+        if (depth == 0 || terminal) {
+            return Leaf(terminal, opponentLine, playerLine, moves, _score, bestOrdinal);
+        }
+
+        int best = DrawMoveIndex(moves);
+        float bestValue = maximizing ? -INFINITE_SCORE : INFINITE_SCORE;
+        const int token = maximizing ? OPPONENT_TOKEN : PLAYER_TOKEN;
+        int ordinal = -1;
+        for (const auto& arrow : _arrows) {
+            if (occupied >> arrow.firstCell & 1) {
+                continue;
+            }
+            ++ordinal;
+            const int cell = BoardGeometry::GetLandingCellOfOpenArrow(arrow, occupied);
+            float value;
+            if (depth == 1) {
+                value = ChildLeaf(cell, token, occupied);
+            } else {
+                const int scoreBefore = _score;
+                const bool line = Place(cell, token);
+                value = Node(depth - 1, alpha, beta, !maximizing, maximizing && line, !maximizing && line,
+                             nullptr);
+                Lift(cell, token, scoreBefore);
+            }
+
+            if (maximizing) {
+                if (value > bestValue && ShouldMakeGoodChoice()) {
+                    best = ordinal;
+                    bestValue = value;
+                }
+                alpha = std::max(alpha, bestValue);
+                if (alpha >= beta) {
+                    break;
+                }
+            } else {
+                if (value < bestValue && ShouldMakeGoodChoice()) {
+                    best = ordinal;
+                    bestValue = value;
+                }
+                beta = std::min(beta, bestValue);
+                if (beta <= alpha) {
+                    break;
+                }
+            }
+        }
+        if (bestOrdinal) {
+            *bestOrdinal = best;
+        }
+        return bestValue;
+    }
+
+    const BoardGeometry& _geometry;
+    std::span<const BoardGeometry::ArrowLine> _arrows;
+    AIDifficulty _difficulty;
+    std::array<std::uint64_t, 3> _tokens{};
+    std::uint64_t _fullMask = 0;
+    std::array<std::uint8_t, BoardGeometry::MAX_WINDOWS> _codes{};
+    std::uint64_t _centreMask = 0;
+    int _score = 0;
+    int _openArrows = 0;
+    bool _rootPlayerLine = false;
+    bool _rootOpponentLine = false;
+};
+
+} // namespace
+
+SearchResult MinMaxAlgorithm::FindBestMove(const Board& board, int depth, float alpha, float beta,
+                                           bool maximizingPlayer, AIDifficulty difficulty) {
+    if (depth < 0) {
+        throw std::invalid_argument("MinMaxAlgorithm::FindBestMove -- depth must not be negative, got " +
+                                    std::to_string(depth));
+    }
+    return Search(board, difficulty).Run(depth, alpha, beta, maximizingPlayer);
+}
+
+SearchResult MinMaxAlgorithm::FindBestMove(const Board& board, AIDifficulty difficulty) {
+    const int* depth = Constants::AI_SIMULATION_DEPTH.Find(difficulty);
+    if (!depth) {
+        throw std::invalid_argument("MinMaxAlgorithm::FindBestMove -- no search depth for difficulty " +
+                                    std::string(Enums::GetEnumName(difficulty)));
+    }
+    return FindBestMove(board, *depth, -INFINITE_SCORE, INFINITE_SCORE, true, difficulty);
+}
+
+} // namespace game

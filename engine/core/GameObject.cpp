@@ -123,10 +123,12 @@ namespace {
 GameObject* FindIn(const std::vector<GameObject*>& candidates, std::string_view path) {
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const bool last = slash == std::string_view::npos;
+    const std::string_view rest = last ? std::string_view{} : path.substr(slash + 1);
+    if (head.empty() || (!last && rest.empty())) return nullptr; // "a//b", "a/"
     for (GameObject* c : candidates) {
         if (c->Name() != head) continue;
-        if (rest.empty()) return c;
+        if (last) return c;
         if (auto* found = FindIn(c->Children(), rest)) return found;
     }
     return nullptr;

@@ -8,10 +8,14 @@
 namespace engine {
 
 namespace {
-World* s_current = nullptr;
+// Every live world, oldest first; the current one is the newest. Worlds may die in any order.
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
 }
+} // namespace
 
-World::World() : _previous(s_current) { s_current = this; }
+World::World() { LiveWorlds().push_back(this); }
 
 World::~World() {
     _shuttingDown = true;
@@ -23,14 +27,14 @@ World::~World() {
         SystemPtr last = std::move(_systems.back().instance);
         _systems.pop_back();
     }
-    if (s_current == this) s_current = _previous;
+    std::erase(LiveWorlds(), this);
 }
 
-World* World::Current() { return s_current; }
+World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
 
 World& World::Require() {
-    if (!s_current) throw std::logic_error("no world is running");
-    return *s_current;
+    if (World* w = Current()) return *w;
+    throw std::logic_error("no world is running");
 }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
@@ -111,12 +115,12 @@ World::CreationBatch::CreationBatch(World& world) : _world(world) { ++_world._ba
 
 World::CreationBatch::~CreationBatch() {
     if (--_world._batchDepth > 0) return;
-    // Hooks may create more objects; those join the list and run in the same pass.
-    for (size_t i = 0; i < _world._pendingAwake.size(); ++i) {
-        Handle<Component> h = _world._pendingAwake[i];
-        if (auto* c = h.Get()) _world.Activated(c);
-    }
+    // This batch's list is taken whole: a hook below that builds a tree in a batch of its own runs
+    // that tree's hooks before it returns, without touching the rest of this list.
+    auto pending = std::move(_world._pendingAwake);
     _world._pendingAwake.clear();
+    for (auto& h : pending)
+        if (auto* c = h.Get()) _world.Activated(c);
 }
 
 // ---- destruction
@@ -140,9 +144,15 @@ void World::Destroy(Component* component) {
     _destroyComponents.emplace_back(component);
 }
 
+// Runs the destruction hooks of a tree. A hook may destroy an ancestor at once, which frees this
+// object mid-walk: every step re-checks that it is still alive. A tree whose walk is already under
+// way further up the stack is walked again, so components it has not reached yet still get their
+// hooks before the memory goes; components that ran theirs are skipped.
 void World::DestroyTree(GameObject* object) {
+    Handle<GameObject> self(object);
     object->_destroying = true;
     object->RecomputeActive(false); // disable hooks, routines stop
+    if (!self) return;
     std::vector<Handle<Component>> components;
     for (auto& c : object->_components) components.emplace_back(c.get());
     for (auto& h : components) {
@@ -152,11 +162,11 @@ void World::DestroyTree(GameObject* object) {
         if (c->_awoken) c->OnDestroy();
         if (h) OnComponentDestroyed.Invoke(c);
     }
+    if (!self) return;
     std::vector<Handle<GameObject>> children;
     for (auto& c : object->_children) children.emplace_back(c.get());
     for (auto& h : children)
-        if (auto* child = h.Get())
-            if (!child->_destroying) DestroyTree(child);
+        if (auto* child = h.Get()) DestroyTree(child);
 }
 
 void World::DestroyImmediate(GameObject* object) {
@@ -258,6 +268,8 @@ void World::Step(float dt) {
             break; // one scene switch per frame
         }
     }
+    // Objects a fresh scene destroyed in its own Awake (a duplicate manager) go before they Start.
+    FlushDestroyQueue();
     std::erase_if(_components, [](const Handle<Component>& h) { return !h; });
     _inFrame = false;
     OnFrameEnd.Invoke();

@@ -136,7 +136,6 @@ private:
         SceneBuilder builder;
     };
 
-    World* _previous = nullptr;
     Clock _clock;
     bool _inFrame = false;
     bool _shuttingDown = false;

@@ -44,7 +44,8 @@ const BoardGeometry& BoardGeometry::Standard() {
 }
 
 BoardGeometry::BoardGeometry(int rowsCount, int columnsCount)
-    : _rowsCount(rowsCount), _columnsCount(columnsCount), _arrowsAtCell(GetCellsCount(), 0) {
+    : _rowsCount(rowsCount), _columnsCount(columnsCount), _arrowsAtCell(GetCellsCount(), 0),
+      _arrowMaskAtCell(GetCellsCount(), 0) {
     _fullMask = GetCellsCount() == 64 ? ~std::uint64_t{0} : Bit(GetCellsCount()) - 1;
     for (int r = 0; r < _rowsCount; ++r) {
         _centreColumnMask |= Bit(CellIndex({r, _columnsCount / 2}));
@@ -126,6 +127,7 @@ void BoardGeometry::AddArrow(ArrowType type, int lineIndex) {
     _arrows.push_back(arrow);
     _moves.push_back(arrow.move);
     ++_arrowsAtCell[arrow.firstCell];
+    _arrowMaskAtCell[arrow.firstCell] |= std::uint64_t{1} << (_arrows.size() - 1);
 }
 
 void BoardGeometry::AddWindow(Coords start, int rowStep, int columnStep) {

@@ -20,6 +20,8 @@ public:
     // The most lines of four that a grid of at most 64 cells has (8 x 8).
     static constexpr int MAX_WINDOWS = 130;
     static constexpr int WINDOW_CELLS = 4;
+    // Arrows are numbered in one 64-bit mask: 2 * (rows + columns) of them.
+    static constexpr int MAX_ARROWS = 64;
 
     // One arrow: where its token enters, which cells it can reach and which way it travels.
     struct ArrowLine {
@@ -83,6 +85,8 @@ public:
     std::uint64_t GetCentreColumnMask() const { return _centreColumnMask; }
     // How many arrows have this cell as their first cell (a corner of a large grid serves two).
     int GetArrowsAtCell(int cell) const { return _arrowsAtCell[cell]; }
+    // Bit i is set when arrow i (in the scene's order) has this cell as its first cell.
+    std::uint64_t GetArrowMaskAtCell(int cell) const { return _arrowMaskAtCell[cell]; }
 
     // The cell a token from `arrow` comes to rest in, or -1 when the arrow's first cell is taken.
     static int GetLandingCell(const ArrowLine& arrow, std::uint64_t occupied) {
@@ -116,6 +120,7 @@ private:
     std::vector<CellWindow> _cellWindows;
     std::vector<int> _cellWindowsBegin;
     std::vector<int> _arrowsAtCell;
+    std::vector<std::uint64_t> _arrowMaskAtCell;
     std::uint64_t _fullMask = 0;
     std::uint64_t _centreColumnMask = 0;
 };

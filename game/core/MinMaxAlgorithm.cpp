@@ -57,8 +57,11 @@ public:
                   Constants::CENTER_COLUMN_SCORE_MULTIPLIER;
 
         const std::uint64_t occupied = Occupied();
-        for (const auto& arrow : _arrows) {
-            _openArrows += !(occupied >> arrow.firstCell & 1);
+        for (std::size_t i = 0; i < _arrows.size(); ++i) {
+            if (!(occupied >> _arrows[i].firstCell & 1)) {
+                ++_openArrows;
+                _openArrowMask |= std::uint64_t{1} << i;
+            }
         }
     }
 
@@ -83,10 +86,9 @@ private:
     }
 
     const BoardGeometry::ArrowLine& NthOpenArrow(int ordinal) const {
-        const std::uint64_t occupied = Occupied();
-        for (const auto& arrow : _arrows) {
-            if (!(occupied >> arrow.firstCell & 1) && ordinal-- == 0) {
-                return arrow;
+        for (std::uint64_t open = _openArrowMask; open; open &= open - 1) {
+            if (ordinal-- == 0) {
+                return _arrows[std::countr_zero(open)];
             }
         }
         throw std::logic_error("MinMaxAlgorithm -- chosen move is not open");
@@ -125,6 +127,7 @@ private:
         const int effect = PlacementEffect(cell, token);
         _tokens[token] |= std::uint64_t{1} << cell;
         _openArrows -= _geometry.GetArrowsAtCell(cell);
+        _openArrowMask &= ~_geometry.GetArrowMaskAtCell(cell);
         for (const auto& entry : _geometry.GetWindowsOfCell(cell)) {
             _codes[entry.window] = static_cast<std::uint8_t>(_codes[entry.window] + entry.placeValue * token);
         }
@@ -132,7 +135,8 @@ private:
         return CompletesLine(effect);
     }
 
-    void Lift(int cell, int token, int scoreBefore) {
+    void Lift(int cell, int token, int scoreBefore, std::uint64_t openArrowMaskBefore) {
+        _openArrowMask = openArrowMaskBefore;
         _tokens[token] &= ~(std::uint64_t{1} << cell);
         _openArrows += _geometry.GetArrowsAtCell(cell);
         for (const auto& entry : _geometry.GetWindowsOfCell(cell)) {
@@ -183,10 +187,9 @@ private:
         float bestValue = maximizing ? -INFINITE_SCORE : INFINITE_SCORE;
         const int token = maximizing ? OPPONENT_TOKEN : PLAYER_TOKEN;
         int ordinal = -1;
-        for (const auto& arrow : _arrows) {
-            if (occupied >> arrow.firstCell & 1) {
-                continue;
-            }
+        const std::uint64_t openArrowMask = _openArrowMask;
+        for (std::uint64_t open = openArrowMask; open; open &= open - 1) {
+            const auto& arrow = _arrows[std::countr_zero(open)];
             ++ordinal;
             const int cell = BoardGeometry::GetLandingCellOfOpenArrow(arrow, occupied);
             float value;
@@ -197,7 +200,7 @@ private:
                 const bool line = Place(cell, token);
                 value = Node(depth - 1, alpha, beta, !maximizing, maximizing && line, !maximizing && line,
                              nullptr);
-                Lift(cell, token, scoreBefore);
+                Lift(cell, token, scoreBefore, openArrowMask);
             }
 
             if (maximizing) {
@@ -235,6 +238,8 @@ private:
     std::uint64_t _centreMask = 0;
     int _score = 0;
     int _openArrows = 0;
+    // Bit i set: arrow i is open.
+    std::uint64_t _openArrowMask = 0;
     bool _rootPlayerLine = false;
     bool _rootOpponentLine = false;
 };

@@ -116,7 +116,7 @@ bool Application::IsOpenableURL(std::string_view url) {
 
 bool Application::OpenURL(std::string_view url) {
     if (!IsOpenableURL(url)) {
-        Log::Error("Application: refused to open \"{}\": only http and https addresses are opened", url);
+        Log::Error("Application: refused to open {:?}: only http and https addresses are opened", url);
         return false;
     }
     auto& s = State();

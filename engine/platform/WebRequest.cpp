@@ -29,7 +29,6 @@ struct WebRequestQueue {
     std::map<CURL*, std::shared_ptr<WebRequest>> active;
     std::vector<std::pair<std::shared_ptr<WebRequest>, WebRequest::FakeResponse>> faked;
     WebRequest::FakeTransport fake;
-    bool polling = false;
 
     // Never destroyed: requests may still be alive in static objects at exit.
     static WebRequestQueue& Get() {
@@ -72,14 +71,6 @@ struct WebRequestQueue {
     }
 
     void Poll() {
-        if (polling)
-            return; // a completion callback polling again would re-enter curl
-        polling = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{polling};
-
         auto fakes = std::move(faked);
         faked.clear();
         for (auto& [request, response] : fakes) {
@@ -112,7 +103,7 @@ struct WebRequestQueue {
             curl_multi_remove_handle(multi, it->first);
             active.erase(it);
         }
-        // Completed after the curl loop: callbacks may start or abort other requests.
+        // Completed after the curl loop, outside any curl call: callbacks may start, abort or poll.
         for (auto& [request, code] : done) {
             if (!request->IsDone())
                 FinishTransfer(*request, code);

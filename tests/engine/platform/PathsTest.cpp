@@ -1,0 +1,80 @@
+#include "engine/platform/Paths.h"
+
+#include "tests/engine/platform/TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
+namespace engine::platform {
+namespace {
+
+using testing::TempDir;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name))
+            _old = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (_old) {
+            ::setenv(_name, _old->c_str(), 1);
+        } else {
+            ::unsetenv(_name);
+        }
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST(PathsTest, DefaultFollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"/srv/xdg", "/home/ann", "/srv/xdg/edgewise"},
+                          Case{nullptr, "/home/ann", "/home/ann/.local/share/edgewise"},
+                          Case{"", "/home/ann", "/home/ann/.local/share/edgewise"},
+                          // A relative XDG_DATA_HOME is invalid and ignored.
+                          Case{"relative/xdg", "/home/ann", "/home/ann/.local/share/edgewise"}}) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(Paths::DefaultDataDir(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+    }
+}
+
+TEST(PathsTest, OverrideIsUsedAndCreatedOnDemand) {
+    TempDir dir;
+    const auto wanted = dir / "nested" / "data";
+    Paths::SetDataDir(wanted);
+    EXPECT_EQ(Paths::DataDir(), wanted);
+    EXPECT_FALSE(std::filesystem::exists(wanted));
+    EXPECT_EQ(Paths::EnsureDataDir(), wanted);
+    EXPECT_TRUE(std::filesystem::is_directory(wanted));
+
+    Paths::SetDataDir({});
+    EXPECT_EQ(Paths::DataDir(), Paths::DefaultDataDir());
+}
+
+TEST(PathsTest, EnsureDataDirReportsAFolderThatCannotBeMade) {
+    TempDir dir;
+    { std::ofstream(dir / "plain-file") << "x"; }
+    Paths::SetDataDir(dir / "plain-file" / "data");
+    EXPECT_THROW(Paths::EnsureDataDir(), std::filesystem::filesystem_error);
+    Paths::SetDataDir({});
+}
+
+} // namespace
+} // namespace engine::platform

@@ -20,10 +20,11 @@ std::uint64_t Bit(int cell) {
 } // namespace
 
 const BoardGeometry& BoardGeometry::Get(int rowsCount, int columnsCount) {
-    if (rowsCount < 1 || columnsCount < 1 || rowsCount * columnsCount > MAX_CELLS) {
+    if (rowsCount < 1 || columnsCount < 1 || rowsCount * columnsCount > MAX_CELLS ||
+        2 * (rowsCount + columnsCount) > MAX_ARROWS) {
         throw std::invalid_argument("Board -- a grid needs 1 to " + std::to_string(MAX_CELLS) +
-                                    " cells, got " + std::to_string(rowsCount) + " x " +
-                                    std::to_string(columnsCount));
+                                    " cells and at most " + std::to_string(MAX_ARROWS) + " arrows, got " +
+                                    std::to_string(rowsCount) + " x " + std::to_string(columnsCount));
     }
     if (rowsCount == 6 && columnsCount == 7) {
         return Standard();
@@ -141,13 +142,16 @@ void BoardGeometry::AddWindow(Coords start, int rowStep, int columnStep) {
 }
 
 const BoardGeometry::ArrowLine& BoardGeometry::GetArrow(ArrowType type, int lineIndex) const {
-    const bool isColumn = static_cast<int>(type) < 2;
-    const int lines = isColumn ? _columnsCount : _rowsCount;
     const int group = static_cast<int>(type);
-    if (group < 0 || group > 3 || lineIndex < 0 || lineIndex >= lines) {
-        throw std::out_of_range("Board -- no " + std::string(Enums::GetEnumName(type)) + " arrow for line " +
-                                std::to_string(lineIndex) + " on a " + std::to_string(_rowsCount) + " x " +
-                                std::to_string(_columnsCount) + " grid");
+    if (group < 0 || group > 3) {
+        throw std::invalid_argument("Board -- " + std::to_string(group) + " is not an arrow type");
+    }
+    const bool isColumn = group < 2;
+    const int lines = isColumn ? _columnsCount : _rowsCount;
+    if (lineIndex < 0 || lineIndex >= lines) {
+        throw std::out_of_range("Board -- no " + std::string(Enums::GetEnumName(type)) + " arrow for " +
+                                (isColumn ? "column " : "row ") + std::to_string(lineIndex) + " on a " +
+                                std::to_string(_rowsCount) + " x " + std::to_string(_columnsCount) + " grid");
     }
     // Groups in order: columns, columns, rows, rows.
     const int offset = group == 0   ? 0

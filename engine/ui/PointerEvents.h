@@ -21,6 +21,7 @@ struct PointerEventData {
     Vec2 position;                      // current position, canvas reference space
     Vec2 delta;                         // movement since the previous event of this pointer
     Vec2 pressPosition;                 // where the button went down
+    Vec2 worldPosition;                 // the point under the pointer in world units (main camera)
     Vec2 scrollDelta;                   // wheel movement, for scroll events (y > 0: away from the user)
     int clickCount = 0;                 // consecutive clicks, for click events
     bool dragging = false;              // the pointer moved past the drag threshold while pressed

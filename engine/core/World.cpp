@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 
 #include <algorithm>
@@ -62,7 +63,11 @@ std::vector<GameObject*> World::Roots() const {
 
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
-    while (object->_parent) object = object->_parent;
+    if (object->_parent) {
+        // Survival is a property of a whole tree: a nested object goes with its scene's root.
+        Log::Warning("DontDestroyOnLoad only works for root objects: '" + object->Path() + "' stays in its scene");
+        return;
+    }
     object->_scene = -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/platform/WebRequest.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -237,6 +238,8 @@ void World::Step(float dt) {
         }
     }
 
+    // Finished web transfers report here, on the main thread, before any behaviour of the frame runs.
+    platform::WebRequest::PollAll();
     OnFrameBegin.Invoke();
 
     auto starts = std::move(_startQueue);

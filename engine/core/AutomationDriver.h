@@ -1,0 +1,58 @@
+#pragma once
+// What an automation script can ask of a running game: time passing, taps, drags, typing, and what a
+// player would see. The headless test harness and the game's own script option implement it over the
+// real event system (ui::UiAutomation). Every operation throws AutomationError with a message a
+// person can act on ("no object at 'Canvas/Menu/Plya'; nearest existing path: 'Canvas/Menu'").
+#include "engine/core/KeyCode.h"
+#include "engine/core/Math.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class AutomationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where a pointer goes: an element by its object path (its centre), a screen point in pixels (y down),
+// or a world point (through the main camera).
+struct PointerTarget {
+    enum class Kind { Object, Screen, World };
+    Kind kind = Kind::Screen;
+    std::string path;
+    Vec2 point;
+
+    static PointerTarget Object(std::string path) { return {Kind::Object, std::move(path), {}}; }
+    static PointerTarget Screen(Vec2 pixels) { return {Kind::Screen, {}, pixels}; }
+    static PointerTarget World(Vec2 world) { return {Kind::World, {}, world}; }
+    std::string ToString() const;
+};
+
+// The answer to "would a player see this?", with the reason when not.
+struct Visibility {
+    bool visible = false;
+    std::string reason; // empty when visible
+};
+
+class AutomationDriver {
+public:
+    virtual ~AutomationDriver() = default;
+
+    virtual void WaitSeconds(float seconds) = 0;
+    virtual void WaitFrames(int frames) = 0;
+    virtual void Tap(const PointerTarget& target) = 0;
+    virtual void Drag(const PointerTarget& from, const PointerTarget& to, float seconds) = 0;
+    // Into the input field that has the focus.
+    virtual void Type(const std::string& utf8) = 0;
+    virtual void PressKey(KeyCode key) = 0;
+    // The visible text of the label on (or under) the object at `path`.
+    virtual std::string ReadText(const std::string& path) = 0;
+    virtual Visibility CheckVisible(const std::string& path) = 0;
+    // Visible and the top-most raycast target at its centre is the element itself (or its child).
+    virtual Visibility CheckTappable(const std::string& path) = 0;
+    virtual void Screenshot(const std::string& name) = 0;
+};
+
+} // namespace engine

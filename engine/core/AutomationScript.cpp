@@ -1,0 +1,350 @@
+#include "engine/core/AutomationScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+struct Token {
+    std::string text;
+    bool quoted = false;
+};
+
+std::vector<Token> Split(std::string_view line) {
+    std::vector<Token> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        Token t;
+        if (line[i] == '"') {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) {
+                    const char e = line[i++];
+                    t.text += e == 'n' ? '\n' : e;
+                } else {
+                    t.text += c;
+                }
+            }
+            if (!closed)
+                throw std::invalid_argument("unterminated quote");
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                t.text += line[i++];
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+    if (s.empty())
+        return false;
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParsePoint(std::string_view s, Vec2& out) {
+    const auto comma = s.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    return ParseFloat(s.substr(0, comma), out.x) && ParseFloat(s.substr(comma + 1), out.y);
+}
+
+bool LooksLikePoint(std::string_view s) {
+    return !s.empty() && s.find(',') != std::string_view::npos &&
+           s.find_first_not_of("0123456789.,-+eE ") == std::string_view::npos;
+}
+
+PointerTarget TargetOf(const Token& t) {
+    if (t.quoted)
+        return PointerTarget::Object(t.text);
+    std::string_view s = t.text;
+    if (s.starts_with("world:")) {
+        Vec2 p;
+        if (!ParsePoint(s.substr(6), p))
+            throw std::invalid_argument("malformed world point '" + t.text + "' (expected world:x,y)");
+        return PointerTarget::World(p);
+    }
+    if (LooksLikePoint(s)) {
+        Vec2 p;
+        if (!ParsePoint(s, p))
+            throw std::invalid_argument("malformed screen point '" + t.text + "' (expected x,y)");
+        return PointerTarget::Screen(p);
+    }
+    return PointerTarget::Object(t.text);
+}
+
+struct OpName {
+    AutomationScript::Op op;
+    std::string_view name;
+};
+constexpr OpName OPS[] = {
+    {AutomationScript::Op::WaitSeconds, "wait"},
+    {AutomationScript::Op::Tap, "tap"},
+    {AutomationScript::Op::Drag, "drag"},
+    {AutomationScript::Op::Type, "type"},
+    {AutomationScript::Op::Key, "key"},
+    {AutomationScript::Op::ExpectText, "expect-text"},
+    {AutomationScript::Op::ExpectVisible, "expect-visible"},
+    {AutomationScript::Op::ExpectHidden, "expect-hidden"},
+    {AutomationScript::Op::ExpectTappable, "expect-tappable"},
+    {AutomationScript::Op::Screenshot, "screenshot"},
+};
+
+std::string Quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+void ExpectCount(const std::vector<Token>& args, size_t min, size_t max, const char* usage) {
+    if (args.size() - 1 < min || args.size() - 1 > max)
+        throw std::invalid_argument(std::string("usage: ") + usage);
+}
+
+AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
+    using Op = AutomationScript::Op;
+    AutomationScript::Command cmd{};
+    const std::string& name = args[0].text;
+    const OpName* found = nullptr;
+    for (const auto& o : OPS)
+        if (o.name == name)
+            found = &o;
+    if (!found || args[0].quoted)
+        throw std::invalid_argument("unknown command '" + name + "'");
+    cmd.op = found->op;
+    switch (cmd.op) {
+    case Op::WaitSeconds:
+    case Op::WaitFrames: {
+        ExpectCount(args, 1, 2, "wait SECONDS | wait N frames");
+        if (!ParseFloat(args[1].text, cmd.number) || cmd.number < 0)
+            throw std::invalid_argument("wait needs a number that is not negative, got '" + args[1].text +
+                                        "'");
+        if (args.size() == 3) {
+            if (args[2].text != "frames" && args[2].text != "frame")
+                throw std::invalid_argument("usage: wait SECONDS | wait N frames");
+            if (cmd.number != std::floor(cmd.number))
+                throw std::invalid_argument("frames must be a whole number, got '" + args[1].text + "'");
+            cmd.op = Op::WaitFrames;
+        }
+        break;
+    }
+    case Op::Tap:
+        ExpectCount(args, 1, 1, "tap PATH | tap X,Y | tap world:X,Y");
+        cmd.from = TargetOf(args[1]);
+        break;
+    case Op::Drag:
+        ExpectCount(args, 2, 3, "drag FROM TO [SECONDS]");
+        cmd.from = TargetOf(args[1]);
+        cmd.to = TargetOf(args[2]);
+        cmd.number = 0.2f;
+        if (args.size() == 4 && (!ParseFloat(args[3].text, cmd.number) || cmd.number <= 0))
+            throw std::invalid_argument("drag duration must be a positive number, got '" + args[3].text +
+                                        "'");
+        break;
+    case Op::Type:
+        ExpectCount(args, 1, 1, "type \"TEXT\"");
+        cmd.text = args[1].text;
+        break;
+    case Op::Key: {
+        ExpectCount(args, 1, 1, "key NAME");
+        const auto key = ParseKeyCode(args[1].text);
+        if (!key)
+            throw std::invalid_argument("unknown key '" + args[1].text +
+                                        "' (Backspace Delete Left Right Home End Return Escape Tab)");
+        cmd.key = *key;
+        break;
+    }
+    case Op::ExpectText:
+        ExpectCount(args, 2, 2, "expect-text PATH \"TEXT\"");
+        cmd.text = args[1].text;
+        cmd.expected = args[2].text;
+        break;
+    case Op::ExpectVisible:
+    case Op::ExpectHidden:
+    case Op::ExpectTappable:
+        ExpectCount(args, 1, 1, "expect-visible|expect-hidden|expect-tappable PATH");
+        cmd.text = args[1].text;
+        break;
+    case Op::Screenshot:
+        ExpectCount(args, 1, 1, "screenshot NAME");
+        cmd.text = args[1].text;
+        break;
+    }
+    return cmd;
+}
+
+void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
+    using Op = AutomationScript::Op;
+    switch (cmd.op) {
+    case Op::WaitSeconds:
+        driver.WaitSeconds(cmd.number);
+        break;
+    case Op::WaitFrames:
+        driver.WaitFrames(int(cmd.number));
+        break;
+    case Op::Tap:
+        driver.Tap(cmd.from);
+        break;
+    case Op::Drag:
+        driver.Drag(cmd.from, cmd.to, cmd.number);
+        break;
+    case Op::Type:
+        driver.Type(cmd.text);
+        break;
+    case Op::Key:
+        driver.PressKey(cmd.key);
+        break;
+    case Op::ExpectText: {
+        const std::string found = driver.ReadText(cmd.text);
+        if (found != cmd.expected)
+            throw AutomationError("expected " + Quoted(cmd.expected) + ", found " + Quoted(found));
+        break;
+    }
+    case Op::ExpectVisible:
+    case Op::ExpectTappable: {
+        const Visibility v =
+            cmd.op == Op::ExpectVisible ? driver.CheckVisible(cmd.text) : driver.CheckTappable(cmd.text);
+        if (!v.visible)
+            throw AutomationError(v.reason.empty() ? "not visible" : v.reason);
+        break;
+    }
+    case Op::ExpectHidden:
+        if (driver.CheckVisible(cmd.text).visible)
+            throw AutomationError("'" + cmd.text + "' is visible");
+        break;
+    case Op::Screenshot:
+        driver.Screenshot(cmd.text);
+        break;
+    }
+}
+
+} // namespace
+
+std::string PointerTarget::ToString() const {
+    switch (kind) {
+    case Kind::Object:
+        return "'" + path + "'";
+    case Kind::Screen:
+        return fmt::format("screen ({:g}, {:g})", point.x, point.y);
+    case Kind::World:
+        return fmt::format("world ({:g}, {:g})", point.x, point.y);
+    }
+    return {};
+}
+
+AutomationScriptError::AutomationScriptError(int line, const std::string& message)
+    : std::runtime_error(fmt::format("line {}: {}", line, message)), _line(line), _message(message) {}
+
+std::string AutomationResult::ToString() const {
+    if (ok)
+        return fmt::format("ok ({} commands)", commandsRun);
+    if (command.empty())
+        return fmt::format("line {}: {}", line, message);
+    return fmt::format("line {} ({}): {}", line, command, message);
+}
+
+std::vector<std::string> AutomationScript::Tokenize(std::string_view line) {
+    std::vector<std::string> out;
+    for (auto& t : Split(line))
+        out.push_back(std::move(t.text));
+    return out;
+}
+
+PointerTarget AutomationScript::ParseTarget(const std::string& token) {
+    return TargetOf(Token{token, false});
+}
+
+AutomationScript AutomationScript::Parse(std::string_view text) {
+    AutomationScript script;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#')
+            continue;
+        try {
+            auto args = Split(line);
+            Command cmd = ParseCommand(args);
+            cmd.line = lineNo;
+            const auto last = line.find_last_not_of(" \t\r");
+            cmd.source = std::string(line.substr(first, last - first + 1));
+            script._commands.push_back(std::move(cmd));
+        } catch (const std::invalid_argument& e) {
+            throw AutomationScriptError(lineNo, e.what());
+        }
+    }
+    return script;
+}
+
+AutomationScript AutomationScript::Load(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read the script '" + filePath + "'");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return Parse(buffer.str());
+}
+
+AutomationResult AutomationScript::Run(AutomationDriver& driver) const {
+    AutomationResult result;
+    for (const auto& cmd : _commands) {
+        try {
+            Execute(cmd, driver);
+        } catch (const std::exception& e) {
+            // Driver errors and anything a game hook throws fail the script on this line.
+            result.ok = false;
+            result.line = cmd.line;
+            result.command = cmd.source;
+            result.message = e.what();
+            return result;
+        }
+        ++result.commandsRun;
+    }
+    return result;
+}
+
+AutomationResult AutomationScript::Run(std::string_view text, AutomationDriver& driver) {
+    try {
+        return Parse(text).Run(driver);
+    } catch (const AutomationScriptError& e) {
+        AutomationResult result;
+        result.ok = false;
+        result.line = e.Line();
+        result.message = e.Message();
+        return result;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+// A script of player actions and expectations, one command per line, run against an
+// AutomationDriver. Tests and the game's automation option share it. Blank lines and lines starting
+// with '#' are skipped; arguments are separated by spaces, and an argument with spaces is written in
+// double quotes (\" and \\ inside quotes). A target is an object path, "x,y" screen pixels (y down),
+// or "world:x,y" world units.
+//
+//   wait 0.5                     let 0.5 s of frames pass
+//   wait 10 frames               run 10 frames
+//   tap Canvas/Menu/Play         tap an element's centre (or: tap 540,960 / tap world:0,2.5)
+//   drag Canvas/List 540,300 0.4 press at the first target, move to the second over 0.4 s (default 0.2)
+//   type "Ann Lee"               type into the focused input field
+//   key Backspace                press a key (Backspace Delete Left Right Home End Return Escape Tab)
+//   expect-text Canvas/Title "Level 3"
+//   expect-visible Canvas/Popup  active, not transparent, on screen
+//   expect-hidden Canvas/Popup   the opposite
+//   expect-tappable Canvas/Popup/OK  visible and not covered by another element at its centre
+//   screenshot main-menu         hand a name to the screenshot hook
+#include "engine/core/AutomationDriver.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A malformed script, found before anything runs.
+class AutomationScriptError : public std::runtime_error {
+public:
+    AutomationScriptError(int line, const std::string& message);
+    int Line() const { return _line; }
+    // The message without the line number.
+    const std::string& Message() const { return _message; }
+
+private:
+    int _line;
+    std::string _message;
+};
+
+struct AutomationResult {
+    bool ok = true;
+    int line = 0;        // the failing line (1-based), 0 when ok
+    std::string command; // the failing line's text
+    std::string message;
+    int commandsRun = 0; // commands that completed
+    // "line 4 (expect-text Title "A"): expected "A", found "B"", or "ok (N commands)".
+    std::string ToString() const;
+};
+
+class AutomationScript {
+public:
+    enum class Op {
+        WaitSeconds,
+        WaitFrames,
+        Tap,
+        Drag,
+        Type,
+        Key,
+        ExpectText,
+        ExpectVisible,
+        ExpectHidden,
+        ExpectTappable,
+        Screenshot
+    };
+
+    struct Command {
+        Op op;
+        int line = 0;
+        std::string source;
+        std::string text; // path, typed text or screenshot name
+        std::string expected;
+        float number = 0; // seconds or frames
+        KeyCode key = KeyCode::Return;
+        PointerTarget from, to;
+    };
+
+    // Throws AutomationScriptError on the first malformed line.
+    static AutomationScript Parse(std::string_view text);
+    static AutomationScript Load(const std::string& filePath);
+
+    const std::vector<Command>& Commands() const { return _commands; }
+    // Runs the commands in order and stops at the first failure.
+    AutomationResult Run(AutomationDriver& driver) const;
+    // Parses and runs; a malformed script is a failed result on its line.
+    static AutomationResult Run(std::string_view text, AutomationDriver& driver);
+
+    // Splits a line into arguments, honouring double quotes; throws std::invalid_argument on an
+    // unterminated quote.
+    static std::vector<std::string> Tokenize(std::string_view line);
+    // "Canvas/Play", "540,960" or "world:1.5,-2"; throws std::invalid_argument for a malformed point.
+    static PointerTarget ParseTarget(const std::string& token);
+
+private:
+    std::vector<Command> _commands;
+};
+
+} // namespace engine

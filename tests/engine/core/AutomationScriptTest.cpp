@@ -1,0 +1,148 @@
+#include "engine/core/AutomationScript.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Records the calls a script makes; fails "expect" reads on demand.
+struct RecordingDriver : AutomationDriver {
+    std::vector<std::string> calls;
+    std::string text = "Level 3";
+    bool visible = true;
+
+    void WaitSeconds(float s) override { calls.push_back("wait " + std::to_string(s).substr(0, 4)); }
+    void WaitFrames(int n) override { calls.push_back("frames " + std::to_string(n)); }
+    void Tap(const PointerTarget& t) override { calls.push_back("tap " + t.ToString()); }
+    void Drag(const PointerTarget& a, const PointerTarget& b, float s) override {
+        calls.push_back("drag " + a.ToString() + " " + b.ToString() + " " + std::to_string(s).substr(0, 4));
+    }
+    void Type(const std::string& s) override { calls.push_back("type " + s); }
+    void PressKey(KeyCode k) override { calls.push_back("key " + std::string(ToString(k))); }
+    std::string ReadText(const std::string& path) override {
+        calls.push_back("read " + path);
+        return text;
+    }
+    Visibility CheckVisible(const std::string& path) override {
+        calls.push_back("visible " + path);
+        return visible ? Visibility{true, {}} : Visibility{false, "'" + path + "' is inactive"};
+    }
+    Visibility CheckTappable(const std::string& path) override {
+        calls.push_back("tappable " + path);
+        return {true, {}};
+    }
+    void Screenshot(const std::string& name) override { calls.push_back("shot " + name); }
+};
+
+} // namespace
+
+TEST(AutomationScript, RunsEveryCommandInOrder) {
+    RecordingDriver driver;
+    const auto result = AutomationScript::Run(R"(# a comment, then a blank line
+
+wait 0.5
+wait 3 frames
+tap Canvas/Menu/Play
+tap "Canvas/Main Menu/Play"
+tap 540,960
+tap world:-1.5,2
+drag Canvas/List 540,300 0.4
+drag world:0,0 world:0,1
+type "Ann \"Lee\""
+key Backspace
+  expect-text Canvas/Title "Level 3"
+expect-visible Canvas/Title
+expect-tappable Canvas/Play
+screenshot main-menu
+)",
+                                              driver);
+    ASSERT_TRUE(result.ok) << result.ToString();
+    EXPECT_EQ(result.commandsRun, 14);
+    EXPECT_EQ(driver.calls, (std::vector<std::string>{
+                                "wait 0.50",
+                                "frames 3",
+                                "tap 'Canvas/Menu/Play'",
+                                "tap 'Canvas/Main Menu/Play'",
+                                "tap screen (540, 960)",
+                                "tap world (-1.5, 2)",
+                                "drag 'Canvas/List' screen (540, 300) 0.40",
+                                "drag world (0, 0) world (0, 1) 0.20",
+                                "type Ann \"Lee\"",
+                                "key Backspace",
+                                "read Canvas/Title",
+                                "visible Canvas/Title",
+                                "tappable Canvas/Play",
+                                "shot main-menu",
+                            }));
+}
+
+TEST(AutomationScript, FailingExpectationStopsWithItsLineAndMessage) {
+    RecordingDriver driver;
+    driver.text = "Level 4";
+    auto result =
+        AutomationScript::Run("tap Play\n\nexpect-text Canvas/Title \"Level 3\"\ntap Never\n", driver);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 3);
+    EXPECT_EQ(result.command, "expect-text Canvas/Title \"Level 3\"");
+    EXPECT_EQ(result.message, "expected \"Level 3\", found \"Level 4\"");
+    EXPECT_EQ(result.ToString(),
+              "line 3 (expect-text Canvas/Title \"Level 3\"): expected \"Level 3\", found \"Level 4\"");
+    EXPECT_EQ(result.commandsRun, 1);
+    EXPECT_EQ(driver.calls.back(), "read Canvas/Title"); // nothing ran after the failure
+
+    driver.visible = false;
+    result = AutomationScript::Run("expect-hidden A\nexpect-visible A", driver);
+    EXPECT_EQ(result.line, 2);
+    EXPECT_EQ(result.message, "'A' is inactive");
+    driver.visible = true;
+    result = AutomationScript::Run("expect-hidden A", driver);
+    EXPECT_EQ(result.message, "'A' is visible");
+}
+
+TEST(AutomationScript, MalformedScriptsAreRefusedBeforeAnythingRuns) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap A\nfly B", 2, "unknown command 'fly'"},
+        {"wait", 1, "usage: wait SECONDS | wait N frames"},
+        {"wait -1", 1, "wait needs a number that is not negative, got '-1'"},
+        {"wait 2.5 frames", 1, "frames must be a whole number, got '2.5'"},
+        {"wait 2 minutes", 1, "usage: wait SECONDS | wait N frames"},
+        {"tap", 1, "usage: tap PATH | tap X,Y | tap world:X,Y"},
+        {"tap 1,2,3", 1, "malformed screen point '1,2,3' (expected x,y)"},
+        {"tap world:1", 1, "malformed world point 'world:1' (expected world:x,y)"},
+        {"drag A", 1, "usage: drag FROM TO [SECONDS]"},
+        {"drag A B 0", 1, "drag duration must be a positive number, got '0'"},
+        {"key Enter", 1, "unknown key 'Enter' (Backspace Delete Left Right Home End Return Escape Tab)"},
+        {"expect-text A", 1, "usage: expect-text PATH \"TEXT\""},
+        {"\n\ntype \"open", 3, "unterminated quote"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        RecordingDriver driver;
+        const auto result = AutomationScript::Run(c.script, driver);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.line, c.line);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_TRUE(driver.calls.empty());
+        EXPECT_THROW(AutomationScript::Parse(c.script), AutomationScriptError);
+    }
+    EXPECT_THROW(AutomationScript::Load("no/such/script.txt"), std::runtime_error);
+}
+
+TEST(AutomationScript, TargetsAndTokens) {
+    EXPECT_EQ(AutomationScript::Tokenize(R"(tap  "a b\\c"  x)"),
+              (std::vector<std::string>{"tap", "a b\\c", "x"}));
+    EXPECT_EQ(AutomationScript::ParseTarget("Canvas/Row,3").kind, PointerTarget::Kind::Object);
+    EXPECT_EQ(AutomationScript::ParseTarget("12.5,-3").kind, PointerTarget::Kind::Screen);
+    EXPECT_EQ(AutomationScript::ParseTarget("12.5,-3").point, (Vec2{12.5f, -3}));
+    EXPECT_EQ(AutomationScript::ParseTarget("world:0.5,2").point, (Vec2{0.5f, 2}));
+    // A quoted point is a name.
+    RecordingDriver driver;
+    ASSERT_TRUE(AutomationScript::Run("tap \"1,2\"", driver).ok);
+    EXPECT_EQ(driver.calls.back(), "tap '1,2'");
+}

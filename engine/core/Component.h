@@ -24,6 +24,8 @@ public:
     // Enabled and on an object that is active in the hierarchy (and not being destroyed).
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return _started; }
+    // Its destruction hooks have run or are running.
+    bool IsDestroyed() const { return _destroyed; }
 
     // Shortcuts to the owning object's lookups.
     template <class T> T* GetComponent() const;

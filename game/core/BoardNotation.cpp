@@ -39,7 +39,8 @@ Board BoardNotation::Parse(std::string_view text, int rowsCount, int columnsCoun
         start = end + 1;
     }
     if (static_cast<int>(rows.size()) != rowsCount) {
-        throw BoardNotationError("the board has " + std::to_string(rows.size()) + " rows: expected " + shape);
+        throw BoardNotationError("the board has " + std::to_string(rows.size()) +
+                                 (rows.size() == 1 ? " row" : " rows") + ": expected " + shape);
     }
 
     Board board(rowsCount, columnsCount);

@@ -69,7 +69,12 @@ CLI::Validator BoardValidator() {
 
 void AddSeedOption(CLI::App& command, std::optional<std::uint64_t>& seed) {
     command.add_option("--seed", seed, "Seed of the random source, for a repeatable run (default: fresh)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return !text.empty() && text.front() == '-' ? "the seed must not be negative: " + text
+                                                            : std::string();
+            },
+            ""));
 }
 
 void ApplySeed(const std::optional<std::uint64_t>& seed) {

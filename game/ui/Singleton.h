@@ -130,7 +130,10 @@ template <class T> void Singleton<T>::Awake() {
         GetWorld().Destroy(&GetGameObject());
         return;
     }
-    GetWorld().DontDestroyOnLoad(&GetGameObject());
+    // Survival across scene loads belongs to whole trees: a singleton nested under a canvas goes with
+    // its root, so only a root object is marked (nested ones would only log the engine's warning).
+    if (!GetGameObject().Parent())
+        GetWorld().DontDestroyOnLoad(&GetGameObject());
 }
 
 template <class T> void Singleton<T>::OnDestroy() {

@@ -9,10 +9,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextInputEvent.h"
 #include "engine/ui/UiScreen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -93,7 +95,14 @@ void EventSystem::SetDragThreshold(float referencePixels) {
 }
 
 void EventSystem::SetSelected(GameObject* object) {
+    if (_selected.Get() == object)
+        return;
+    Handle<GameObject> previous = _selected;
     _selected = object;
+    if (auto* old = previous.Get())
+        Execute<ITextInputReceiver>(old, [](ITextInputReceiver& r) { r.OnDeselect(); });
+    if (object && _selected.Get() == object)
+        Execute<ITextInputReceiver>(object, [](ITextInputReceiver& r) { r.OnSelect(); });
 }
 
 // ---- ray casts
@@ -249,8 +258,8 @@ void EventSystem::Down(Vec2 screen) {
     _press = pressed;
     _dragTarget = HandlerObject<IDragHandler>(over);
 
-    // Selection follows the press: the pressed object, or nothing.
-    _selected = pressed;
+    // Selection follows the press: an object that takes text keeps it, a press anywhere else clears it.
+    SetSelected(HandlerObject<ITextInputReceiver>(overHandle.Get()));
     OnPointerDownRouted.Invoke(pressed);
 }
 
@@ -334,7 +343,19 @@ void EventSystem::Hover(GameObject* over, PointerEventData& data) {
 }
 
 void EventSystem::RouteText() {
-    // Text goes to the selected input field once input fields take text (see ui::InputField).
+    for (const TextInputSample& s : _input.TextSamples()) {
+        GameObject* target = _selected.Get();
+        if (!target || !target->ActiveInHierarchy())
+            return;
+        std::optional<TextInputEvent> event;
+        if (s.key)
+            event = TextInputEvent::FromKey(*s.key);
+        else
+            event = TextInputEvent::Insert(s.text);
+        if (!event)
+            continue;
+        Execute<ITextInputReceiver>(target, [&](ITextInputReceiver& r) { r.OnTextInput(*event); });
+    }
 }
 
 } // namespace engine::ui

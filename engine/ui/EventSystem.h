@@ -21,8 +21,8 @@
 // Whether a widget reacts (an interactable button) is the widget's own decision. Event positions are
 // in the reference space of the pressed element's root canvas (for world objects: of the top-most
 // canvas, or y-up screen pixels without any); `worldPosition` is the point under the pointer through
-// the main camera. Text and keys go to the selected object (the last pressed object that implements
-// ITextInputReceiver, see SetSelected).
+// the main camera. Typed text and editing keys go to the selected object: a press selects the nearest
+// ITextInputReceiver at the pointer (an input field) and clears the selection anywhere else.
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -78,6 +78,7 @@ public:
     void SetDragThreshold(float referencePixels);
 
     GameObject* Selected() const { return _selected.Get(); }
+    // Moves the selection, calling OnDeselect on the previous receiver and OnSelect on the new one.
     void SetSelected(GameObject* object);
     // The object currently pressed by the primary pointer (null when released or after a drag began).
     GameObject* Pressed() const { return _press.Get(); }

@@ -1,0 +1,284 @@
+#include "engine/ui/UiAutomation.h"
+
+#include "engine/core/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiScreen.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+namespace engine::ui {
+
+namespace {
+
+std::string JoinNames(const std::vector<GameObject*>& objects) {
+    std::string out;
+    size_t shown = 0;
+    for (auto* o : objects) {
+        if (shown == 12) {
+            out += fmt::format(", ... ({} more)", objects.size() - shown);
+            break;
+        }
+        if (shown++)
+            out += ", ";
+        out += "'" + o->Name() + "'";
+    }
+    return out.empty() ? "none" : out;
+}
+
+bool InSubtree(const GameObject& object, const GameObject& root) {
+    return &object == &root || object.IsChildOf(root);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+} // namespace
+
+UiAutomation::UiAutomation(World& world, float frameSeconds)
+    : _world(world), _events(EventSystem::Of(world)), _frameSeconds(DEFAULT_FRAME_SECONDS) {
+    SetFrameSeconds(frameSeconds);
+}
+
+void UiAutomation::SetFrameSeconds(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds))
+        throw std::invalid_argument(fmt::format("frame time must be positive, got {}", seconds));
+    _frameSeconds = seconds;
+}
+
+Vec2 UiAutomation::ScreenSize() const {
+    return UiScreen::Of(_world).Size();
+}
+
+void UiAutomation::StepFrames(int frames) {
+    if (frames < 0)
+        throw AutomationError(fmt::format("cannot run {} frames", frames));
+    for (int i = 0; i < frames; ++i)
+        _world.Step(_frameSeconds);
+}
+
+void UiAutomation::StepSeconds(float seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds))
+        throw AutomationError(fmt::format("cannot wait {} seconds", seconds));
+    // Whole frames; the small allowance keeps 0.5 s at 1/60 s from becoming 31 frames through rounding.
+    StepFrames(int(std::ceil(seconds / _frameSeconds - 1e-4)));
+}
+
+// ---- objects
+
+std::string UiAutomation::DescribeMissing(const World& world, const std::string& path) {
+    std::string prefix = path;
+    while (true) {
+        const auto slash = prefix.rfind('/');
+        if (slash == std::string::npos)
+            break;
+        prefix.resize(slash);
+        if (GameObject* near = world.Find(prefix))
+            return fmt::format("no object at '{}'; nearest existing path: '{}' (children: {})", path,
+                               near->Path(), JoinNames(near->Children()));
+    }
+    return fmt::format("no object at '{}'; no part of it exists (roots: {})", path, JoinNames(world.Roots()));
+}
+
+GameObject& UiAutomation::Find(const std::string& path) const {
+    GameObject* found = _world.Find(path);
+    if (!found || found->IsDestroyed())
+        throw AutomationError(DescribeMissing(_world, path));
+    return *found;
+}
+
+Vec2 UiAutomation::ScreenPointOf(const GameObject& object) const {
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        Canvas* canvas = rect->GetRootCanvas();
+        if (!canvas)
+            throw AutomationError("'" + object.Path() + "' is an element outside any canvas");
+        return canvas->CanvasToScreen(rect->GetWorldRect().Center());
+    }
+    auto* camera = render::Camera::Main(_world);
+    if (!camera)
+        throw AutomationError("no active camera shows '" + object.Path() + "'");
+    return camera->WorldToScreen(object.Position().XY(), ScreenSize());
+}
+
+Vec2 UiAutomation::ScreenPointOf(const PointerTarget& target) const {
+    switch (target.kind) {
+    case PointerTarget::Kind::Object:
+        return ScreenPointOf(Find(target.path));
+    case PointerTarget::Kind::Screen:
+        return target.point;
+    case PointerTarget::Kind::World: {
+        auto* camera = render::Camera::Main(_world);
+        if (!camera)
+            throw AutomationError("no active camera to aim at " + target.ToString());
+        return camera->WorldToScreen(target.point, ScreenSize());
+    }
+    }
+    return {};
+}
+
+// ---- what a player sees
+
+Visibility UiAutomation::CheckVisible(const GameObject& object) const {
+    const std::string path = object.Path();
+    if (object.IsDestroyed())
+        return {false, "'" + path + "' is destroyed"};
+    if (!object.ActiveInHierarchy()) {
+        const GameObject* off = &object;
+        for (const GameObject* o = &object; o; o = o->Parent()) {
+            if (!o->ActiveSelf()) {
+                off = o;
+                break;
+            }
+        }
+        if (off == &object)
+            return {false, "'" + path + "' is inactive"};
+        return {false, "'" + path + "' is inactive because '" + off->Path() + "' is inactive"};
+    }
+    auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) {
+        auto* camera = render::Camera::Main(_world);
+        if (!camera)
+            return {false, "no active camera shows '" + path + "'"};
+        if (!camera->ViewRect(ScreenSize()).Contains(object.Position().XY()))
+            return {false, "'" + path + "' is outside the camera's view"};
+        return {true, {}};
+    }
+    Canvas* canvas = rect->GetRootCanvas();
+    if (!canvas)
+        return {false, "'" + path + "' is outside any canvas"};
+    if (!canvas->Enabled())
+        return {false, "the canvas of '" + path + "' is disabled"};
+    const float groupAlpha = ControlGroup::EffectiveAlpha(object);
+    if (groupAlpha <= 0)
+        return {false, "'" + path + "' is transparent (control group alpha 0)"};
+    if (auto* graphic = object.GetComponent<Graphic>()) {
+        if (!graphic->Enabled())
+            return {false, "the graphic of '" + path + "' is disabled"};
+        if (graphic->EffectiveColor().a <= 0)
+            return {false, "'" + path + "' is transparent (colour alpha 0)"};
+    }
+    const Rect r = rect->GetWorldRect();
+    if (r.width <= 0 || r.height <= 0)
+        return {false, "'" + path + "' has no area"};
+    const Vec2 size = canvas->Size();
+    Rect onScreen = Intersect(r, Rect{0, 0, size.x, size.y});
+    if (onScreen.width <= 0 || onScreen.height <= 0)
+        return {false, fmt::format("'{}' is off screen (at {:g},{:g} size {:g}x{:g} on a {:g}x{:g} canvas)",
+                                   path, r.x, r.y, r.width, r.height, size.x, size.y)};
+    if (auto clip = RectMask::ClipRectFor(object)) {
+        onScreen = Intersect(onScreen, *clip);
+        if (onScreen.width <= 0 || onScreen.height <= 0)
+            return {false, "'" + path + "' is clipped away by a mask"};
+    }
+    return {true, {}};
+}
+
+GameObject* UiAutomation::CoveringObject(const GameObject& object) const {
+    const Vec2 p = ScreenPointOf(object);
+    const auto hits = _events.RaycastUi(p);
+    if (!object.GetComponent<RectTransform>()) // any element stops a world tap
+        return hits.empty() ? nullptr : &hits.front().graphic->GetGameObject();
+    std::pair<int, int> mine{};
+    if (!_events.DrawOrderOf(object, mine))
+        return nullptr;
+    for (const auto& hit : hits) {
+        GameObject& o = hit.graphic->GetGameObject();
+        if (InSubtree(o, object))
+            return nullptr;
+        std::pair<int, int> theirs{};
+        if (_events.DrawOrderOf(o, theirs) && theirs > mine)
+            return &o;
+        return nullptr; // the first hit lies below the object: nothing covers it
+    }
+    return nullptr;
+}
+
+std::string UiAutomation::LabelText(const GameObject& object) const {
+    const Label* label = object.GetComponent<Label>();
+    if (!label)
+        label = object.GetComponentInChildren<Label>(true);
+    if (!label)
+        throw AutomationError("no label on or under '" + object.Path() + "'");
+    return label->GetParsedText();
+}
+
+Visibility UiAutomation::CheckTappable(const std::string& path) {
+    const GameObject& object = Find(path);
+    Visibility v = CheckVisible(object);
+    if (!v.visible)
+        return v;
+    if (GameObject* cover = CoveringObject(object))
+        return {false, "'" + path + "' is covered by '" + cover->Path() + "' at its centre"};
+    return v;
+}
+
+// ---- actions
+
+void UiAutomation::RequireTappable(const GameObject& object) const {
+    const Visibility v = CheckVisible(object);
+    if (!v.visible)
+        throw AutomationError("cannot tap: " + v.reason);
+    if (GameObject* cover = CoveringObject(object))
+        throw AutomationError("cannot tap '" + object.Path() + "': covered by '" + cover->Path() +
+                              "' at its centre");
+}
+
+void UiAutomation::Tap(const PointerTarget& target) {
+    if (target.kind == PointerTarget::Kind::Object)
+        RequireTappable(Find(target.path));
+    const Vec2 p = ScreenPointOf(target);
+    InputSystem& input = _world.GetSystem<InputSystem>();
+    input.FeedPointerDown(p);
+    StepFrames(1);
+    input.FeedPointerUp(p);
+    StepFrames(1);
+}
+
+void UiAutomation::Drag(const PointerTarget& from, const PointerTarget& to, float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds))
+        throw AutomationError(fmt::format("a drag takes a positive time, got {}", seconds));
+    if (from.kind == PointerTarget::Kind::Object)
+        RequireTappable(Find(from.path));
+    const Vec2 a = ScreenPointOf(from);
+    const Vec2 b = ScreenPointOf(to);
+    InputSystem& input = _world.GetSystem<InputSystem>();
+    input.FeedPointerDown(a);
+    StepFrames(1);
+    const int moves = std::max(2, int(std::lround(seconds / _frameSeconds)));
+    for (int i = 1; i <= moves; ++i) {
+        input.FeedPointerMove(Vec2::Lerp(a, b, float(i) / moves));
+        StepFrames(1);
+    }
+    input.FeedPointerUp(b);
+    StepFrames(1);
+}
+
+void UiAutomation::Type(const std::string& utf8) {
+    if (!_events.Selected())
+        throw AutomationError("cannot type \"" + utf8 + "\": no input field has the focus");
+    _world.GetSystem<InputSystem>().FeedText(utf8);
+    StepFrames(1);
+}
+
+void UiAutomation::PressKey(KeyCode key) {
+    _world.GetSystem<InputSystem>().FeedKey(key);
+    StepFrames(1);
+}
+
+void UiAutomation::Screenshot(const std::string& name) {
+    if (!_screenshot)
+        throw AutomationError("no screenshot hook is set (screenshot '" + name + "')");
+    _screenshot(name);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,80 @@
+#pragma once
+// Drives a world as a player would, through the real input path: pointer and text feeds, frames of a
+// fixed length, the event system. Reads what a player would see: label texts, whether an element is
+// visible (active, not transparent, on screen) and whether another element covers it. The headless
+// test harness (tests/support) and the game's automation option both run on it, and it is the
+// AutomationDriver of AutomationScript.
+#include "engine/core/AutomationDriver.h"
+#include "engine/core/World.h"
+
+#include <functional>
+#include <string>
+
+namespace engine::ui {
+
+class EventSystem;
+
+class UiAutomation : public AutomationDriver {
+public:
+    static constexpr float DEFAULT_FRAME_SECONDS = 1.0f / 60.0f;
+
+    // Uses the world's event system (creating it if needed).
+    explicit UiAutomation(World& world, float frameSeconds = DEFAULT_FRAME_SECONDS);
+
+    World& GetWorld() const { return _world; }
+    EventSystem& Events() const { return _events; }
+    float FrameSeconds() const { return _frameSeconds; }
+    // Throws std::invalid_argument unless positive and finite.
+    void SetFrameSeconds(float seconds);
+    Vec2 ScreenSize() const;
+
+    // ---- time
+    void StepFrames(int frames);
+    // Whole frames until at least `seconds` have passed (0 runs none).
+    void StepSeconds(float seconds);
+
+    // ---- objects
+    // The object at a name path; throws AutomationError naming the nearest existing path and its children.
+    GameObject& Find(const std::string& path) const;
+    static std::string DescribeMissing(const World& world, const std::string& path);
+
+    // Where a pointer aimed at the target lands, in screen pixels: an element's rectangle centre, a world
+    // object's position through the main camera, or the point itself.
+    Vec2 ScreenPointOf(const PointerTarget& target) const;
+    Vec2 ScreenPointOf(const GameObject& object) const;
+
+    // ---- what a player sees
+    Visibility CheckVisible(const GameObject& object) const;
+    // The element drawn above `object` at its centre that would take a tap there, or null when none
+    // (a tap reaches the object or something inside it, or the point is uncovered).
+    GameObject* CoveringObject(const GameObject& object) const;
+    std::string LabelText(const GameObject& object) const;
+
+    // ---- AutomationDriver
+    void WaitSeconds(float seconds) override { StepSeconds(seconds); }
+    void WaitFrames(int frames) override { StepFrames(frames); }
+    // An object target must be visible and uncovered: a tap that a player could not make is an error.
+    void Tap(const PointerTarget& target) override;
+    void Drag(const PointerTarget& from, const PointerTarget& to, float seconds) override;
+    void Type(const std::string& utf8) override;
+    void PressKey(KeyCode key) override;
+    std::string ReadText(const std::string& path) override { return LabelText(Find(path)); }
+    Visibility CheckVisible(const std::string& path) override { return CheckVisible(Find(path)); }
+    Visibility CheckTappable(const std::string& path) override;
+    // Calls the screenshot hook; throws AutomationError when none is set.
+    void Screenshot(const std::string& name) override;
+
+    void SetScreenshotHook(std::function<void(const std::string& name)> hook) {
+        _screenshot = std::move(hook);
+    }
+
+private:
+    void RequireTappable(const GameObject& object) const;
+
+    World& _world;
+    EventSystem& _events;
+    float _frameSeconds;
+    std::function<void(const std::string&)> _screenshot;
+};
+
+} // namespace engine::ui

@@ -1,0 +1,95 @@
+#include "tests/support/Harness.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiScreen.h"
+
+#include <cxxabi.h>
+
+namespace engine::test {
+
+Harness::Harness(Vec2 screenSize, float frameSeconds) : _world(std::make_unique<World>()) {
+    ui::UiScreen::Of(*_world).SetSize(screenSize);
+    _driver = std::make_unique<ui::UiAutomation>(*_world, frameSeconds);
+}
+
+// The driver refers to the world; it goes first.
+Harness::~Harness() {
+    _driver.reset();
+    _world.reset();
+}
+
+ui::EventSystem& Harness::Events() {
+    return _driver->Events();
+}
+
+void Harness::SetScreenSize(Vec2 pixels) {
+    ui::UiScreen::Of(*_world).SetSize(pixels);
+}
+
+Vec2 Harness::ScreenSize() const {
+    return _driver->ScreenSize();
+}
+
+void Harness::RegisterScene(int index, std::string name, World::SceneBuilder builder) {
+    _world->RegisterScene(index, std::move(name), std::move(builder));
+}
+
+void Harness::LoadScene(int index) {
+    _world->LoadScene(index);
+    StepFrames(1);
+}
+
+void Harness::DragBy(const std::string& path, Vec2 screenPixels, float seconds) {
+    const Vec2 from = _driver->ScreenPointOf(PointerTarget::Object(path));
+    _driver->Drag(PointerTarget::Object(path), PointerTarget::Screen(from + screenPixels), seconds);
+}
+
+bool Harness::IsCovered(const std::string& path) {
+    return _driver->CoveringObject(Find(path)) != nullptr;
+}
+
+::testing::AssertionResult Harness::Visible(const std::string& path) {
+    const Visibility v = _driver->CheckVisible(path);
+    if (v.visible)
+        return ::testing::AssertionSuccess() << "'" << path << "' is visible";
+    return ::testing::AssertionFailure() << v.reason;
+}
+
+::testing::AssertionResult Harness::Hidden(const std::string& path) {
+    const Visibility v = _driver->CheckVisible(path);
+    if (!v.visible)
+        return ::testing::AssertionSuccess() << v.reason;
+    return ::testing::AssertionFailure() << "'" << path << "' is visible";
+}
+
+::testing::AssertionResult Harness::Tappable(const std::string& path) {
+    const Visibility v = _driver->CheckTappable(path);
+    if (v.visible)
+        return ::testing::AssertionSuccess() << "'" << path << "' is visible and uncovered";
+    return ::testing::AssertionFailure() << v.reason;
+}
+
+::testing::AssertionResult Harness::HasText(const std::string& path, const std::string& expected) {
+    const std::string found = Text(path);
+    if (found == expected)
+        return ::testing::AssertionSuccess() << "'" << path << "' reads \"" << found << "\"";
+    return ::testing::AssertionFailure()
+           << "'" << path << "' reads \"" << found << "\", expected \"" << expected << "\"";
+}
+
+::testing::AssertionResult Harness::ScriptPasses(std::string_view script) {
+    const AutomationResult result = RunScript(script);
+    if (result.ok)
+        return ::testing::AssertionSuccess() << result.ToString();
+    return ::testing::AssertionFailure() << result.ToString();
+}
+
+std::string Harness::TypeName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
+
+} // namespace engine::test

@@ -6,6 +6,7 @@
 #include "tests/core/reference/ReferenceMinMaxAlgorithm.h"
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
@@ -27,7 +28,7 @@ std::size_t CorpusSize() {
         return std::stoul(size);
     }
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-    return 600;
+    return 2000;
 #else
     return 10'000;
 #endif
@@ -103,6 +104,34 @@ TEST_P(SearchMatchesReference, OnEveryCorpusPositionAtEveryDifficulty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, SearchMatchesReference, ::testing::Range(0, SHARDS));
+
+// The corpus holds the positions it promises, so that passing it means something.
+TEST(SearchCorpus, HoldsDecidedNearlyFullAndThreatenedPositions) {
+    const std::size_t size = CorpusSize();
+    std::size_t decided = 0;
+    std::size_t computerCanWin = 0;
+    std::size_t playerThreatens = 0;
+    std::size_t nearlyFull = 0;
+    std::size_t fewOpenArrows = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const Board board = PositionCorpus::Make(i);
+        const auto moves = board.GetValidMoves();
+        if (board.IsWinningMove(Enums::TurnType::PlayerTurn) ||
+            board.IsWinningMove(Enums::TurnType::OpponentTurn) || moves.empty()) {
+            ++decided;
+            continue;
+        }
+        computerCanWin += PositionCorpus::HasImmediateWin(board, Enums::TurnType::OpponentTurn);
+        playerThreatens += PositionCorpus::HasImmediateWin(board, Enums::TurnType::PlayerTurn);
+        nearlyFull += std::popcount(board.GetTokens(Enums::TokenOwner::None)) <= 8;
+        fewOpenArrows += moves.size() <= 4;
+    }
+    EXPECT_GT(decided, size / 20);
+    EXPECT_GT(computerCanWin, size / 4);
+    EXPECT_GT(playerThreatens, size / 4);
+    EXPECT_GT(nearlyFull, size / 25);
+    EXPECT_GT(fewOpenArrows, size / 10);
+}
 
 // The search also takes other depths, windows and a minimising root; the bots never ask for those, but the
 // search must still be the same search.

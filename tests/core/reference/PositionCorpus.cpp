@@ -85,7 +85,7 @@ std::vector<Board> PositionCorpus::MakeRange(std::size_t first, std::size_t coun
 }
 
 Board PositionCorpus::Generate(Kind kind, Engine& engine) {
-    // Either side may have started; the position is kept only when the computer is to move.
+    // Either side may start; the threat positions are kept only on the computer's turn of the play.
     switch (kind) {
     case Kind::RandomPlay: {
         Board board;

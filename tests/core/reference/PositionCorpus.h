@@ -1,8 +1,8 @@
 #pragma once
 // Positions for comparing the fast search with the reference one, made by seeded random play on the
 // 6 x 7 board. The mix leans on the positions where a search is most likely to go wrong: boards close to
-// full, borders with only a few open arrows, and a win or a threat waiting for either side. The computer
-// (R) is always the side to move.
+// full, borders with only a few open arrows, and a win or a threat waiting for either side. Whoever moved
+// last, the searches are asked for the computer's (R) move.
 #include "game/core/Board.h"
 #include "tests/core/reference/ReferenceBoard.h"
 

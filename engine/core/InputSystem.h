@@ -1,9 +1,9 @@
 #pragma once
-// Per-world input state (a World system). The platform layer feeds pointer (screen pixels, see
-// ui::UiScreen for the size), text and key events as
-// they arrive between frames; at the start of each frame (World::OnFrameBegin) the events fed since
-// the previous frame become that frame's input, so every query answers the same during the whole
-// frame. Static shortcuts for game code are in Input.h.
+// Per-world input state (a World system). The platform layer feeds pointer events (screen pixels,
+// origin top-left, y down; ui::UiScreen holds the size), typed text and keys as they arrive between
+// frames; at the start of each frame (World::OnFrameBegin) the events fed since the previous frame
+// become that frame's input, so every query answers the same during the whole frame. Static
+// shortcuts for game code are in Input.h.
 #include "engine/core/Event.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Math.h"

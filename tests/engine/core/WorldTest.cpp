@@ -2,6 +2,7 @@
 // activated, enabled, destroyed (also from inside hooks), when scenes load, and where objects sit.
 #include "engine/core/World.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 
 #include <functional>
@@ -14,14 +15,14 @@
 namespace engine {
 namespace {
 
-using Log = std::vector<std::string>;
+using Hooks = std::vector<std::string>;
 
 // Writes "<tag>.<Hook>" for every hook; an optional action runs inside a hook.
 class Recorder : public Component {
 public:
     using Action = std::function<void(Recorder&)>;
 
-    Recorder(Log& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
+    Recorder(Hooks& log, std::string tag) : _log(log), _tag(std::move(tag)) {}
 
     Action onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable, onDestroy;
     const std::string& Tag() const { return _tag; }
@@ -43,7 +44,7 @@ private:
             a(*this);
     }
 
-    Log& _log;
+    Hooks& _log;
     std::string _tag;
 };
 
@@ -58,14 +59,14 @@ protected:
         return Add(world.CreateObject(name, parent), name);
     }
     // The log since the last call.
-    Log Take() { return std::exchange(log, {}); }
+    Hooks Take() { return std::exchange(log, {}); }
 
-    Log log; // declared before the world: the world's shut-down still records destruction hooks
+    Hooks log; // declared before the world: the world's shut-down still records destruction hooks
     World world;
 };
 
-Log L(std::initializer_list<const char*> items) {
-    return Log(items.begin(), items.end());
+Hooks L(std::initializer_list<const char*> items) {
+    return Hooks(items.begin(), items.end());
 }
 
 // ---- creation, activation, enabling
@@ -83,10 +84,10 @@ struct CreationCase {
     const char* name;
     bool objectActive;
     bool componentEnabled;
-    Log atCreation;  // hooks while the object is built
-    Log firstFrame;  // hooks of the next frame
-    Log onTurningOn; // hooks when the missing flag is switched on
-    Log afterwards;  // hooks of the frame after that
+    Hooks atCreation;  // hooks while the object is built
+    Hooks firstFrame;  // hooks of the next frame
+    Hooks onTurningOn; // hooks when the missing flag is switched on
+    Hooks afterwards;  // hooks of the frame after that
 };
 
 class WorldCreation : public WorldLifecycle, public ::testing::WithParamInterface<CreationCase> {};
@@ -99,7 +100,7 @@ TEST_P(WorldCreation, HooksWaitForTheObjectToBeActiveAndTheComponentEnabled) {
     object.SetActive(c.objectActive);
     Recorder& r = Add(object, "A");
     r.SetEnabled(c.componentEnabled);
-    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(Take(), Hooks{});
     batch.reset();
     EXPECT_EQ(Take(), c.atCreation);
     world.Step(FRAME);
@@ -145,7 +146,7 @@ TEST_F(WorldLifecycle, ActivatingAParentWakesTheChildrenThatAreActiveThemselves)
     Recorder& grandchild = Make("G", &world.Find("P")->Child(0));
     grandchild.GetGameObject().SetActive(false);
     Make("D", &parent);
-    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(Take(), Hooks{});
     EXPECT_FALSE(world.Find("P/C")->ActiveInHierarchy());
     EXPECT_TRUE(world.Find("P/C")->ActiveSelf());
 
@@ -158,7 +159,7 @@ TEST_F(WorldLifecycle, ActivatingAParentWakesTheChildrenThatAreActiveThemselves)
     parent.SetActive(false);
     EXPECT_EQ(Take(), L({"P.OnDisable", "C.OnDisable", "D.OnDisable"}));
     world.Step(FRAME);
-    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(Take(), Hooks{});
 
     // A second activation runs OnEnable again but never a second Awake; Start still comes once.
     parent.SetActive(true);
@@ -231,8 +232,8 @@ TEST_F(WorldLifecycle, DestroyInsideAFrameWaitsForTheEndOfTheFrame) {
         EXPECT_EQ(world.Find("A/Child")->Parent(), target.Get());
     };
     world.Step(FRAME);
-    Log frame = Take();
-    EXPECT_EQ(Log(frame.end() - 4, frame.end()),
+    Hooks frame = Take();
+    EXPECT_EQ(Hooks(frame.end() - 4, frame.end()),
               L({"A.OnDisable", "Child.OnDisable", "A.OnDestroy", "Child.OnDestroy"}));
     EXPECT_FALSE(target);
     EXPECT_EQ(world.Find("A"), nullptr);
@@ -276,7 +277,7 @@ struct DestroyInHookCase {
     const char* name;
     // Runs in the child's Update (the child is "C", under parent "P", beside "S").
     std::function<void(World&, Recorder& child)> action;
-    Log expectedEnd; // the destruction hooks that end the frame
+    Hooks expectedEnd; // the destruction hooks that end the frame
     bool parentSurvives;
 };
 
@@ -291,9 +292,9 @@ TEST_P(WorldDestroyInHook, EveryObjectGetsItsDestructionHooksOnce) {
     Take();
     child.onUpdate = [&](Recorder& self) { c.action(world, self); };
     world.Step(FRAME);
-    Log frame = Take();
+    Hooks frame = Take();
     // What happened after the updates: LateUpdate of the survivors, then the destruction hooks.
-    Log tail;
+    Hooks tail;
     for (auto& entry : frame)
         if (entry.find("Destroy") != std::string::npos || entry.find("Disable") != std::string::npos)
             tail.push_back(entry);
@@ -368,7 +369,7 @@ TEST_F(WorldLifecycle, ImmediateDestructionOfAnAncestorFromADestructionHookOutsi
 
 TEST_F(WorldLifecycle, ShutDownRunsTheDestructionHooksOfEveryObject) {
     auto inner = std::make_unique<World>();
-    Log shutdown;
+    Hooks shutdown;
     inner->CreateObject("A").AddComponent<Recorder>(shutdown, "A");
     GameObject& b = inner->CreateObject("B");
     b.AddComponent<Recorder>(shutdown, "B");
@@ -424,7 +425,7 @@ TEST_F(WorldScenes, EveryAwakeOfASceneRunsBeforeAnyStart) {
     EXPECT_EQ(Take(), L({"Menu.Awake", "Menu.OnEnable", "Button.Awake", "Button.OnEnable", "Camera.Awake",
                          "Camera.OnEnable"}));
     world.Step(FRAME);
-    EXPECT_EQ(Log(log.begin(), log.begin() + 3), L({"Menu.Start", "Button.Start", "Camera.Start"}));
+    EXPECT_EQ(Hooks(log.begin(), log.begin() + 3), L({"Menu.Start", "Button.Start", "Camera.Start"}));
 }
 
 TEST_F(WorldScenes, LoadInsideAFrameSwitchesAtItsEndAndKeepsObjectsMarkedToSurvive) {
@@ -433,6 +434,12 @@ TEST_F(WorldScenes, LoadInsideAFrameSwitchesAtItsEndAndKeepsObjectsMarkedToSurvi
     Add(keeper, "Keeper");
     Make("Kept", &keeper);
     world.DontDestroyOnLoad(&keeper);
+    {
+        // Survival belongs to whole trees: a nested object stays with its scene, with a warning.
+        engine::Log::Capture capture;
+        world.DontDestroyOnLoad(world.Find("Menu/Button"));
+        EXPECT_TRUE(capture.ContainsFragment(LogLevel::Warning, "Menu/Button"));
+    }
     EXPECT_EQ(keeper.SceneIndex(), -1);
     EXPECT_EQ(world.Find("Keeper/Kept")->SceneIndex(), -1);
     EXPECT_EQ(world.Find("Camera")->SceneIndex(), 0);
@@ -451,12 +458,12 @@ TEST_F(WorldScenes, LoadInsideAFrameSwitchesAtItsEndAndKeepsObjectsMarkedToSurvi
     EXPECT_EQ(world.Find("Camera"), nullptr);
     ASSERT_NE(world.Find("Keeper/Kept"), nullptr);
     ASSERT_NE(world.Find("Board"), nullptr);
-    Log frame = Take();
+    Hooks frame = Take();
     // The old scene goes after the frame's last LateUpdate, then the new one wakes.
-    const Log expectedTail = L({"Menu.OnDisable", "Button.OnDisable", "Menu.OnDestroy", "Button.OnDestroy",
-                                "Camera.OnDisable", "Camera.OnDestroy", "Board.Awake", "Board.OnEnable"});
+    const Hooks expectedTail = L({"Menu.OnDisable", "Button.OnDisable", "Menu.OnDestroy", "Button.OnDestroy",
+                                  "Camera.OnDisable", "Camera.OnDestroy", "Board.Awake", "Board.OnEnable"});
     ASSERT_GE(frame.size(), expectedTail.size());
-    EXPECT_EQ(Log(frame.end() - static_cast<long>(expectedTail.size()), frame.end()), expectedTail);
+    EXPECT_EQ(Hooks(frame.end() - static_cast<long>(expectedTail.size()), frame.end()), expectedTail);
     EXPECT_EQ(world.Find("Board")->SceneIndex(), 1);
 }
 
@@ -672,7 +679,7 @@ TEST_F(WorldLifecycle, PrefabUnderAnInactiveParentWaitsForActivation) {
     GameObject& list = world.CreateObject("List");
     list.SetActive(false);
     prefab.Instantiate(&list);
-    EXPECT_EQ(Take(), Log{});
+    EXPECT_EQ(Take(), Hooks{});
     list.SetActive(true);
     EXPECT_EQ(Take(), L({"Item.Awake", "Item.OnEnable"}));
 }

@@ -1,0 +1,140 @@
+#include "engine/render/DrawList.h"
+
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+constexpr float AXIS_EPSILON = 0.01f;
+
+bool SameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
+}
+} // namespace
+
+SDL_Color DrawList::ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+void DrawList::AddQuad(SDL_Texture* texture, PixelSize textureSize, const Rect& srcPixels, const Frame& frame,
+                       const Rect& local, Color color, const std::optional<SDL_Rect>& clip) {
+    DrawCommand cmd;
+    cmd.texture = texture;
+    cmd.color = ToSdl(color);
+    cmd.clip = clip;
+    if (cmd.color.a == 0 || local.width == 0 || local.height == 0)
+        return;
+
+    // Corners on screen: lower-left, lower-right, upper-left.
+    const Vec2 ll = frame.At(local.x, local.y), lr = frame.At(local.XMax(), local.y);
+    const Vec2 ul = frame.At(local.x, local.YMax()), ur = frame.At(local.XMax(), local.YMax());
+    if (std::fabs(ll.y - lr.y) < AXIS_EPSILON && std::fabs(ll.x - ul.x) < AXIS_EPSILON) {
+        // Snapped to whole pixels so that neighbouring pieces (9-patch slices, cells) meet without seams.
+        const float x0 = std::round(std::min(ll.x, lr.x)), x1 = std::round(std::max(ll.x, lr.x));
+        const float y0 = std::round(std::min(ll.y, ul.y)), y1 = std::round(std::max(ll.y, ul.y));
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        cmd.axisAligned = true;
+        cmd.dst = {x0, y0, x1 - x0, y1 - y0};
+        cmd.src = {static_cast<int>(std::lround(srcPixels.x)), static_cast<int>(std::lround(srcPixels.y)),
+                   static_cast<int>(std::lround(srcPixels.width)),
+                   static_cast<int>(std::lround(srcPixels.height))};
+        if (texture && (cmd.src.w <= 0 || cmd.src.h <= 0))
+            return;
+        int flip = SDL_FLIP_NONE;
+        if (lr.x < ll.x)
+            flip |= SDL_FLIP_HORIZONTAL;
+        if (ul.y > ll.y)
+            flip |= SDL_FLIP_VERTICAL;
+        cmd.flip = static_cast<SDL_RendererFlip>(flip);
+        _commands.push_back(cmd);
+        return;
+    }
+    const float tw = static_cast<float>(std::max(1, textureSize.w)),
+                th = static_cast<float>(std::max(1, textureSize.h));
+    const float u0 = srcPixels.x / tw, u1 = srcPixels.XMax() / tw;
+    const float v0 = srcPixels.y / th, v1 = srcPixels.YMax() / th;
+    cmd.firstVertex = static_cast<int>(_vertices.size());
+    cmd.vertexCount = 4;
+    cmd.firstIndex = static_cast<int>(_indices.size());
+    cmd.indexCount = 6;
+    // Texture top is the local top edge.
+    _vertices.push_back({{ul.x, ul.y}, cmd.color, {u0, v0}});
+    _vertices.push_back({{ur.x, ur.y}, cmd.color, {u1, v0}});
+    _vertices.push_back({{lr.x, lr.y}, cmd.color, {u1, v1}});
+    _vertices.push_back({{ll.x, ll.y}, cmd.color, {u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        _indices.push_back(i);
+    _commands.push_back(cmd);
+}
+
+void DrawList::AddPolygon(SDL_Texture* texture, const std::vector<Vec2>& localPoints,
+                          const std::vector<Vec2>& uvs, const Frame& frame, Color color,
+                          const std::optional<SDL_Rect>& clip) {
+    if (localPoints.size() < 3 || uvs.size() != localPoints.size())
+        return;
+    DrawCommand cmd;
+    cmd.texture = texture;
+    cmd.color = ToSdl(color);
+    cmd.clip = clip;
+    if (cmd.color.a == 0)
+        return;
+    cmd.firstVertex = static_cast<int>(_vertices.size());
+    cmd.vertexCount = static_cast<int>(localPoints.size());
+    cmd.firstIndex = static_cast<int>(_indices.size());
+    for (size_t i = 0; i < localPoints.size(); ++i) {
+        const Vec2 p = frame.At(localPoints[i].x, localPoints[i].y);
+        _vertices.push_back({{p.x, p.y}, cmd.color, {uvs[i].x, uvs[i].y}});
+    }
+    for (int i = 1; i + 1 < cmd.vertexCount; ++i) {
+        _indices.push_back(0);
+        _indices.push_back(i);
+        _indices.push_back(i + 1);
+    }
+    cmd.indexCount = static_cast<int>(_indices.size()) - cmd.firstIndex;
+    _commands.push_back(cmd);
+}
+
+void DrawList::Clear() {
+    _commands.clear();
+    _vertices.clear();
+    _indices.clear();
+}
+
+void DrawList::Execute(SDL_Renderer* renderer) const {
+    std::optional<SDL_Rect> currentClip;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const auto& cmd : _commands) {
+        if (!SameClip(cmd.clip, currentClip)) {
+            currentClip = cmd.clip;
+            SDL_RenderSetClipRect(renderer, currentClip ? &*currentClip : nullptr);
+        }
+        if (cmd.clip && (cmd.clip->w <= 0 || cmd.clip->h <= 0))
+            continue;
+        if (cmd.axisAligned) {
+            if (cmd.texture) {
+                SDL_SetTextureColorMod(cmd.texture, cmd.color.r, cmd.color.g, cmd.color.b);
+                SDL_SetTextureAlphaMod(cmd.texture, cmd.color.a);
+                SDL_RenderCopyExF(renderer, cmd.texture, &cmd.src, &cmd.dst, 0, nullptr, cmd.flip);
+            } else {
+                SDL_SetRenderDrawColor(renderer, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
+                SDL_RenderFillRectF(renderer, &cmd.dst);
+            }
+            continue;
+        }
+        if (cmd.texture) {
+            // Vertex colours carry the tint; the texture's own modulation stays neutral.
+            SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(cmd.texture, 255);
+        }
+        SDL_RenderGeometry(renderer, cmd.texture, _vertices.data() + cmd.firstVertex, cmd.vertexCount,
+                           _indices.data() + cmd.firstIndex, cmd.indexCount);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+} // namespace engine::render

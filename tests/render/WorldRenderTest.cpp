@@ -1,0 +1,210 @@
+// Headless frames of world sprites: placement through the camera, sorting, tint, rotation, letterboxing.
+#include "RenderFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiScreen.h"
+
+#include <SDL_image.h>
+#include <cstring>
+#include <unistd.h>
+
+using namespace engine;
+using namespace engine::render;
+using namespace engine::render::testing;
+
+namespace {
+
+class WorldRenderTest : public RenderTest {
+protected:
+    World world;
+    // 540x960 with 8 units above and below the centre: 60 pixels per unit, world (0,0) at (270, 480).
+    static constexpr float PPU = 60;
+    std::unique_ptr<Renderer> renderer = Renderer::CreateHeadless(540, 960);
+    Camera& camera = world.CreateObject("Main Camera").AddComponent<Camera>(8.0f);
+
+    void SetUp() override {
+        RenderTest::SetUp();
+        camera.SetBackgroundColor(Color::FromRGBA8(10, 20, 30));
+    }
+
+    SpriteRenderer& Sprite(const char* picture, Vec3 position, const char* layer = "Default", int order = 0,
+                           GameObject* parent = nullptr) {
+        auto& object = world.CreateObject(picture, parent);
+        object.SetPosition(position);
+        auto& s = object.AddComponent<SpriteRenderer>(SpriteLibrary::Load("Sprites", picture));
+        s.SetSortingLayer(layer);
+        s.SetSortingOrder(order);
+        return s;
+    }
+
+    static Rgba At(const SurfacePtr& frame, Vec2 world) {
+        return PixelAt(*frame, static_cast<int>(270 + world.x * PPU), static_cast<int>(480 - world.y * PPU));
+    }
+};
+
+const Rgba BACKGROUND{10, 20, 30};
+const Rgba RED{255, 0, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
+
+} // namespace
+
+TEST_F(WorldRenderTest, SpritesSitAtTheCentreOfTheirCellsOfTheBoard) {
+    // The board's cells: (r, c) centred at (c - 3, 2.5 - r); a cell sprite is one unit.
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c)
+            Sprite((r + c) % 2 ? "Red" : "Blue", {c - 3.0f, 2.5f - r, 0});
+    SurfacePtr frame = Frame(*renderer, world);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c) {
+            const Vec2 centre{c - 3.0f, 2.5f - r};
+            const Rgba want = (r + c) % 2 ? RED : BLUE;
+            EXPECT_EQ(At(frame, centre), want) << r << "," << c;
+            // 0.4 units off the centre is still the same cell.
+            EXPECT_EQ(At(frame, centre + Vec2{0.4f, -0.4f}), want) << r << "," << c;
+        }
+    EXPECT_EQ(At(frame, {0, 4}), BACKGROUND); // above the board
+    EXPECT_EQ(renderer->LastFrameStats().sprites, 42);
+}
+
+TEST_F(WorldRenderTest, SortsByLayerThenOrderThenHierarchy) {
+    struct Case {
+        const char* name;
+        const char *layerA, *layerB;
+        int orderA, orderB;
+        Rgba top; // A is red and created first, B is blue
+    };
+    const Case cases[] = {
+        {"same layer and order: later in hierarchy on top", "Piece", "Piece", 0, 0, BLUE},
+        {"higher order on top", "Piece", "Piece", 5, 1, RED},
+        {"later layer beats order", "Arrow", "Piece", 0, 100, RED},
+        {"Tutorial above UI", "Tutorial", "UI", 0, 0, RED},
+        {"Default is at the back", "Default", "FieldBackground", 9, 0, BLUE},
+    };
+    for (const auto& c : cases) {
+        World w;
+        auto& cam = w.CreateObject("Camera").AddComponent<Camera>(5.0f);
+        (void)cam;
+        auto make = [&](const char* picture, const char* layer, int order) {
+            auto& o = w.CreateObject(picture);
+            auto& s = o.AddComponent<SpriteRenderer>(SpriteLibrary::Load("Sprites", picture));
+            s.SetSortingLayer(layer);
+            s.SetSortingOrder(order);
+        };
+        make("Red", c.layerA, c.orderA);
+        make("Blue", c.layerB, c.orderB);
+        SurfacePtr frame = Frame(*renderer, w);
+        EXPECT_EQ(PixelAt(*frame, 270, 480), c.top) << c.name;
+    }
+    EXPECT_THROW(Sprite("Red", {}).SetSortingLayer("Board"), std::invalid_argument);
+}
+
+TEST_F(WorldRenderTest, TintAlphaScaleRotationAndFlip) {
+    auto& tinted = Sprite("White", {-2, 3, 0});
+    tinted.SetColor(Color(1, 0.5f, 0, 1));
+    auto& faded = Sprite("Red", {0, 3, 0});
+    faded.SetAlpha(0.5f);
+    // A 2 x 0.5 bar turned a quarter stands upright.
+    auto& bar = Sprite("Bar", {2, 2.5f, 0});
+    bar.GetGameObject().SetRotation(90);
+    // Scaled by a parent: a unit picture three units wide.
+    auto& parent = world.CreateObject("Parent");
+    parent.SetLocalScale({3, 1, 1});
+    Sprite("Blue", {0, -3, 0}, "Default", 0, &parent);
+    // Pivoted at its lower-left corner and flipped: it extends to the left of its position.
+    auto& pivoted = Sprite("Pivoted", {0, 0, 0});
+    pivoted.SetFlipX(true);
+    auto& hidden = Sprite("Red", {3, -3, 0});
+    hidden.SetEnabled(false);
+
+    SurfacePtr frame = Frame(*renderer, world);
+    EXPECT_TRUE(Near(At(frame, {-2, 3}), {255, 128, 0}));
+    EXPECT_TRUE(Near(At(frame, {0, 3}), {(255 + 10) / 2, 10, 15}, 3)); // half red over the background
+    EXPECT_EQ(At(frame, {2, 3.3f}), (Rgba{0, 255, 0}));                // up the turned bar
+    EXPECT_EQ(At(frame, {2.5f, 2.5f}), BACKGROUND);                    // beside it
+    EXPECT_EQ(At(frame, {1.3f, -3}), BLUE);
+    EXPECT_EQ(At(frame, {-1.3f, -3}), BLUE);
+    EXPECT_EQ(At(frame, {-1, 1}), (Rgba{255, 0, 255})); // flipped to the left, two units high
+    EXPECT_EQ(At(frame, {1, 1}), BACKGROUND);
+    EXPECT_EQ(At(frame, {3, -3}), BACKGROUND); // disabled
+}
+
+TEST_F(WorldRenderTest, LetterboxesOutputsThatAreNot9By16) {
+    struct Case {
+        int w, h;
+        SDL_Rect viewport;
+    };
+    const Case cases[] = {
+        {1000, 1000, {218, 0, 563, 1000}}, // wider: bars left and right
+        {540, 1200, {0, 120, 540, 960}},   // taller: bars above and below
+        {541, 960, {0, 0, 541, 960}},      // a pixel off is rounding, not another aspect
+    };
+    Sprite("Red", {0, 0, 0}).SetSize(Vec2{20, 20}); // covers the whole area
+    for (const auto& c : cases) {
+        renderer->Resize(c.w, c.h);
+        SurfacePtr frame = Frame(*renderer, world);
+        const SDL_Rect v = renderer->Viewport();
+        EXPECT_EQ(v.x, c.viewport.x);
+        EXPECT_EQ(v.y, c.viewport.y);
+        EXPECT_EQ(v.w, c.viewport.w);
+        EXPECT_EQ(v.h, c.viewport.h);
+        EXPECT_EQ(ui::UiScreen::Of(world).Size(), Vec2(static_cast<float>(v.w), static_cast<float>(v.h)));
+        EXPECT_EQ(PixelAt(*frame, v.x + v.w / 2, v.y + v.h / 2), RED);
+        EXPECT_EQ(PixelAt(*frame, v.x, v.y), RED);
+        EXPECT_EQ(PixelAt(*frame, v.x + v.w - 1, v.y + v.h - 1), RED);
+        if (v.x > 0) {
+            EXPECT_EQ(PixelAt(*frame, v.x - 1, c.h / 2), (Rgba{0, 0, 0}));
+        }
+        if (v.y > 0) {
+            EXPECT_EQ(PixelAt(*frame, c.w / 2, v.y - 1), (Rgba{0, 0, 0}));
+        }
+    }
+    renderer->Resize(1000, 1000);
+    renderer->SetLetterbox(false);
+    SurfacePtr frame = Frame(*renderer, world);
+    EXPECT_EQ(renderer->Viewport().w, 1000);
+    EXPECT_EQ(PixelAt(*frame, 5, 500), RED);
+}
+
+TEST_F(WorldRenderTest, ScreenshotsArePngsOfTheFrameAndIdenticalAcrossRuns) {
+    for (int i = 0; i < 5; ++i)
+        Sprite(i % 2 ? "Disc" : "Bar", {i - 2.0f, i * 0.5f - 1, 0}).GetGameObject().SetRotation(i * 17.0f);
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("edgewise-render-" + std::to_string(::getpid()));
+    std::string whyNot;
+    EXPECT_FALSE(renderer->Screenshot(dir / "none.png", &whyNot)); // nothing drawn yet
+    EXPECT_NE(whyNot.find("no frame"), std::string::npos) << whyNot;
+
+    SurfacePtr first = Frame(*renderer, world);
+    ASSERT_TRUE(renderer->Screenshot(dir / "a.png", &whyNot)) << whyNot;
+    SurfacePtr loaded(IMG_Load((dir / "a.png").c_str()));
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    ASSERT_EQ(argb->w, 540);
+    ASSERT_EQ(argb->h, 960);
+    for (auto [x, y] : {std::pair{270, 480}, {10, 10}, {100, 500}, {400, 300}})
+        EXPECT_EQ(PixelAt(*argb, x, y), PixelAt(*first, x, y));
+
+    // A second renderer draws the same bytes.
+    auto other = Renderer::CreateHeadless(540, 960);
+    SurfacePtr second = Frame(*other, world);
+    ASSERT_EQ(first->pitch, second->pitch);
+    EXPECT_EQ(std::memcmp(first->pixels, second->pixels, static_cast<size_t>(first->pitch) * first->h), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(RendererTargets, BadSizesAndMissingDisplaysAreClearErrors) {
+    EXPECT_THROW(Renderer::CreateHeadless(0, 100), RendererError);
+    auto headless = Renderer::CreateHeadless(90, 160);
+    EXPECT_EQ(headless->GetTarget(), Renderer::Target::Headless);
+    EXPECT_EQ(headless->DriverName(), "software");
+    EXPECT_EQ(headless->OutputSize(), (PixelSize{90, 160}));
+    EXPECT_EQ(headless->WindowToScreen({45, 80}), Vec2(45, 80));
+    EXPECT_FALSE(headless->HandleEvent(SDL_Event{}).has_value());
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        try {
+            Renderer::CreateWindow("test", 90, 160);
+            ADD_FAILURE() << "a window opened without a display";
+        } catch (const RendererError& e) {
+            EXPECT_EQ(e.GetKind(), RendererError::Kind::NoDisplay) << e.what();
+        }
+    }
+}

@@ -111,7 +111,7 @@ void Tween::Pause() {
 
 void Tween::Restart() {
     EnsureTopLevel("Restart");
-    if (_killed)
+    if (_killed || EndedWithTarget())
         return;
     if (_begun)
         ResetToStart();
@@ -122,7 +122,7 @@ void Tween::Restart() {
 
 void Tween::Complete() {
     EnsureTopLevel("Complete");
-    if (_killed || _complete)
+    if (_killed || _complete || EndedWithTarget())
         return;
     _delayElapsed = _delay;
     // An endless tween ends with the loop it is in.
@@ -142,6 +142,13 @@ void Tween::Kill(bool complete) {
             return; // completion killed it (auto-kill or a callback)
     }
     KillInternal(true);
+}
+
+bool Tween::EndedWithTarget() {
+    // Reached before the manager noticed: end it the same silent way.
+    if (!_killed && TargetDied())
+        KillInternal(false);
+    return _killed;
 }
 
 void Tween::KillInternal(bool fireCallbacks) {

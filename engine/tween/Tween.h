@@ -110,6 +110,7 @@ private:
     void RenderLoop(int loop, double loopTime);
     void ResetToStart();
     void KillInternal(bool fireCallbacks);
+    bool EndedWithTarget();
     int LoopAt(double position) const;
     void EnsureTopLevel(const char* what) const;
 

@@ -100,22 +100,26 @@ TEST(TweenSequenceTest, CallbacksFireInTimeOrderAtTheirTimes) {
         Value x;
         auto inner = x.To(1, 0.5f);
         inner->OnStart(log.Mark("t start")).OnComplete(log.Mark("t done"));
+        Value y;
+        auto along = y.To(1, 0.75f); // ends between two later-starting items
+        along->OnComplete(log.Mark("along done"));
         auto seq = Sequence::Create();
         seq->AppendCallback(log.Mark("a"))
             .AppendInterval(0.5f)
             .AppendCallback(log.Mark("b"))
             .Append(inner)
             .InsertCallback(0.25f, log.Mark("c"))
+            .Insert(0, along)
             .AppendCallback(log.Mark("end"));
         seq->OnStart(log.Mark("seq start")).OnComplete(log.Mark("seq done"));
         if (oneBigFrame)
             world.Step(5);
         else
             RunTo(world, 2);
-        EXPECT_EQ(log.events, (std::vector<std::string>{"seq start", "a", "c", "b", "t start", "t done",
-                                                        "end", "seq done"}));
+        EXPECT_EQ(log.events, (std::vector<std::string>{"seq start", "a", "c", "b", "t start", "along done",
+                                                        "t done", "end", "seq done"}));
         if (!oneBigFrame) {
-            EXPECT_EQ(log.times, (std::vector<double>{0.125, 0.125, 0.25, 0.5, 0.5, 1.0, 1.0, 1.0}));
+            EXPECT_EQ(log.times, (std::vector<double>{0.125, 0.125, 0.25, 0.5, 0.5, 0.75, 1.0, 1.0, 1.0}));
         }
     }
 }
@@ -207,10 +211,12 @@ TEST(TweenSequenceTest, YoyoLoopsAndAnEasedTimeline) {
 
 TEST(TweenSequenceTest, RestartLoopsRewindEveryTween) {
     World world;
-    Value x;
-    int starts = 0;
+    Value x, y;
+    int starts = 0, snaps = 0;
+    auto snap = y.To(1, 0); // a zero-length tween completes again in every loop
+    snap->OnComplete([&] { ++snaps; });
     auto seq = Sequence::Create();
-    seq->Append(x.To(10, 1)).Append(x.To(20, 1)).InsertCallback(0, [&] { ++starts; });
+    seq->Append(x.To(10, 1)).Append(x.To(20, 1)).InsertCallback(0, [&] { ++starts; }).Insert(1, snap);
     seq->SetLoops(2);
     RunTo(world, 1.5);
     EXPECT_FLOAT_EQ(x.v, 15);
@@ -219,6 +225,7 @@ TEST(TweenSequenceTest, RestartLoopsRewindEveryTween) {
     EXPECT_EQ(starts, 2);
     RunTo(world, 4);
     EXPECT_FLOAT_EQ(x.v, 20);
+    EXPECT_EQ(snaps, 2);
     EXPECT_TRUE(seq->IsComplete());
 }
 
@@ -280,24 +287,33 @@ TEST(TweenSequenceTest, KillWithoutCompletingSkipsTheCallbackKillCompletingRunsI
 }
 
 TEST(TweenSequenceTest, ATargetDestroyedMidSequenceEndsIt) {
-    for (const bool oneBigFrame : {false, true}) {
-        SCOPED_TRACE(oneBigFrame ? "one frame" : "small frames");
-        World world;
-        GameObject& token = world.CreateObject("token");
-        GameObject& board = world.CreateObject("board");
-        bool later = false;
-        auto seq = Sequence::Create();
-        seq->Append(Move(token, {5, 0, 0}, 1))
-            .InsertCallback(0.5f, [&] { world.DestroyImmediate(&token); })
-            .AppendCallback([&] { later = true; })
-            .Append(Scale(board, 2.0f, 1));
-        if (oneBigFrame)
-            world.Step(5);
-        else
-            RunTo(world, 3);
-        EXPECT_FALSE(later);
-        EXPECT_FALSE(seq->IsActive());
-        EXPECT_FLOAT_EQ(board.LocalScale().x, 1);
+    // The token dies in a callback of the sequence itself, or in a callback of a tween inside it
+    // (the board's fade ending); nothing placed after that point runs, even at the same time.
+    for (const bool byInnerTween : {false, true}) {
+        for (const bool oneBigFrame : {false, true}) {
+            SCOPED_TRACE(std::string(byInnerTween ? "inner tween" : "sequence callback") +
+                         (oneBigFrame ? ", one frame" : ", small frames"));
+            World world;
+            GameObject& token = world.CreateObject("token");
+            GameObject& board = world.CreateObject("board");
+            bool later = false;
+            auto kill = [&] { world.DestroyImmediate(&token); };
+            auto boardMove = Move(board, {0, 1, 0}, 0.5f);
+            if (byInnerTween)
+                boardMove->OnComplete(kill);
+            auto seq = Sequence::Create();
+            seq->Append(Move(token, {5, 0, 0}, 1)).Insert(0, boardMove);
+            if (!byInnerTween)
+                seq->InsertCallback(0.5f, kill);
+            seq->InsertCallback(0.5f, [&] { later = true; }).Append(Scale(board, 2.0f, 1));
+            if (oneBigFrame)
+                world.Step(5);
+            else
+                RunTo(world, 3);
+            EXPECT_FALSE(later);
+            EXPECT_FALSE(seq->IsActive());
+            EXPECT_FLOAT_EQ(board.LocalScale().x, 1);
+        }
     }
 }
 

@@ -291,14 +291,19 @@ TEST(TweenTest, TargetDyingEndsTheTweenWithoutTouchingIt) {
     GameObject& obj = world.CreateObject("glow");
     Glow& glow = obj.AddComponent<Glow>();
     int writes = 0, callbacks = 0;
-    auto fade = To<float>(
-        &glow, [&glow] { return glow.alpha; },
-        [&glow, &writes](float a) {
-            glow.alpha = a;
-            ++writes;
-        },
-        1.0f, 1);
-    fade->OnComplete([&] { ++callbacks; }).OnKill([&] { ++callbacks; }).OnUpdate([&] { ++callbacks; });
+    auto fadeOf = [&](float end) {
+        auto t = To<float>(
+            &glow, [&glow] { return glow.alpha; },
+            [&glow, &writes](float a) {
+                glow.alpha = a;
+                ++writes;
+            },
+            end, 1);
+        t->OnComplete([&] { ++callbacks; }).OnKill([&] { ++callbacks; }).OnUpdate([&] { ++callbacks; });
+        return t;
+    };
+    auto fade = fadeOf(1);     // left to the world to notice
+    auto finished = fadeOf(1); // completed by hand after the target died
     auto move = Move(obj, {5, 0, 0}, 1);
     auto seq = Sequence::Create();
     seq->AppendInterval(0.5f).Append(Scale(obj, 2.0f, 1)).AppendCallback([&] { ++callbacks; });
@@ -309,6 +314,7 @@ TEST(TweenTest, TargetDyingEndsTheTweenWithoutTouchingIt) {
     EXPECT_FALSE(fade->IsActive());
     EXPECT_FALSE(move->IsActive());
     EXPECT_FALSE(seq->IsActive()) << "a sequence dies with the target of a tween inside it";
+    finished->Kill(true);
     StepFor(world, 2); // would write into freed memory if the setters ran (caught by the sanitizer build)
     EXPECT_EQ(writes, writesBefore);
     EXPECT_EQ(callbacks, 0);

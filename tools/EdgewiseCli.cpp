@@ -107,16 +107,17 @@ std::string_view BotName(AIDifficulty difficulty) {
 }
 
 void PrintBoard(const Board& board) {
-    std::string text = "     ";
+    // Row and column numbers around the grid, so that "TopColumn 3" or "5,3" can be found at a glance.
+    std::string text = "    ";
     for (int c = 0; c < board.GetColumnsCount(); ++c) {
-        text += fmt::format("{} ", c);
+        text += fmt::format(" {}", c);
     }
     text += "\n";
     for (int r = 0; r < board.GetRowsCount(); ++r) {
-        text += fmt::format("  {}  ", r);
+        text += fmt::format("  {} ", r);
         for (int c = 0; c < board.GetColumnsCount(); ++c) {
-            text += BoardNotation::ToChar(board.GetCell({r, c}));
             text += ' ';
+            text += BoardNotation::ToChar(board.GetCell({r, c}));
         }
         text += "\n";
     }

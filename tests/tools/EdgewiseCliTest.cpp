@@ -126,7 +126,7 @@ TEST(EdgewiseCli, PlaysASeriesWithProgressAndATally) {
 TEST(EdgewiseCli, DemoShowsTheHardBotsFirstMovesBoardByBoard) {
     const CliRun run = RunCli("demo --seed 3");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("  5  . . . . . . . \n"), std::string::npos) << "starts from an empty board";
+    EXPECT_NE(run.out.find("  5  . . . . . . .\n"), std::string::npos) << "starts from an empty board";
     EXPECT_NE(run.out.find("Move 1: Hard (R) plays "), std::string::npos);
     EXPECT_NE(run.out.find("Move 2: Easy (Y) plays "), std::string::npos);
     EXPECT_EQ(RunCli("demo --seed 3").out, run.out);

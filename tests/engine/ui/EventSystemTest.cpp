@@ -5,6 +5,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ControlGroup.h"
@@ -372,4 +373,22 @@ TEST_F(EventSystemFixture, HandlersMayDestroyOrHideWhatWasPressed) {
     Tap({600, 600});
     Tap({600, 600});
     EXPECT_EQ(hider.clicks, 1);
+}
+
+TEST_F(EventSystemFixture, HoverAndPressStatesFollowThePointer) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    auto& obj = Box("Button", canvas.GetGameObject(), {500, 500}, {200, 100}, false);
+    auto& button = obj.AddComponent<Button>();
+    Input::FeedPointerMove(Screen({500, 500}));
+    world.Step(DT);
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Highlighted);
+    Input::FeedPointerDown(Screen({500, 500}));
+    world.Step(DT);
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Pressed);
+    Input::FeedPointerMove(Screen({900, 900}));
+    world.Step(DT);
+    EXPECT_FALSE(button.IsPointerInside());
+    Input::FeedPointerUp(Screen({900, 900}));
+    world.Step(DT);
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Normal);
 }

@@ -11,6 +11,10 @@ RectTransform& Graphic::GetRectTransform() const {
     return RectTransform::Ensure(GetGameObject());
 }
 
+void Graphic::Awake() {
+    GetRectTransform();
+}
+
 Color Graphic::EffectiveColor() const {
     Color c = _color * _tint;
     c.a *= ControlGroup::EffectiveAlpha(GetGameObject());

@@ -33,6 +33,10 @@ public:
     // whole subtree transparent to input).
     virtual bool IsRaycastHit(Vec2 canvasPoint) const;
 
+protected:
+    // Gives the object its rectangle now, so layouts and ray casts see the element.
+    void Awake() override;
+
 private:
     Color _color = Color::White();
     Color _tint = Color::White();

@@ -154,7 +154,7 @@ std::vector<EventSystem::UiHit> EventSystem::RaycastUi(Vec2 screen) const {
 }
 
 std::vector<physics::CircleCollider2D*> EventSystem::RaycastWorld(Vec2 screen) const {
-    auto* camera = render::Camera::Main(_world);
+    auto* camera = MainCamera();
     if (!camera)
         return {};
     const Vec2 w = camera->ScreenToWorld(screen, UiScreen::Of(_world).Size());
@@ -162,7 +162,10 @@ std::vector<physics::CircleCollider2D*> EventSystem::RaycastWorld(Vec2 screen) c
 }
 
 GameObject* EventSystem::TargetAt(Vec2 screen) const {
-    const auto ui = RaycastUi(screen);
+    return TargetFrom(RaycastUi(screen), screen);
+}
+
+GameObject* EventSystem::TargetFrom(const std::vector<UiHit>& ui, Vec2 screen) const {
     if (!ui.empty())
         return &ui.front().graphic->GetGameObject();
     for (auto* collider : RaycastWorld(screen))
@@ -201,12 +204,32 @@ PointerEventData EventSystem::MakeData(Vec2 screen, Canvas* space) const {
     data.pointerPress = _press.Get();
     data.pointerDrag = _dragTarget.Get();
     data.clickCount = 1;
-    if (auto* camera = render::Camera::Main(_world))
+    if (auto* camera = MainCamera())
         data.worldPosition = camera->ScreenToWorld(screen, UiScreen::Of(_world).Size());
     return data;
 }
 
+render::Camera* EventSystem::MainCamera() const {
+    // Looking the camera up walks the whole scene: once per frame of samples is enough.
+    if (_processing) {
+        if (!_frameCameraLooked) {
+            _frameCamera = render::Camera::Main(_world);
+            _frameCameraLooked = true;
+        }
+        return _frameCamera.Get();
+    }
+    return render::Camera::Main(_world);
+}
+
 void EventSystem::ProcessFrame() {
+    if (_input.PointerSamples().empty() && _input.TextSamples().empty())
+        return;
+    _processing = true;
+    _frameCameraLooked = false;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{_processing};
     for (const PointerSample& s : _input.PointerSamples()) {
         if (s.button != 0 && s.phase != PointerPhase::Move)
             continue; // the game uses the primary pointer only
@@ -230,7 +253,7 @@ void EventSystem::ProcessFrame() {
 
 void EventSystem::Down(Vec2 screen) {
     const auto ui = RaycastUi(screen);
-    GameObject* over = TargetAt(screen);
+    GameObject* over = TargetFrom(ui, screen);
     Canvas* space = !ui.empty() ? ui.front().rootCanvas : nullptr;
     if (!space) {
         const auto roots = Canvas::RootCanvasesInDrawOrder(_world);

@@ -38,6 +38,9 @@ class World;
 namespace physics {
 class CircleCollider2D;
 }
+namespace render {
+class Camera;
+}
 } // namespace engine
 
 namespace engine::ui {
@@ -89,6 +92,8 @@ public:
 
 private:
     struct DrawUnit;
+    render::Camera* MainCamera() const;
+    GameObject* TargetFrom(const std::vector<UiHit>& ui, Vec2 screenPixels) const;
     void ProcessFrame();
     void Down(Vec2 screen);
     void Move(Vec2 screen);
@@ -117,6 +122,9 @@ private:
     Handle<GameObject> _dragTarget;
     std::vector<Handle<GameObject>> _hovered; // the hovered object and its ancestors
     Handle<GameObject> _selected;
+    bool _processing = false;
+    mutable bool _frameCameraLooked = false;
+    mutable Handle<render::Camera> _frameCamera;
 };
 
 } // namespace engine::ui

@@ -234,7 +234,10 @@ void World::Step(float dt) {
     for (auto& op : _loads) {
         if (op->_framesLoaded < _loadFrames) {
             ++op->_framesLoaded;
-            op->SetProgress(0.9f * static_cast<float>(op->_framesLoaded) / static_cast<float>(_loadFrames));
+            // Exactly 0.9 once loaded: callers compare against that value to allow activation.
+            op->SetProgress(op->_framesLoaded == _loadFrames
+                                ? 0.9f
+                                : 0.9f * static_cast<float>(op->_framesLoaded) / static_cast<float>(_loadFrames));
         }
     }
 

@@ -38,21 +38,29 @@ public:
         _fullMask = _geometry.GetFullMask();
         _centreMask = _geometry.GetCentreColumnMask();
 
-        // Lines and score from the tokens on the board, as if they had been placed one by one.
-        for (const int token : {PLAYER_TOKEN, OPPONENT_TOKEN}) {
-            for (std::uint64_t rest = _tokens[token]; rest; rest &= rest - 1) {
-                for (const auto& entry : _geometry.GetWindowsOfCell(std::countr_zero(rest))) {
-                    _codes[entry.window] =
-                        static_cast<std::uint8_t>(_codes[entry.window] + entry.placeValue * token);
-                }
-            }
+        // Every line's code and score, each line on its own: no line waits for another.
+        const std::uint64_t player = _tokens[PLAYER_TOKEN];
+        const std::uint64_t opponent = _tokens[OPPONENT_TOKEN];
+        const auto value = [&](int cell) {
+            return static_cast<int>((player >> cell & 1) | (opponent >> cell & 1) << 1);
+        };
+        // Locals, not members: the byte stores into _codes could otherwise alias them.
+        int score = 0;
+        bool playerLine = false;
+        bool opponentLine = false;
+        const auto windows = _geometry.GetWindows();
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            const auto& cells = windows[w].cells;
+            const int code =
+                value(cells[0]) + 3 * value(cells[1]) + 9 * value(cells[2]) + 27 * value(cells[3]);
+            _codes[w] = static_cast<std::uint8_t>(code);
+            score += WindowScoreTable::OPPONENT_VIEW[code];
+            playerLine |= code == WindowScoreTable::PLAYER_LINE_CODE;
+            opponentLine |= code == WindowScoreTable::OPPONENT_LINE_CODE;
         }
-        const auto windowsCount = _geometry.GetWindows().size();
-        for (std::size_t w = 0; w < windowsCount; ++w) {
-            _score += WindowScoreTable::OPPONENT_VIEW[_codes[w]];
-            _rootPlayerLine |= _codes[w] == WindowScoreTable::PLAYER_LINE_CODE;
-            _rootOpponentLine |= _codes[w] == WindowScoreTable::OPPONENT_LINE_CODE;
-        }
+        _score = score;
+        _rootPlayerLine = playerLine;
+        _rootOpponentLine = opponentLine;
         _score += std::popcount(_tokens[OPPONENT_TOKEN] & _geometry.GetCentreColumnMask()) *
                   Constants::CENTER_COLUMN_SCORE_MULTIPLIER;
 

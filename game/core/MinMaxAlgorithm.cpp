@@ -58,11 +58,9 @@ public:
             playerLine |= code == WindowScoreTable::PLAYER_LINE_CODE;
             opponentLine |= code == WindowScoreTable::OPPONENT_LINE_CODE;
         }
-        _score = score;
+        _score = score + std::popcount(opponent & _centreMask) * Constants::CENTER_COLUMN_SCORE_MULTIPLIER;
         _rootPlayerLine = playerLine;
         _rootOpponentLine = opponentLine;
-        _score += std::popcount(_tokens[OPPONENT_TOKEN] & _geometry.GetCentreColumnMask()) *
-                  Constants::CENTER_COLUMN_SCORE_MULTIPLIER;
 
         const std::uint64_t occupied = Occupied();
         for (std::size_t i = 0; i < _arrows.size(); ++i) {
@@ -87,11 +85,6 @@ public:
 
 private:
     std::uint64_t Occupied() const { return _tokens[PLAYER_TOKEN] | _tokens[OPPONENT_TOKEN]; }
-
-    int CellValue(int cell) const {
-        return static_cast<int>(_tokens[PLAYER_TOKEN] >> cell & 1) * PLAYER_TOKEN +
-               static_cast<int>(_tokens[OPPONENT_TOKEN] >> cell & 1) * OPPONENT_TOKEN;
-    }
 
     const BoardGeometry::ArrowLine& NthOpenArrow(int ordinal) const {
         for (std::uint64_t open = _openArrowMask; open; open &= open - 1) {

@@ -1,0 +1,56 @@
+#pragma once
+// Code that builds the common interface pieces the way the scenes use them, in the 1080 x 1920
+// reference space: a canvas, labels, text buttons and a paged scroll view. Call them inside a
+// World::CreationBatch (scene builders and prefabs run in one) so every piece exists before any hook.
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ButtonWithText.h"
+#include "game/ui/HorizontalScrollSnap.h"
+
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace game::WidgetBuilders {
+
+inline constexpr engine::Vec2 REFERENCE_RESOLUTION{1080, 1920};
+
+// A root object with a canvas (drawn above canvases of lower sorting order) and the portrait scaler.
+engine::ui::Canvas& BuildCanvas(engine::World& world, const std::string& name, int sortingOrder = 0);
+
+// An element of `size` whose centre sits at `position` from the centre of its parent.
+engine::ui::RectTransform& BuildRect(engine::GameObject& parent, const std::string& name, engine::Vec2 size,
+                                     engine::Vec2 position = {});
+// An element covering its parent.
+engine::ui::RectTransform& BuildStretched(engine::GameObject& parent, const std::string& name);
+
+// A centred label that lets pointer rays through (taps reach the control below).
+engine::ui::Label& BuildLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
+                              float fontSize, engine::Vec2 size, engine::Vec2 position = {});
+
+// A button with an image, a control group (for its greyed-out state) and a "Label" child.
+ButtonWithText& BuildTextButton(engine::GameObject& parent, const std::string& name, const std::string& text,
+                                engine::Vec2 size, engine::Vec2 position = {},
+                                const std::string& sprite = "ButtonPrimary");
+
+// Object names inside a paged scroll view built by BuildPagedScrollView.
+struct PagedScrollViewNames {
+    static constexpr const char* VIEWPORT = "Viewport";
+    static constexpr const char* CONTENT = "Viewport/Content";
+    static constexpr const char* NEXT = "NextButton";
+    static constexpr const char* PREVIOUS = "PrevButton";
+    static constexpr const char* PAGE_TEXT = "PageText";
+    static constexpr const char* SCROLLBAR = "Scrollbar";
+};
+
+// A horizontally paged scroll view of `pages` pages ("Viewport/Content/Page1", ...) the size of its
+// viewport, with next and previous buttons, a page text and a scroll bar that snaps to pages.
+HorizontalScrollSnap& BuildPagedScrollView(engine::GameObject& parent, const std::string& name,
+                                           engine::Vec2 size, int pages, engine::Vec2 position = {});
+
+} // namespace game::WidgetBuilders

@@ -15,7 +15,7 @@ namespace {
 using Mode = Animator::Condition::Mode;
 constexpr float FRAME = 1.0f / 60.0f;
 
-struct AnimatorFixture : ::testing::Test {
+struct UiAnimatorFixture : ::testing::Test {
     World world;
     GameObject& tile = world.CreateObject("RewardTile");
     Animator& animator = tile.AddComponent<Animator>();
@@ -26,7 +26,7 @@ struct AnimatorFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(AnimatorFixture, BoolParameterDrivesTheWaitingRewardLoop) {
+TEST_F(UiAnimatorFixture, BoolParameterDrivesTheWaitingRewardLoop) {
     animator.AddState("Idle", "TileIdle");
     animator.AddState("Waiting", "TileWaitingPulse");
     animator.AddBool("IsRewardToCollect");
@@ -57,7 +57,7 @@ TEST_F(AnimatorFixture, BoolParameterDrivesTheWaitingRewardLoop) {
     EXPECT_EQ(entered, (std::vector<std::string>{"Idle", "Waiting", "Idle", "Waiting", "Idle"}));
 }
 
-TEST_F(AnimatorFixture, IntegerConditionsTriggersAndAnyState) {
+TEST_F(UiAnimatorFixture, IntegerConditionsTriggersAndAnyState) {
     animator.AddInteger("RandomInt");
     animator.AddTrigger("Pop");
     animator.AddState("Start", {}, [](Animator& a) { a.SetInteger("RandomInt", 1); }); // entry behaviour
@@ -91,7 +91,7 @@ TEST_F(AnimatorFixture, IntegerConditionsTriggersAndAnyState) {
     EXPECT_FALSE(animator.Evaluate());
 }
 
-TEST_F(AnimatorFixture, BadSetUpThrowsAndUnknownParametersWarn) {
+TEST_F(UiAnimatorFixture, BadSetUpThrowsAndUnknownParametersWarn) {
     animator.AddState("Idle");
     animator.AddBool("Flag");
     animator.AddInteger("Count");

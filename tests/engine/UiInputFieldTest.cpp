@@ -15,7 +15,7 @@ namespace {
 
 using Kind = TextInputEvent::Kind;
 
-struct FieldFixture : ::testing::Test {
+struct UiFieldFixture : ::testing::Test {
     World world;
     GameObject& object = world.CreateObject("Nickname");
     InputField& field = object.AddComponent<InputField>();
@@ -24,7 +24,7 @@ struct FieldFixture : ::testing::Test {
     std::vector<std::string> log;
     SubscriptionBag subs;
 
-    FieldFixture() {
+    UiFieldFixture() {
         field.SetTextComponent(&text);
         field.SetPlaceholder(&placeholder);
         subs +=
@@ -38,7 +38,7 @@ struct FieldFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(FieldFixture, EditingSequences) {
+TEST_F(UiFieldFixture, EditingSequences) {
     struct Step {
         Kind kind;
         std::string text;
@@ -114,7 +114,7 @@ TEST_F(FieldFixture, EditingSequences) {
     }
 }
 
-TEST_F(FieldFixture, LimitAndContentType) {
+TEST_F(UiFieldFixture, LimitAndContentType) {
     field.SetCharacterLimit(5);
     field.ActivateInputField();
     Type("abcdefg");
@@ -141,7 +141,7 @@ TEST_F(FieldFixture, LimitAndContentType) {
     EXPECT_EQ(field.Text(), "long");
 }
 
-TEST_F(FieldFixture, FocusSubmitAndEvents) {
+TEST_F(UiFieldFixture, FocusSubmitAndEvents) {
     Type("ignored"); // not focused
     EXPECT_EQ(field.Text(), "");
     EXPECT_TRUE(placeholder.Enabled());
@@ -170,7 +170,7 @@ TEST_F(FieldFixture, FocusSubmitAndEvents) {
     EXPECT_FALSE(TextInputEvent::FromKey(KeyCode::Tab).has_value());
 }
 
-TEST_F(FieldFixture, LockedFieldTakesNoInputAndDisablingEndsTheEdit) {
+TEST_F(UiFieldFixture, LockedFieldTakesNoInputAndDisablingEndsTheEdit) {
     auto& group = object.AddComponent<ControlGroup>();
     group.SetInteractable(false);
     field.ActivateInputField();

@@ -24,13 +24,13 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.height, h, 1e-2f);
 }
 
-struct LayoutFixture : ::testing::Test {
+struct UiLayoutFixture : ::testing::Test {
     World world;
     GameObject& canvas = world.CreateObject("Canvas");
     // A 600 x 1000 panel whose lower-left corner is at (0, 0) of the canvas.
     RectTransform& panel = world.CreateObject("Panel", &canvas).AddComponent<RectTransform>();
 
-    LayoutFixture() {
+    UiLayoutFixture() {
         canvas.AddComponent<Canvas>();
         canvas.AddComponent<RectTransform>();
         panel.SetAnchors({0, 0}, {0, 0});
@@ -46,7 +46,7 @@ struct LayoutFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(LayoutFixture, VerticalListWithPaddingSpacingAndAFittedHeight) {
+TEST_F(UiLayoutFixture, VerticalListWithPaddingSpacingAndAFittedHeight) {
     auto& list = panel.GetGameObject().AddComponent<VerticalLayoutGroup>();
     list.SetPadding({20, 30, 10, 40}); // left, right, top, bottom
     list.SetSpacing(5);
@@ -72,7 +72,7 @@ TEST_F(LayoutFixture, VerticalListWithPaddingSpacingAndAFittedHeight) {
     EXPECT_NEAR(LayoutUtility::GetPreferredSize(panel, Axis::Horizontal), 50, 1e-3f); // padding only
 }
 
-TEST_F(LayoutFixture, AlignmentPlacesARowThatDoesNotFill) {
+TEST_F(UiLayoutFixture, AlignmentPlacesARowThatDoesNotFill) {
     auto& list = panel.GetGameObject().AddComponent<VerticalLayoutGroup>();
     list.SetChildControlSize(false, false);
     list.SetChildForceExpand(false, false);
@@ -96,7 +96,7 @@ TEST_F(LayoutFixture, AlignmentPlacesARowThatDoesNotFill) {
     }
 }
 
-TEST_F(LayoutFixture, HorizontalRowSharesSpaceByMinimumPreferredAndFlexible) {
+TEST_F(UiLayoutFixture, HorizontalRowSharesSpaceByMinimumPreferredAndFlexible) {
     auto& row = panel.GetGameObject().AddComponent<HorizontalLayoutGroup>();
     row.SetChildForceExpand(false, false);
     RectTransform& a = Child(panel.GetGameObject(), {0, 0});
@@ -132,7 +132,7 @@ TEST_F(LayoutFixture, HorizontalRowSharesSpaceByMinimumPreferredAndFlexible) {
     EXPECT_NEAR(a.GetWorldRect().height, 1000, 1e-2f);
 }
 
-TEST_F(LayoutFixture, LabelsAskForTheirTextHeightAndNestedGroupsReport) {
+TEST_F(UiLayoutFixture, LabelsAskForTheirTextHeightAndNestedGroupsReport) {
     auto& list = panel.GetGameObject().AddComponent<VerticalLayoutGroup>();
     list.SetChildForceExpand(true, false);
     auto& fitter = panel.GetGameObject().AddComponent<ContentSizeFitter>();
@@ -159,7 +159,7 @@ TEST_F(LayoutFixture, LabelsAskForTheirTextHeightAndNestedGroupsReport) {
     EXPECT_EQ(&LayoutRebuilder::LayoutRoot(*rowObject.GetComponent<RectTransform>()), &panel);
 }
 
-TEST_F(LayoutFixture, GroupsRebuildByThemselvesOnlyWhenAnInputChanged) {
+TEST_F(UiLayoutFixture, GroupsRebuildByThemselvesOnlyWhenAnInputChanged) {
     auto& list = panel.GetGameObject().AddComponent<VerticalLayoutGroup>();
     list.SetChildControlSize(true, false);
     list.SetChildForceExpand(true, false);

@@ -23,7 +23,7 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.height, h, 1e-3f);
 }
 
-struct UiFixture : ::testing::Test {
+struct UiRectFixture : ::testing::Test {
     World world;
     GameObject& canvasObject = world.CreateObject("Canvas");
     Canvas& canvas = canvasObject.AddComponent<Canvas>();
@@ -37,7 +37,7 @@ struct UiFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(UiFixture, RootCanvasCoversTheReferenceSpaceWhateverItsAnchors) {
+TEST_F(UiRectFixture, RootCanvasCoversTheReferenceSpaceWhateverItsAnchors) {
     canvasRect.SetAnchors({0.3f, 0.3f}, {0.4f, 0.4f});
     canvasRect.SetSizeDelta({5, 5});
     ExpectRect(canvasRect.GetWorldRect(), 0, 0, 1080, 1920);
@@ -46,7 +46,7 @@ TEST_F(UiFixture, RootCanvasCoversTheReferenceSpaceWhateverItsAnchors) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 0.5f);
 }
 
-TEST_F(UiFixture, AnchorsPivotAndSizeGiveTheRectangle) {
+TEST_F(UiRectFixture, AnchorsPivotAndSizeGiveTheRectangle) {
     struct Case {
         const char* name;
         Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
@@ -94,7 +94,7 @@ TEST_F(UiFixture, AnchorsPivotAndSizeGiveTheRectangle) {
     }
 }
 
-TEST_F(UiFixture, StretchMarginsAndSizeWithCurrentAnchorsNest) {
+TEST_F(UiRectFixture, StretchMarginsAndSizeWithCurrentAnchorsNest) {
     RectTransform& panel = Element("Panel", canvasObject);
     panel.Stretch(100, 200, 50, 300); // left, bottom, right, top
     ExpectRect(panel.GetWorldRect(), 100, 200, 930, 1420);
@@ -111,7 +111,7 @@ TEST_F(UiFixture, StretchMarginsAndSizeWithCurrentAnchorsNest) {
     EXPECT_EQ(bar.SizeDelta(), (Vec2{-465, 80}));
 }
 
-TEST_F(UiFixture, RotationAndScaleTurnAboutThePivotAndContainsFollows) {
+TEST_F(UiRectFixture, RotationAndScaleTurnAboutThePivotAndContainsFollows) {
     RectTransform& parent = Element("Parent", canvasObject);
     parent.SetSizeDelta({400, 200});
     parent.GetGameObject().SetLocalScale({2, 2, 1});
@@ -139,7 +139,7 @@ TEST_F(UiFixture, RotationAndScaleTurnAboutThePivotAndContainsFollows) {
     EXPECT_FALSE(child.Contains(child.LocalToCanvas({0, 0})));
 }
 
-TEST_F(UiFixture, CanvasSizeAndScreenMappingFollowTheScaler) {
+TEST_F(UiRectFixture, CanvasSizeAndScreenMappingFollowTheScaler) {
     struct Case {
         Vec2 screen;
         float match;
@@ -169,7 +169,7 @@ TEST_F(UiFixture, CanvasSizeAndScreenMappingFollowTheScaler) {
     }
 }
 
-TEST_F(UiFixture, ScalerAndScreenRefuseBadValues) {
+TEST_F(UiRectFixture, ScalerAndScreenRefuseBadValues) {
     EXPECT_THROW(scaler.SetMatchWidthOrHeight(1.5f), std::invalid_argument);
     EXPECT_THROW(scaler.SetMatchWidthOrHeight(std::nanf("")), std::invalid_argument);
     EXPECT_THROW(scaler.SetReferenceResolution({0, 1920}), std::invalid_argument);
@@ -178,7 +178,7 @@ TEST_F(UiFixture, ScalerAndScreenRefuseBadValues) {
     EXPECT_EQ(UiScreen::Of(world).Size(), UiScreen::DEFAULT_SIZE);
 }
 
-TEST_F(UiFixture, RootCanvasesDrawBySortingOrderThenHierarchy) {
+TEST_F(UiRectFixture, RootCanvasesDrawBySortingOrderThenHierarchy) {
     GameObject& popups = world.CreateObject("Popups");
     popups.AddComponent<Canvas>().SetSortingOrder(10);
     GameObject& hud = world.CreateObject("Hud");
@@ -193,7 +193,7 @@ TEST_F(UiFixture, RootCanvasesDrawBySortingOrderThenHierarchy) {
     EXPECT_EQ(&nested.GetComponent<Canvas>()->RootCanvas(), &canvas);
 }
 
-TEST_F(UiFixture, ControlGroupsMultiplyAlphaAndAndTheirFlags) {
+TEST_F(UiRectFixture, ControlGroupsMultiplyAlphaAndAndTheirFlags) {
     GameObject& window = Element("Window", canvasObject).GetGameObject();
     GameObject& panel = Element("Panel", window).GetGameObject();
     GameObject& button = Element("Button", panel).GetGameObject();
@@ -232,7 +232,7 @@ TEST_F(UiFixture, ControlGroupsMultiplyAlphaAndAndTheirFlags) {
     EXPECT_FLOAT_EQ(c.a, 0.8f);
 }
 
-TEST_F(UiFixture, GraphicsCatchRaysInsideTheirRectAndMask) {
+TEST_F(UiRectFixture, GraphicsCatchRaysInsideTheirRectAndMask) {
     RectTransform& viewport = Element("Viewport", canvasObject);
     viewport.SetSizeDelta({200, 200}); // 440..640 x 860..1060
     viewport.GetGameObject().AddComponent<RectMask>();

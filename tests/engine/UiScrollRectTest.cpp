@@ -24,7 +24,7 @@ PointerEventData At(Vec2 position) {
 
 // A 600 x 800 viewport in the middle of the canvas (y from 560 to 1360) with a 2000 high list whose
 // top is at the viewport's top.
-struct ScrollFixture : ::testing::Test {
+struct UiScrollFixture : ::testing::Test {
     World world;
     GameObject& canvas = world.CreateObject("Canvas");
     GameObject& view = world.CreateObject("Scroll View", &canvas);
@@ -33,7 +33,7 @@ struct ScrollFixture : ::testing::Test {
     std::vector<Vec2> changes;
     Subscription sub;
 
-    ScrollFixture() {
+    UiScrollFixture() {
         canvas.AddComponent<Canvas>();
         canvas.AddComponent<RectTransform>();
         view.AddComponent<RectTransform>().SetSizeDelta({600, 800});
@@ -63,7 +63,7 @@ struct ScrollFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(ScrollFixture, NormalizedPositionMapsToTheContentPosition) {
+TEST_F(UiScrollFixture, NormalizedPositionMapsToTheContentPosition) {
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1); // top
     const struct {
         float normalized;
@@ -86,7 +86,7 @@ TEST_F(ScrollFixture, NormalizedPositionMapsToTheContentPosition) {
     EXPECT_EQ(changes.size(), 1u);
 }
 
-TEST_F(ScrollFixture, ContentSmallerThanTheViewStaysAtItsPivot) {
+TEST_F(UiScrollFixture, ContentSmallerThanTheViewStaysAtItsPivot) {
     content.SetSizeDelta({0, 300});
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
     content.SetAnchoredPosition({0, 250});
@@ -97,7 +97,7 @@ TEST_F(ScrollFixture, ContentSmallerThanTheViewStaysAtItsPivot) {
     EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f);
 }
 
-TEST_F(ScrollFixture, ClampedDragNeverLeavesAGap) {
+TEST_F(UiScrollFixture, ClampedDragNeverLeavesAGap) {
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
     Drag({540, 900}, {540, 600}, 5); // pulling the list down at its top
     EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f);
@@ -110,7 +110,7 @@ TEST_F(ScrollFixture, ClampedDragNeverLeavesAGap) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-5f);
 }
 
-TEST_F(ScrollFixture, ElasticDragStretchesWithResistanceAndSpringsBack) {
+TEST_F(UiScrollFixture, ElasticDragStretchesWithResistanceAndSpringsBack) {
     scroll->SetInertia(false);
     PointerEventData begin = At({540, 900});
     scroll->OnBeginDrag(begin);
@@ -130,7 +130,7 @@ TEST_F(ScrollFixture, ElasticDragStretchesWithResistanceAndSpringsBack) {
     EXPECT_EQ(scroll->Velocity(), (Vec2{}));
 }
 
-TEST_F(ScrollFixture, InertiaGlidesDeceleratesAndStops) {
+TEST_F(UiScrollFixture, InertiaGlidesDeceleratesAndStops) {
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
     Drag({540, 700}, {540, 900}, 10); // 200 in 10 frames: 1200 per second
     const float released = content.AnchoredPosition().y;
@@ -154,7 +154,7 @@ TEST_F(ScrollFixture, InertiaGlidesDeceleratesAndStops) {
     EXPECT_NEAR(held, stopped - 50, 1e-3f);
 }
 
-TEST_F(ScrollFixture, WheelScrollsAndIsClamped) {
+TEST_F(UiScrollFixture, WheelScrollsAndIsClamped) {
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
     scroll->SetScrollSensitivity(100);
     PointerEventData wheel = At({540, 960});
@@ -166,7 +166,7 @@ TEST_F(ScrollFixture, WheelScrollsAndIsClamped) {
     EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f);
 }
 
-TEST_F(ScrollFixture, ScrollBarFollowsAndDrivesThePosition) {
+TEST_F(UiScrollFixture, ScrollBarFollowsAndDrivesThePosition) {
     GameObject& barObject = world.CreateObject("Scrollbar", &view);
     auto& barRect = barObject.AddComponent<RectTransform>();
     barRect.SetAnchors({1, 0}, {1, 1});
@@ -195,7 +195,7 @@ TEST_F(ScrollFixture, ScrollBarFollowsAndDrivesThePosition) {
     EXPECT_NEAR(content.AnchoredPosition().y, 1200, 1e-3f);
 }
 
-TEST_F(ScrollFixture, HorizontalPagesLikeThePagedView) {
+TEST_F(UiScrollFixture, HorizontalPagesLikeThePagedView) {
     // Three 600-wide pages side by side, scrolled horizontally.
     scroll->SetHorizontal(true);
     scroll->SetVertical(false);

@@ -25,11 +25,11 @@ PointerEventData At(Vec2 position, PointerButton button = PointerButton::Left) {
     return data;
 }
 
-struct WidgetFixture : ::testing::Test {
+struct UiWidgetFixture : ::testing::Test {
     World world;
     GameObject& canvas = world.CreateObject("Canvas");
 
-    WidgetFixture() {
+    UiWidgetFixture() {
         canvas.AddComponent<Canvas>();
         canvas.AddComponent<RectTransform>();
     }
@@ -49,7 +49,7 @@ struct WidgetFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(WidgetFixture, ButtonClicksOnlyWhileItAndItsGroupsAreInteractable) {
+TEST_F(UiWidgetFixture, ButtonClicksOnlyWhileItAndItsGroupsAreInteractable) {
     GameObject& window = Element("Window", {800, 800});
     auto& group = window.AddComponent<ControlGroup>();
     GameObject& object = Element("Play", {200, 100}, &window);
@@ -85,7 +85,7 @@ TEST_F(WidgetFixture, ButtonClicksOnlyWhileItAndItsGroupsAreInteractable) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(WidgetFixture, ButtonListenersAndRemoveAll) {
+TEST_F(UiWidgetFixture, ButtonListenersAndRemoveAll) {
     auto& button = Element("B", {10, 10}).AddComponent<Button>();
     std::vector<int> calls;
     button.AddListener([&] { calls.push_back(1); });
@@ -102,7 +102,7 @@ TEST_F(WidgetFixture, ButtonListenersAndRemoveAll) {
     EXPECT_EQ(button.ListenerCount(), 1u);
 }
 
-TEST_F(WidgetFixture, ColourStatesFollowThePointer) {
+TEST_F(UiWidgetFixture, ColourStatesFollowThePointer) {
     GameObject& object = Element("B", {100, 100});
     auto& button = object.AddComponent<Button>();
     auto& image = object.AddComponent<Image>(); // added after the button: found on first use
@@ -123,7 +123,7 @@ TEST_F(WidgetFixture, ColourStatesFollowThePointer) {
     EXPECT_EQ(image.Tint(), colors.normal);
 }
 
-TEST_F(WidgetFixture, ToggleFlipsShowsItsGraphicAndNotifies) {
+TEST_F(UiWidgetFixture, ToggleFlipsShowsItsGraphicAndNotifies) {
     GameObject& object = Element("Mute", {100, 100});
     auto& toggle = object.AddComponent<Toggle>();
     auto& check = Element("Check", {50, 50}, &object).AddComponent<Image>();
@@ -147,7 +147,7 @@ TEST_F(WidgetFixture, ToggleFlipsShowsItsGraphicAndNotifies) {
     EXPECT_TRUE(toggle.IsOn());
 }
 
-TEST_F(WidgetFixture, ToggleGroupKeepsOneOn) {
+TEST_F(UiWidgetFixture, ToggleGroupKeepsOneOn) {
     auto& group = Element("Tabs", {300, 100}).AddComponent<ToggleGroup>();
     std::vector<Toggle*> toggles;
     std::vector<std::pair<int, bool>> changes;
@@ -176,7 +176,7 @@ TEST_F(WidgetFixture, ToggleGroupKeepsOneOn) {
     EXPECT_EQ(group.Toggles().size(), 2u);
 }
 
-TEST_F(WidgetFixture, SliderValueRangeAndFill) {
+TEST_F(UiWidgetFixture, SliderValueRangeAndFill) {
     GameObject& object = Element("Timer", {1000, 40});
     auto& slider = object.AddComponent<Slider>();
     RectTransform& fillArea = Stretched("Fill Area", object);
@@ -206,7 +206,7 @@ TEST_F(WidgetFixture, SliderValueRangeAndFill) {
     EXPECT_EQ(values.size(), 5u);
 }
 
-TEST_F(WidgetFixture, SliderPressAndDragSetTheValue) {
+TEST_F(UiWidgetFixture, SliderPressAndDragSetTheValue) {
     GameObject& object = Element("Volume", {1000, 40}); // x from 40 to 1040
     auto& slider = object.AddComponent<Slider>();
     RectTransform& handleArea = Stretched("Handle Area", object);
@@ -254,7 +254,7 @@ TEST_F(WidgetFixture, SliderPressAndDragSetTheValue) {
     EXPECT_NEAR(slider.Value(), 6, 1e-4f);
 }
 
-TEST_F(WidgetFixture, ScrollbarHandleStepsAndDrag) {
+TEST_F(UiWidgetFixture, ScrollbarHandleStepsAndDrag) {
     GameObject& object = Element("Bar", {40, 1000}); // y from 460 to 1460
     auto& bar = object.AddComponent<Scrollbar>();
     bar.SetDirection(SlideDirection::BottomToTop);

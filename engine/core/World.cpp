@@ -133,20 +133,12 @@ World::CreationBatch::~CreationBatch() {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->IsDestroyed()) return;
-    if (!_inFrame) {
-        DestroyImmediate(object);
-        return;
-    }
     object->_pendingDestroy = true;
     _destroyObjects.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->_destroyed) return;
-    if (!_inFrame) {
-        DestroyImmediate(component);
-        return;
-    }
     _destroyComponents.emplace_back(component);
 }
 

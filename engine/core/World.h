@@ -31,7 +31,8 @@ public:
     // ---- objects
     // Creates an active object under `parent` (null: a root of the active scene).
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    // Destroyed at the end of the frame (at once when no frame is running).
+    // Destroyed at the end of the current frame, or of the next one when called between frames; until
+    // then the object reads as destroyed. Never frees memory under a running hook.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
     void DestroyImmediate(GameObject* object);

@@ -61,7 +61,10 @@ TEST_F(SingletonTest, ASecondComponentDestroysItsOwnObject) {
     auto& first = world.CreateObject("First").AddComponent<TestManager>();
     auto& second = world.CreateObject("Second");
     second.AddComponent<TestManager>();
-    EXPECT_EQ(world.Find("Second"), nullptr) << "destroyed at once outside a frame";
+    EXPECT_TRUE(second.IsDestroyed());
+    EXPECT_EQ(TestManager::Instance(), &first);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(world.Find("Second"), nullptr);
     EXPECT_EQ(TestManager::Instance(), &first);
 }
 

@@ -434,13 +434,14 @@ INSTANTIATE_TEST_SUITE_P(
                      h.GetGameObject().SetActive(true);
                  },
                  true},
-        StopCase{"DestroyedObject", [](World& w, Host& h) { w.Destroy(&h.GetGameObject()); }, true},
+        StopCase{"DestroyedObject", [](World& w, Host& h) { w.Destroy(&h.GetGameObject()); }, true,
+                 Trace{"r", "r gone"}}, // destruction waits for the end of the next frame
         StopCase{"DestroyedParentInAFrame",
                  [](World&, Host& h) {
                      h.onUpdate = [](Host& self) { self.GetWorld().Destroy(self.GetGameObject().Parent()); };
                  },
                  true, Trace{"r", "r gone"}}, // runs once more in that frame
-        StopCase{"DestroyedComponent", [](World& w, Host& h) { w.Destroy(&h); }, true},
+        StopCase{"DestroyedComponent", [](World& w, Host& h) { w.Destroy(&h); }, true, Trace{"r", "r gone"}},
         StopCase{"StopAllRoutines", [](World&, Host& h) { StopAllRoutines(h); }, true},
         StopCase{"DisabledComponent", [](World&, Host& h) { h.SetEnabled(false); }, false},
         StopCase{"StopAllOnAnotherComponent",

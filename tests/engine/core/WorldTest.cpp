@@ -240,12 +240,17 @@ TEST_F(WorldLifecycle, DestroyInsideAFrameWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(world.Roots().size(), 1u);
 }
 
-TEST_F(WorldLifecycle, DestroyOutsideAFrameIsImmediate) {
+TEST_F(WorldLifecycle, DestroyBetweenFramesWaitsForTheEndOfTheNextFrame) {
     Recorder& a = Make("A");
     Handle<Component> h(&a);
     world.Destroy(&a.GetGameObject());
+    // Marked, not freed: code up the stack (a hook, AddComponent's caller) may still hold it.
+    EXPECT_TRUE(h);
+    EXPECT_TRUE(a.GetGameObject().IsDestroyed());
+    EXPECT_EQ(Take(), L({"A.Awake", "A.OnEnable"}));
+    world.Step(FRAME);
     EXPECT_FALSE(h);
-    EXPECT_EQ(Take(), L({"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy"}));
+    EXPECT_EQ(Take(), L({"A.Start", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
 }
 
 TEST_F(WorldLifecycle, DestroyingAnInactiveObjectRunsOnlyTheHooksItsComponentsEarned) {

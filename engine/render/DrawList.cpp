@@ -19,6 +19,18 @@ SDL_Color DrawList::ToSdl(Color c) {
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+std::optional<PixelSize> DrawList::ScreenSize(const Frame& frame, const Rect& local) {
+    const Vec2 ll = frame.At(local.x, local.y), lr = frame.At(local.XMax(), local.y);
+    const Vec2 ul = frame.At(local.x, local.YMax());
+    if (std::fabs(ll.x - lr.x) < AXIS_EPSILON && std::fabs(ll.y - ul.y) < AXIS_EPSILON)
+        return PixelSize{static_cast<int>(std::round(std::fabs(lr.y - ll.y))),
+                         static_cast<int>(std::round(std::fabs(ul.x - ll.x)))};
+    if (std::fabs(ll.y - lr.y) >= AXIS_EPSILON || std::fabs(ll.x - ul.x) >= AXIS_EPSILON)
+        return std::nullopt;
+    return PixelSize{static_cast<int>(std::round(std::fabs(lr.x - ll.x))),
+                     static_cast<int>(std::round(std::fabs(ll.y - ul.y)))};
+}
+
 void DrawList::AddQuad(SDL_Texture* texture, PixelSize textureSize, const Rect& srcPixels, const Frame& frame,
                        const Rect& local, Color color, const std::optional<SDL_Rect>& clip) {
     DrawCommand cmd;
@@ -32,9 +44,10 @@ void DrawList::AddQuad(SDL_Texture* texture, PixelSize textureSize, const Rect& 
     const Vec2 ll = frame.At(local.x, local.y), lr = frame.At(local.XMax(), local.y);
     const Vec2 ul = frame.At(local.x, local.YMax()), ur = frame.At(local.XMax(), local.YMax());
     if (std::fabs(ll.y - lr.y) < AXIS_EPSILON && std::fabs(ll.x - ul.x) < AXIS_EPSILON) {
-        // Snapped to whole pixels so that neighbouring pieces (9-patch slices, cells) meet without seams.
-        const float x0 = std::round(std::min(ll.x, lr.x)), x1 = std::round(std::max(ll.x, lr.x));
-        const float y0 = std::round(std::min(ll.y, ul.y)), y1 = std::round(std::max(ll.y, ul.y));
+        // Snapped to whole pixels, the size rounded on its own: a texture made at ScreenSize() is copied
+        // 1:1, SDL's fast path.
+        const float x0 = std::round(std::min(ll.x, lr.x)), x1 = x0 + std::round(std::fabs(lr.x - ll.x));
+        const float y0 = std::round(std::min(ll.y, ul.y)), y1 = y0 + std::round(std::fabs(ll.y - ul.y));
         if (x1 <= x0 || y1 <= y0)
             return;
         cmd.axisAligned = true;
@@ -50,6 +63,28 @@ void DrawList::AddQuad(SDL_Texture* texture, PixelSize textureSize, const Rect& 
         if (ul.y > ll.y)
             flip |= SDL_FLIP_VERTICAL;
         cmd.flip = static_cast<SDL_RendererFlip>(flip);
+        _commands.push_back(cmd);
+        return;
+    }
+    if (texture && std::fabs(ll.x - lr.x) < AXIS_EPSILON && std::fabs(ll.y - ul.y) < AXIS_EPSILON) {
+        // A quarter turn (arrows along the board's sides): SDL turns copies by right angles cheaply.
+        const float w = std::round(std::fabs(lr.y - ll.y)), h = std::round(std::fabs(ul.x - ll.x));
+        if (w <= 0 || h <= 0)
+            return;
+        const Vec2 c = (ll + ur) * 0.5f;
+        cmd.axisAligned = true;
+        cmd.angle = lr.y > ll.y ? 90 : 270;
+        // Turned clockwise by 90 the picture's top faces right; by 270, left.
+        const bool topFacesRight = ul.x > ll.x;
+        cmd.flip = (cmd.angle == 90) == topFacesRight ? SDL_FLIP_NONE : SDL_FLIP_VERTICAL;
+        // The turned rectangle's corners land on whole pixels.
+        const float left = std::round(c.x - h / 2), top = std::round(c.y - w / 2);
+        cmd.dst = {left + h / 2 - w / 2, top + w / 2 - h / 2, w, h};
+        cmd.src = {static_cast<int>(std::lround(srcPixels.x)), static_cast<int>(std::lround(srcPixels.y)),
+                   static_cast<int>(std::lround(srcPixels.width)),
+                   static_cast<int>(std::lround(srcPixels.height))};
+        if (cmd.src.w <= 0 || cmd.src.h <= 0)
+            return;
         _commands.push_back(cmd);
         return;
     }
@@ -119,7 +154,13 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
             if (cmd.texture) {
                 SDL_SetTextureColorMod(cmd.texture, cmd.color.r, cmd.color.g, cmd.color.b);
                 SDL_SetTextureAlphaMod(cmd.texture, cmd.color.a);
-                SDL_RenderCopyExF(renderer, cmd.texture, &cmd.src, &cmd.dst, 0, nullptr, cmd.flip);
+                // The plain copy is SDL's fast path; the software renderer rotates anything sent through
+                // CopyEx.
+                if (cmd.flip == SDL_FLIP_NONE && cmd.angle == 0)
+                    SDL_RenderCopyF(renderer, cmd.texture, &cmd.src, &cmd.dst);
+                else
+                    SDL_RenderCopyExF(renderer, cmd.texture, &cmd.src, &cmd.dst, cmd.angle, nullptr,
+                                      cmd.flip);
             } else {
                 SDL_SetRenderDrawColor(renderer, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
                 SDL_RenderFillRectF(renderer, &cmd.dst);

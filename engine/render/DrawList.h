@@ -29,6 +29,7 @@ struct DrawCommand {
     SDL_Rect src{};
     SDL_FRect dst{};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
+    double angle = 0; // 0, or a quarter turn clockwise (90) or anticlockwise (270) about the centre of dst
     // Triangle form: ranges in the list's vertices and indices.
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
 };
@@ -42,6 +43,10 @@ public:
     // A convex polygon of local points with texture coordinates in 0..1 (u right, v down), drawn as a fan.
     void AddPolygon(SDL_Texture* texture, const std::vector<Vec2>& localPoints, const std::vector<Vec2>& uvs,
                     const Frame& frame, Color color, const std::optional<SDL_Rect>& clip);
+
+    // The whole-pixel size AddQuad gives `local` on screen when it stays axis-aligned (or turned by a right
+    // angle); none otherwise.
+    static std::optional<PixelSize> ScreenSize(const Frame& frame, const Rect& local);
 
     void Clear();
     const std::vector<DrawCommand>& Commands() const { return _commands; }

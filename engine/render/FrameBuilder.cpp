@@ -61,6 +61,13 @@ Vec2 EdgePoint(const Rect& r, float degrees) {
 
 } // namespace
 
+CachedTexture FrameBuilder::Fetch(const Sprite& sprite, const Frame& frame, const Rect& local, Vec2 wanted) {
+    const PixelSize bucket = SvgRasterizer::BucketSize(sprite.NativeSize(), wanted);
+    if (auto exact = DrawList::ScreenSize(frame, local))
+        return _textures.GetFitted(sprite, *exact, bucket);
+    return {_textures.Get(sprite, bucket), bucket};
+}
+
 void FrameBuilder::Build(World& world, Vec2 screenSize, DrawList& out) {
     _stats = {};
     BuildWorld(world, screenSize, out);
@@ -106,11 +113,10 @@ void FrameBuilder::BuildWorld(World& world, Vec2 screenSize, DrawList& out) {
         if (c.x + radius < view.x || c.x - radius > view.XMax() || c.y + radius < view.y ||
             c.y - radius > view.YMax())
             continue;
-        const PixelSize texSize = SvgRasterizer::BucketSize(sprite.NativeSize(), wanted);
-        SDL_Texture* texture = _textures.Get(sprite, texSize);
-        if (!texture)
+        const CachedTexture tex = Fetch(sprite, frame, local, wanted);
+        if (!tex.texture)
             continue;
-        out.AddQuad(texture, texSize, FullSource(texSize), frame, local, s->GetColor(), std::nullopt);
+        out.AddQuad(tex.texture, tex.size, FullSource(tex.size), frame, local, s->GetColor(), std::nullopt);
         ++_stats.sprites;
     }
 }
@@ -211,6 +217,20 @@ void FrameBuilder::DrawImage(const ui::Image& image, DrawList& out) {
         type = ui::Image::Type::Simple;
 
     if (type == ui::Image::Type::Sliced) {
+        // Axis-aligned and steady: one texture composed at the final size. Otherwise nine pieces.
+        if (auto exact = DrawList::ScreenSize(frame, r)) {
+            const float bl = border.left * nativeToLocal, br = border.right * nativeToLocal;
+            const float bb = border.bottom * nativeToLocal, bt = border.top * nativeToLocal;
+            const float kx = bl + br > std::fabs(r.width) ? std::fabs(r.width) / (bl + br) : 1;
+            const float ky = bb + bt > std::fabs(r.height) ? std::fabs(r.height) / (bb + bt) : 1;
+            const SpriteBorder pixels{bl * kx * sx, bb * ky * sy, br * kx * sx, bt * ky * sy};
+            const CachedTexture composed = _textures.GetSliced(*sprite, *exact, pixels);
+            if (composed.texture) {
+                out.AddQuad(composed.texture, composed.size, FullSource(composed.size), frame, r, color,
+                            clip);
+                return;
+            }
+        }
         const PixelSize tex =
             SvgRasterizer::BucketSize(native, {native.x * nativeToLocal * sx, native.y * nativeToLocal * sy});
         SDL_Texture* texture = _textures.Get(*sprite, tex);
@@ -262,8 +282,9 @@ void FrameBuilder::DrawImage(const ui::Image& image, DrawList& out) {
         return;
     }
 
-    const PixelSize tex = SvgRasterizer::BucketSize(native, {r.width * sx, r.height * sy});
-    SDL_Texture* texture = _textures.Get(*sprite, tex);
+    const CachedTexture fetched = Fetch(*sprite, frame, r, {r.width * sx, r.height * sy});
+    SDL_Texture* texture = fetched.texture;
+    const PixelSize tex = fetched.size;
     if (!texture)
         return;
     const float amount = image.FillAmount();

@@ -51,6 +51,8 @@ private:
     void DrawImage(const ui::Image& image, DrawList& out);
     void DrawLabel(const ui::Label& label, DrawList& out);
     std::optional<SDL_Rect> ScreenClip(const ui::Graphic& graphic) const;
+    // The sprite's texture for a quad: exact-sized once steady when the quad is axis-aligned.
+    CachedTexture Fetch(const Sprite& sprite, const Frame& frame, const Rect& local, Vec2 wanted);
 
     TextureCache& _textures;
     TextCache& _texts;

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <librsvg/rsvg.h>
 
 namespace engine::render {
@@ -27,7 +28,36 @@ void DrawPlaceholder(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
 }
 
+// Draws the picture into `cr` covering `size` pixels; a null document is a placeholder. Empty when done.
+using Painter = std::function<std::string(cairo_t* cr)>;
+
+SurfacePtr Paint(PixelSize size, const Painter& paint, std::string* whyNot);
+
 SurfacePtr Render(const SvgDocument* document, PixelSize size, std::string* whyNot) {
+    return Paint(
+        size,
+        [&](cairo_t* cr) -> std::string {
+            if (!document) {
+                DrawPlaceholder(cr, size.w, size.h);
+                return {};
+            }
+            // Stretch to the exact size: librsvg keeps the document's aspect inside its viewport, so the
+            // viewport stays native and cairo scales.
+            const Vec2 native = document->NativeSize();
+            cairo_scale(cr, size.w / native.x, size.h / native.y);
+            const RsvgRectangle viewport{0, 0, native.x, native.y};
+            GError* gerror = nullptr;
+            if (rsvg_handle_render_document(document->Handle(), cr, &viewport, &gerror))
+                return {};
+            std::string error = std::string("librsvg: ") + (gerror ? gerror->message : "render failed");
+            if (gerror)
+                g_error_free(gerror);
+            return error;
+        },
+        whyNot);
+}
+
+SurfacePtr Paint(PixelSize size, const Painter& paint, std::string* whyNot) {
     auto fail = [&](std::string reason) -> SurfacePtr {
         if (whyNot)
             *whyNot = std::move(reason);
@@ -43,22 +73,7 @@ SurfacePtr Render(const SvgDocument* document, PixelSize size, std::string* whyN
                     std::to_string(size.h));
     }
     cairo_t* cr = cairo_create(target);
-    std::string error;
-    if (document) {
-        // Stretch to the exact size: the document's own aspect is kept by librsvg inside the viewport, so
-        // scale the viewport instead.
-        const Vec2 native = document->NativeSize();
-        cairo_scale(cr, size.w / native.x, size.h / native.y);
-        const RsvgRectangle viewport{0, 0, native.x, native.y};
-        GError* gerror = nullptr;
-        if (!rsvg_handle_render_document(document->Handle(), cr, &viewport, &gerror)) {
-            error = std::string("librsvg: ") + (gerror ? gerror->message : "render failed");
-            if (gerror)
-                g_error_free(gerror);
-        }
-    } else {
-        DrawPlaceholder(cr, size.w, size.h);
-    }
+    const std::string error = paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(target);
     if (!error.empty()) {
@@ -117,6 +132,52 @@ PixelSize SvgRasterizer::BucketSize(Vec2 native, Vec2 wanted) {
 
 SurfacePtr SvgRasterizer::Rasterize(const Sprite& sprite, PixelSize size, std::string* whyNot) {
     return Render(sprite.Document(), size, whyNot);
+}
+
+SurfacePtr SvgRasterizer::RasterizeSliced(const Sprite& sprite, PixelSize size, const SpriteBorder& border,
+                                          std::string* whyNot) {
+    const SvgDocument* document = sprite.Document();
+    if (!document)
+        return Render(nullptr, size, whyNot);
+    const Vec2 native = document->NativeSize();
+    const SpriteBorder src = sprite.Border();
+    // Whole output pixels for the cuts, so pieces meet without antialiased seams.
+    const double dx[4] = {0, std::round(border.left), size.w - std::round(border.right),
+                          static_cast<double>(size.w)};
+    const double dy[4] = {0, std::round(border.top), size.h - std::round(border.bottom),
+                          static_cast<double>(size.h)};
+    const double sx[4] = {0, src.left, native.x - src.right, native.x};
+    const double sy[4] = {0, src.top, native.y - src.bottom, native.y};
+    return Paint(
+        size,
+        [&](cairo_t* cr) -> std::string {
+            const RsvgRectangle viewport{0, 0, native.x, native.y};
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 3; ++col) {
+                    const double dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+                    const double sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+                    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+                        continue;
+                    cairo_save(cr);
+                    cairo_rectangle(cr, dx[col], dy[row], dw, dh);
+                    cairo_clip(cr);
+                    cairo_translate(cr, dx[col], dy[row]);
+                    cairo_scale(cr, dw / sw, dh / sh);
+                    cairo_translate(cr, -sx[col], -sy[row]);
+                    GError* gerror = nullptr;
+                    const bool ok = rsvg_handle_render_document(document->Handle(), cr, &viewport, &gerror);
+                    cairo_restore(cr);
+                    if (!ok) {
+                        std::string error =
+                            std::string("librsvg: ") + (gerror ? gerror->message : "render failed");
+                        if (gerror)
+                            g_error_free(gerror);
+                        return error;
+                    }
+                }
+            return {};
+        },
+        whyNot);
 }
 
 SurfacePtr SvgRasterizer::Rasterize(const SvgDocument& document, PixelSize size, std::string* whyNot) {

@@ -35,6 +35,11 @@ public:
     static SurfacePtr Rasterize(const Sprite& sprite, PixelSize size, std::string* whyNot = nullptr);
     static SurfacePtr Rasterize(const SvgDocument& document, PixelSize size, std::string* whyNot = nullptr);
 
+    // A 9-patch composed at exactly `size`: the corners drawn at `border` pixels (left, bottom, right, top
+    // of the output), the edges and centre stretched between them, each piece drawn from the vector art.
+    static SurfacePtr RasterizeSliced(const Sprite& sprite, PixelSize size, const SpriteBorder& border,
+                                      std::string* whyNot = nullptr);
+
     // cairo's premultiplied ARGB32 to straight alpha, in place.
     static void Unpremultiply(uint32_t* pixels, size_t count);
 

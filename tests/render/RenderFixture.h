@@ -29,6 +29,11 @@ inline Rgba PixelAt(const SDL_Surface& s, int x, int y) {
             static_cast<int>(p >> 24)};
 }
 
+// Colours within `tolerance` per channel, alpha ignored (cheap enough for loops over a frame).
+inline bool Close(Rgba a, Rgba b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
 // Colours within `tolerance` per channel (alpha ignored unless `withAlpha`).
 inline ::testing::AssertionResult Near(Rgba actual, Rgba expected, int tolerance = 2,
                                        bool withAlpha = false) {

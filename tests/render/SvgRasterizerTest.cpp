@@ -70,13 +70,13 @@ TEST_F(SvgRasterizerTest, RasterisesAtTheAskedSizeWithStraightAlpha) {
 TEST_F(SvgRasterizerTest, StretchesToNonNativeAspectAndDrawsPlaceholders) {
     auto panel = SpriteLibrary::Load("Sprites", "Panel");
     ASSERT_NE(panel, nullptr);
-    // 200x50: the 20 px frame becomes 40 px left and right, 10 px top and bottom.
+    // 200x50: the 10 px frame becomes 20 px left and right, 5 px top and bottom.
     SurfacePtr wide = SvgRasterizer::Rasterize(*panel, {200, 50});
     ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(PixelAt(*wide, 35, 25), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(PixelAt(*wide, 45, 25), (Rgba{255, 255, 255, 255}));
-    EXPECT_EQ(PixelAt(*wide, 100, 5), (Rgba{0, 0, 255, 255}));
-    EXPECT_EQ(PixelAt(*wide, 100, 15), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(*wide, 15, 25), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(*wide, 25, 25), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(*wide, 100, 2), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(*wide, 100, 8), (Rgba{255, 255, 255, 255}));
 
     auto placeholder = Sprite::MakePlaceholder("Sprites", "Nothing", "");
     SurfacePtr box = SvgRasterizer::Rasterize(*placeholder, {64, 64});

@@ -127,6 +127,48 @@ TEST_F(WorldRenderTest, TintAlphaScaleRotationAndFlip) {
     EXPECT_EQ(At(frame, {3, -3}), BACKGROUND); // disabled
 }
 
+TEST_F(WorldRenderTest, TurnsKeepThePictureTheRightWayRound) {
+    // TwoTone.svg: red top half, blue bottom half. World rotation is anticlockwise.
+    struct Case {
+        float rotation;
+        bool flipY;
+        Vec2 redSide; // unit direction from the centre where red shows
+    };
+    const Case cases[] = {{0, false, {0, 1}},        {90, false, {-1, 0}}, {-90, false, {1, 0}},
+                          {180, false, {0, -1}},     {90, true, {1, 0}},   {270, true, {-1, 0}},
+                          {45, false, {-0.7f, 0.7f}}};
+    auto& s = Sprite("TwoTone", {0, 0, 0});
+    s.SetSize(Vec2{2, 2});
+    for (const auto& c : cases) {
+        s.GetGameObject().SetRotation(c.rotation);
+        s.SetFlipY(c.flipY);
+        SurfacePtr frame = Frame(*renderer, world);
+        EXPECT_EQ(At(frame, c.redSide * 0.6f), RED) << c.rotation << " " << c.flipY;
+        EXPECT_EQ(At(frame, c.redSide * -0.6f), BLUE) << c.rotation << " " << c.flipY;
+    }
+}
+
+TEST_F(WorldRenderTest, SteadySizesGetExactTexturesAndAnimatedOnesReuseBuckets) {
+    auto& s = Sprite("Disc", {0, 0, 0});
+    s.SetSize(Vec2{1.3f, 1.3f}); // 78 pixels: bucket 80
+    auto& cache = renderer->Textures();
+    Frame(*renderer, world);
+    EXPECT_EQ(cache.Misses(), 1u); // the bucket
+    Frame(*renderer, world);
+    EXPECT_EQ(cache.Misses(), 2u); // steady: the exact size
+    SurfacePtr steady = Frame(*renderer, world);
+    EXPECT_EQ(cache.Misses(), 2u);
+    EXPECT_EQ(cache.Count(), 2u);
+    EXPECT_EQ(At(steady, {0, 0}), (Rgba{255, 128, 0}));
+
+    // Growing every frame for half a second: only the buckets passed through are rasterised.
+    for (int i = 0; i < 30; ++i) {
+        s.GetGameObject().SetLocalScale({1 + i / 30.0f, 1 + i / 30.0f, 1});
+        Frame(*renderer, world);
+    }
+    EXPECT_LE(cache.Misses(), 2u + 8u);
+}
+
 TEST_F(WorldRenderTest, LetterboxesOutputsThatAreNot9By16) {
     struct Case {
         int w, h;

@@ -1,0 +1,255 @@
+// Text: layout (wrapping, line breaks, alignment, best fit, inline sprites), drawn labels and their cache.
+#include "RenderFixture.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/TextMeasurer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+using namespace engine;
+using namespace engine::render;
+using namespace engine::render::testing;
+
+namespace {
+
+std::vector<TextRun> Plain(std::string text) {
+    return {{std::move(text), std::nullopt, {}}};
+}
+
+TextLayoutResult Lay(const std::vector<TextRun>& runs, Vec2 box, TextStyle style = {}) {
+    return TextLayout::Layout(runs, style, box, [](const std::string& name) -> std::shared_ptr<const Sprite> {
+        return SpriteLibrary::LoadFromSheet("CurrencyAtlas", name);
+    });
+}
+
+std::string LineText(const TextLine& line) {
+    std::string out;
+    for (const auto& item : line.items)
+        out += item.sprite ? "[" + item.sprite->Name() + "]" : item.text;
+    return out;
+}
+
+} // namespace
+
+class TextLayoutTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (FontLibrary::FontFile(FontStyle::Regular).empty())
+            GTEST_SKIP() << "no sans font installed";
+    }
+};
+
+TEST_F(TextLayoutTest, FontsComeFromFontconfig) {
+    EXPECT_NE(FontLibrary::FontFile(FontStyle::Regular).filename().string().find("DejaVuSans"),
+              std::string::npos);
+    EXPECT_NE(FontLibrary::FontFile(FontStyle::Bold).filename().string().find("Bold"), std::string::npos);
+    EXPECT_EQ(FontLibrary::Get(FontStyle::Bold, 30), FontLibrary::Get(FontStyle::Bold, 30));
+    EXPECT_NE(FontLibrary::Get(FontStyle::Regular, 30), nullptr);
+}
+
+TEST_F(TextLayoutTest, WrapsAtWordsAndBreaksLines) {
+    const auto text = Plain("the quick brown fox jumps over the lazy dog");
+    TextStyle style;
+    style.fontSize = 40;
+    const auto wrapped = Lay(text, {300, 1000}, style);
+    ASSERT_GE(wrapped.lines.size(), 3u);
+    EXPECT_TRUE(wrapped.fits);
+    std::string joined;
+    for (const auto& line : wrapped.lines) {
+        EXPECT_LE(line.width, 300);
+        const std::string t = LineText(line);
+        EXPECT_NE(t.front(), ' ') << t; // the spaces of a wrap point vanish
+        EXPECT_NE(t.back(), ' ') << t;
+        joined += (joined.empty() ? "" : " ") + t;
+    }
+    EXPECT_EQ(joined, "the quick brown fox jumps over the lazy dog");
+    EXPECT_FLOAT_EQ(wrapped.lines[1].y, wrapped.lineHeight);
+
+    style.wrap = false;
+    const auto single = Lay(text, {300, 1000}, style);
+    ASSERT_EQ(single.lines.size(), 1u);
+    EXPECT_GT(single.size.x, 300);
+    EXPECT_FALSE(single.fits);
+
+    // Explicit breaks, an empty line among them; a word longer than the box is cut.
+    EXPECT_EQ(Lay(Plain("a\nb"), {300, 1000}, style).lines.size(), 2u);
+    EXPECT_EQ(Lay(Plain("a\n\nb"), {300, 1000}, style).lines.size(), 3u);
+    style.wrap = true;
+    const auto cut = Lay(Plain("Supercalifragilistic"), {120, 1000}, style);
+    EXPECT_GE(cut.lines.size(), 3u);
+    EXPECT_FALSE(cut.fits);
+    for (const auto& line : cut.lines)
+        EXPECT_LE(line.width, 120);
+}
+
+TEST_F(TextLayoutTest, AlignsInsideTheBox) {
+    struct Case {
+        HorizontalAlignment h;
+        VerticalAlignment v;
+        float kx, ky; // fraction of the free space before the text
+    };
+    const Case cases[] = {{HorizontalAlignment::Left, VerticalAlignment::Top, 0, 0},
+                          {HorizontalAlignment::Center, VerticalAlignment::Middle, 0.5f, 0.5f},
+                          {HorizontalAlignment::Right, VerticalAlignment::Bottom, 1, 1}};
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.horizontal = c.h;
+        style.vertical = c.v;
+        const auto r = Lay(Plain("Hi there\nand a longer line"), {600, 300}, style);
+        ASSERT_EQ(r.lines.size(), 2u);
+        EXPECT_NEAR(r.offset.x, (600 - r.size.x) * c.kx, 1);
+        EXPECT_NEAR(r.offset.y, (300 - r.size.y) * c.ky, 1);
+        // The shorter line moves within the text's bounds the same way.
+        EXPECT_NEAR(r.lines[0].items[0].x, (r.size.x - r.lines[0].width) * c.kx, 1);
+    }
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksToTheLargestSizeThatFits) {
+    const auto text = Plain("You have won the match and a reward");
+    TextStyle style;
+    style.bestFit = true;
+    style.minSize = 10;
+    style.maxSize = 90;
+    const auto fit = Lay(text, {400, 120}, style);
+    EXPECT_TRUE(fit.fits);
+    EXPECT_LT(fit.fontPixels, 90);
+    EXPECT_GT(fit.fontPixels, 10);
+    EXPECT_LE(fit.size.y, 120);
+    const auto larger = TextLayout::LayoutAtSize(text, style, {400, 120}, nullptr, fit.fontPixels + 1);
+    EXPECT_FALSE(larger.fits);
+    // Short text stays at the largest size.
+    EXPECT_EQ(Lay(Plain("OK"), {400, 120}, style).fontPixels, 90);
+}
+
+TEST_F(TextLayoutTest, InlineSpritesAreLineHighAndWidenTheLine) {
+    const auto plain = Lay(Plain("100"), {1000, 200});
+    const auto withIcon = Lay({{"100", std::nullopt, {}}, {{}, std::nullopt, "Crystals"}}, {1000, 200});
+    ASSERT_EQ(withIcon.lines.size(), 1u);
+    ASSERT_EQ(withIcon.lines[0].items.size(), 2u);
+    const TextItem& icon = withIcon.lines[0].items[1];
+    ASSERT_NE(icon.sprite, nullptr);
+    EXPECT_EQ(icon.sprite->Name(), "Crystals");
+    EXPECT_FLOAT_EQ(icon.width, std::round(withIcon.glyphHeight)); // a square icon
+    EXPECT_NEAR(withIcon.size.x, plain.size.x + icon.width, 1);
+}
+
+class LabelRenderTest : public RenderTest {
+protected:
+    World world;
+    std::unique_ptr<Renderer> renderer = Renderer::CreateHeadless(540, 960);
+    GameObject& canvas = MakeCanvas();
+    ui::Label& label = MakeLabel();
+
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (FontLibrary::FontFile(FontStyle::Regular).empty())
+            GTEST_SKIP() << "no sans font installed";
+    }
+
+    GameObject& MakeCanvas() {
+        auto& o = world.CreateObject("Canvas");
+        ui::RectTransform::Ensure(o);
+        o.AddComponent<ui::Canvas>();
+        o.AddComponent<ui::CanvasScaler>();
+        return o;
+    }
+    ui::Label& MakeLabel() {
+        auto& o = world.CreateObject("Label", &canvas);
+        ui::RectTransform::Ensure(o).SetSizeDelta({1000, 400});
+        auto& l = o.AddComponent<ui::Label>();
+        l.SetFontSize(120);
+        l.SetFont("Bold");
+        l.SetAlignment(ui::TextAnchor::MiddleCenter);
+        return l;
+    }
+
+    struct Box {
+        int count = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    };
+    // Where pixels close to `colour` are in the frame.
+    static Box Bounds(const SurfacePtr& frame, Rgba colour) {
+        Box b;
+        for (int y = 0; y < frame->h; ++y)
+            for (int x = 0; x < frame->w; ++x)
+                if (Close(PixelAt(*frame, x, y), colour, 10)) {
+                    ++b.count;
+                    b.x0 = std::min(b.x0, x);
+                    b.x1 = std::max(b.x1, x);
+                    b.y0 = std::min(b.y0, y);
+                    b.y1 = std::max(b.y1, y);
+                }
+        return b;
+    }
+
+    // Counts output pixels close to `colour` in the label's rectangle, split into left and right halves.
+    std::pair<int, int> Count(const SurfacePtr& frame, Rgba colour) {
+        int left = 0, right = 0;
+        for (int y = 380; y < 580; ++y)
+            for (int x = 20; x < 520; ++x)
+                if (Close(PixelAt(*frame, x, y), colour, 40))
+                    (x < 270 ? left : right)++;
+        return {left, right};
+    }
+};
+
+TEST_F(LabelRenderTest, DrawsColourSpansAndInlineSprites) {
+    label.SetColor(Color(1, 1, 1));
+    label.SetText("<color=red>MM</color><color=#0000ff>MM</color>");
+    SurfacePtr frame = Frame(*renderer, world);
+    const auto [redLeft, redRight] = Count(frame, {255, 0, 0});
+    const auto [blueLeft, blueRight] = Count(frame, {0, 0, 255});
+    EXPECT_GT(redLeft, 500);
+    EXPECT_LT(redRight, redLeft / 20);
+    EXPECT_GT(blueRight, 500);
+    EXPECT_LT(blueLeft, blueRight / 20);
+    EXPECT_EQ(renderer->LastFrameStats().labels, 1);
+
+    // The green crystal icon is drawn to the right of the white digits, as high as a line.
+    label.SetText("7<sprite name=\"Crystals\">");
+    frame = Frame(*renderer, world);
+    const Box green = Bounds(frame, {0, 255, 0}), white = Bounds(frame, {255, 255, 255});
+    ASSERT_GT(green.count, 500);
+    ASSERT_GT(white.count, 200);
+    EXPECT_GE(green.x0, white.x1 - 1);
+    EXPECT_GT(green.y1 - green.y0, (white.y1 - white.y0) * 1.1); // taller than the digit's glyph
+}
+
+TEST_F(LabelRenderTest, AnUnchangedLabelIsNotRasterisedAgain) {
+    auto& group = canvas.AddComponent<ui::ControlGroup>();
+    label.SetText("Score: 10");
+    Frame(*renderer, world);
+    const uint64_t first = renderer->Texts().Rasterized();
+    EXPECT_EQ(first, 1u);
+    Frame(*renderer, world);
+    group.SetAlpha(0.5f); // fading reuses the texture
+    SurfacePtr faded = Frame(*renderer, world);
+    EXPECT_EQ(renderer->Texts().Rasterized(), first);
+    EXPECT_GE(renderer->Texts().Hits(), 2u);
+
+    label.SetText("Score: 11");
+    Frame(*renderer, world);
+    EXPECT_EQ(renderer->Texts().Rasterized(), first + 1);
+    label.SetColor(Color(1, 0, 0));
+    Frame(*renderer, world);
+    EXPECT_EQ(renderer->Texts().Rasterized(), first + 2);
+    ui::RectTransform::Ensure(label.GetGameObject()).SetSizeDelta({900, 400});
+    Frame(*renderer, world);
+    EXPECT_EQ(renderer->Texts().Rasterized(), first + 3);
+}
+
+TEST_F(LabelRenderTest, LabelsMeasureWithRealFontMetrics) {
+    ASSERT_TRUE(TextMeasurer::Install());
+    label.SetFont("");
+    label.SetText("iiii");
+    const Vec2 narrow = label.Measure(40);
+    label.SetText("MMMM");
+    const Vec2 wide = label.Measure(40);
+    EXPECT_GT(wide.x, narrow.x * 2); // the estimate would give them the same width
+    label.SetText("MMMM MMMM MMMM");
+    const Vec2 wrapped = label.Measure(40, wide.x * 1.2f);
+    EXPECT_NEAR(wrapped.y, 3 * narrow.y, narrow.y); // three lines
+}

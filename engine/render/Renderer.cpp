@@ -147,14 +147,17 @@ Vec2 Renderer::WindowToScreen(Vec2 windowPoint) const {
     return {windowPoint.x * density - _viewport.x, windowPoint.y * density - _viewport.y};
 }
 
-const DrawList& Renderer::BuildFrame(World& world) {
+void Renderer::UpdateScreen(World& world) {
     UpdateOutputSize();
-    const Vec2 screen{static_cast<float>(_viewport.w), static_cast<float>(_viewport.h)};
     auto& uiScreen = ui::UiScreen::Of(world);
-    if (uiScreen.Size() != screen)
-        uiScreen.SetSize(screen);
+    if (uiScreen.Size() != ScreenSize())
+        uiScreen.SetSize(ScreenSize());
+}
+
+const DrawList& Renderer::BuildFrame(World& world) {
+    UpdateScreen(world);
     _list.Clear();
-    _builder->Build(world, screen, _list);
+    _builder->Build(world, ScreenSize(), _list);
     return _list;
 }
 

@@ -68,6 +68,11 @@ public:
     float PixelDensity() const;
     // The area the game is drawn in, in output pixels.
     SDL_Rect Viewport() const { return _viewport; }
+    // The size of that area: the screen the camera and the canvases see.
+    Vec2 ScreenSize() const { return {static_cast<float>(_viewport.w), static_cast<float>(_viewport.h)}; }
+    // Gives `world` the current screen size (ui::UiScreen). Render does it every frame; call it before
+    // building a scene so that creation hooks fitting the camera or the interface see the real screen.
+    void UpdateScreen(World& world);
     // Letterboxing on (default): a 9:16 area; off: the whole output.
     void SetLetterbox(bool enabled);
     bool Letterbox() const { return _letterbox; }

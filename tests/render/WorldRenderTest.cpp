@@ -250,3 +250,59 @@ TEST(RendererTargets, BadSizesAndMissingDisplaysAreClearErrors) {
         }
     }
 }
+
+TEST(RendererTargets, AWindowOnAnExplicitlyChosenOffscreenDriverDrawsTheSameFrame) {
+    // Asking for SDL's offscreen driver by name is how a window is opened without a display.
+    const char* previous = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::Resources::SetRoot(std::string(EDGEWISE_TEST_DATA_DIR) + "/render/data");
+    {
+        std::unique_ptr<Renderer> window;
+        try {
+            window = Renderer::CreateWindow("Edgewise test", 270, 480);
+        } catch (const RendererError& e) {
+            GTEST_SKIP() << "no offscreen video driver: " << e.what();
+        }
+        EXPECT_EQ(window->GetTarget(), Renderer::Target::Window);
+        EXPECT_EQ(window->WindowSize(), (PixelSize{270, 480}));
+        EXPECT_EQ(window->OutputSize(), (PixelSize{270, 480}));
+        EXPECT_FLOAT_EQ(window->PixelDensity(), 1);
+
+        World world;
+        world.CreateObject("Camera").AddComponent<Camera>(8.0f);
+        world.CreateObject("Red").AddComponent<SpriteRenderer>(SpriteLibrary::Load("Sprites", "Red"));
+        window->Render(world);
+        SurfacePtr frame = window->ReadPixels();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(PixelAt(*frame, 135, 240), (Rgba{255, 0, 0}));
+        EXPECT_EQ(PixelAt(*frame, 135, 200), (Rgba{0, 0, 0}));
+        window->Present();
+        std::string whyNot;
+        EXPECT_FALSE(window->Screenshot("unused.png", &whyNot)); // the frame is gone once presented
+
+        // Window events of this window become the game's events.
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(window->SdlWindow());
+        const std::pair<Uint8, WindowEvent::Kind> kinds[] = {
+            {SDL_WINDOWEVENT_MINIMIZED, WindowEvent::Kind::Hidden},
+            {SDL_WINDOWEVENT_HIDDEN, WindowEvent::Kind::Hidden},
+            {SDL_WINDOWEVENT_RESTORED, WindowEvent::Kind::Shown},
+            {SDL_WINDOWEVENT_CLOSE, WindowEvent::Kind::CloseRequested}};
+        for (auto [sdl, kind] : kinds) {
+            event.window.event = sdl;
+            auto e = window->HandleEvent(event);
+            ASSERT_TRUE(e.has_value());
+            EXPECT_EQ(e->kind, kind);
+        }
+        event.window.windowID += 1000; // another window
+        EXPECT_FALSE(window->HandleEvent(event).has_value());
+    }
+    if (saved.empty())
+        unsetenv("SDL_VIDEODRIVER");
+    else
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    platform::Resources::SetRoot({});
+    SpriteLibrary::Clear();
+}

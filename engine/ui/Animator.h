@@ -55,6 +55,8 @@ public:
 
     // ---- state
     const std::string& CurrentStateName() const { return _current; }
+    // The state the machine enters when it starts or is enabled again (empty before any state).
+    const std::string& DefaultStateName() const { return _default; }
     // The clip of the current state (empty when it has none).
     const std::string& CurrentClip() const;
     // Scaled seconds since the current state was entered.

@@ -1,12 +1,16 @@
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Randomizer.h"
 #include "game/ui/CurvedPathAnimation.h"
 #include "game/ui/MagnifierAnimation.h"
+#include "game/ui/RandomAnimationInit.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 
 using engine::Vec2;
 using engine::Vec3;
@@ -114,6 +118,41 @@ TEST(MagnifierAnimationTest, CirclesAnEllipseAroundItsStartPosition) {
         EXPECT_NEAR(rect.AnchoredPosition().x, 100 + std::cos(t) * 30, 1e-3f);
         EXPECT_NEAR(rect.AnchoredPosition().y, 200 + std::sin(t) * 10, 1e-3f);
     }
+}
+
+TEST(RandomAnimationInitTest, DrawsTheParameterInItsRangeEachTimeTheMachineIsEntered) {
+    using engine::ui::Animator;
+    World world;
+    engine::GameObject* object = nullptr;
+    Animator* animator = nullptr;
+    {
+        World::CreationBatch batch(world);
+        object = &world.CreateObject("Tile");
+        animator = &object->AddComponent<Animator>();
+        animator->AddState("Entry");
+        for (int v = 0; v <= 2; ++v)
+            animator->AddState("Idle" + std::to_string(v));
+        animator->AddInteger(RandomAnimationInit::DEFAULT_PARAMETER_NAME, -1);
+        for (int v = 0; v <= 2; ++v)
+            animator->AddTransition("Entry", "Idle" + std::to_string(v),
+                                    {{"RandomInt", Animator::Condition::Mode::Equals, v}});
+        object->AddComponent<RandomAnimationInit>().SetRange(0, 2);
+    }
+    engine::Random::InitState(11);
+    std::set<int> seen;
+    for (int run = 0; run < 40; ++run) {
+        world.Step(0.02f); // started or re-enabled: entered, drawn, and the transition taken at once
+        const int drawn = animator->GetInteger("RandomInt");
+        ASSERT_GE(drawn, 0);
+        ASSERT_LE(drawn, 2);
+        EXPECT_EQ(animator->CurrentStateName(), "Idle" + std::to_string(drawn));
+        seen.insert(drawn);
+        animator->Play("Entry"); // a plain transition into the entry state is not an entry of the machine
+        object->SetActive(false);
+        EXPECT_EQ(animator->GetInteger("RandomInt"), drawn);
+        object->SetActive(true);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2})) << "both ends of the range are drawn";
 }
 
 } // namespace

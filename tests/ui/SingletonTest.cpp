@@ -65,6 +65,7 @@ TEST_F(SingletonTest, ASecondComponentDestroysItsOwnObject) {
     EXPECT_EQ(TestManager::Instance(), &first);
     world.Step(1.0f / 60.0f);
     EXPECT_EQ(world.Find("Second"), nullptr);
+    EXPECT_FALSE(TestManager::ApplicationIsQuitting()) << "a duplicate's destruction refuses nothing";
     EXPECT_EQ(TestManager::Instance(), &first);
 }
 
@@ -113,13 +114,6 @@ TEST_F(SingletonTest, InitializeAndResetInstanceClearTheQuittingFlag) {
     TestManager* fresh = TestManager::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->GetGameObject().Id(), firstId);
-}
-
-TEST_F(SingletonTest, DestroyingADuplicateDoesNotRefuseLookups) {
-    world.CreateObject("First").AddComponent<TestManager>();
-    world.CreateObject("Second").AddComponent<TestManager>();
-    EXPECT_FALSE(TestManager::ApplicationIsQuitting());
-    EXPECT_NE(TestManager::Instance(), nullptr);
 }
 
 TEST_F(SingletonTest, ScreenTurnsOnAndOffOnlyOnAChange) {

@@ -26,13 +26,21 @@ const Canvas& Canvas::RootCanvas() const {
     return const_cast<Canvas*>(this)->RootCanvas();
 }
 
+UiScreen& Canvas::Screen() const {
+    if (!_screen)
+        _screen = &UiScreen::Of(GetWorld());
+    return *_screen;
+}
+
 Vec2 Canvas::ScreenSize() const {
-    return UiScreen::Of(GetWorld()).Size();
+    return Screen().Size();
 }
 
 float Canvas::ScaleFactor() const {
     const Canvas& root = RootCanvas();
-    if (auto* scaler = root.GetComponent<CanvasScaler>())
+    if (!root._scaler)
+        root._scaler = root.GetComponent<CanvasScaler>();
+    if (auto* scaler = root._scaler.Get())
         return scaler->ScaleFactorFor(ScreenSize());
     return 1;
 }

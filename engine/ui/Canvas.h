@@ -6,6 +6,7 @@
 // A canvas under another element is a nested canvas: it has the rectangle its anchors give it and
 // may override the drawing order with its own sorting order.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 #include <vector>
@@ -15,6 +16,9 @@ class World;
 }
 
 namespace engine::ui {
+
+class CanvasScaler;
+class UiScreen;
 
 class Canvas : public Component {
 public:
@@ -46,7 +50,11 @@ public:
     static std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world);
 
 private:
+    UiScreen& Screen() const;
+
     int _sortingOrder = 0;
+    mutable UiScreen* _screen = nullptr; // the world's, which outlives its canvases
+    mutable Handle<CanvasScaler> _scaler;
     bool _overrideSorting = false;
 };
 

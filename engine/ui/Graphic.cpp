@@ -8,7 +8,9 @@
 namespace engine::ui {
 
 RectTransform& Graphic::GetRectTransform() const {
-    return RectTransform::Ensure(GetGameObject());
+    if (!_rect)
+        _rect = &RectTransform::Ensure(GetGameObject());
+    return *_rect;
 }
 
 void Graphic::Awake() {

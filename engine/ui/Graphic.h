@@ -4,6 +4,7 @@
 // What a renderer draws is EffectiveColor(): colour x tint, alpha also times the control groups' alpha,
 // clipped to ClipRect() when a RectMask is above.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 #include <optional>
@@ -41,6 +42,7 @@ private:
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;
+    mutable Handle<RectTransform> _rect;
 };
 
 } // namespace engine::ui

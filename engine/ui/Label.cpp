@@ -15,6 +15,12 @@ Label::Measurer& CustomMeasurer() {
     return measurer;
 }
 
+// Bumped when the measurer changes, so cached sizes of the old one are not reused.
+unsigned& MeasurerGeneration() {
+    static unsigned generation = 1;
+    return generation;
+}
+
 size_t CodePoints(const std::string& s) {
     size_t n = 0;
     for (unsigned char c : s)
@@ -90,13 +96,23 @@ std::string Label::GetParsedText() const {
 }
 
 Vec2 Label::Measure(float fontSize, float maxWidth) const {
-    if (auto& custom = CustomMeasurer())
-        return custom(*this, fontSize, maxWidth);
-    return Estimate(*this, fontSize, maxWidth);
+    if (!_wrap)
+        maxWidth = 0; // the width limit only matters when wrapping
+    MeasureCache& c = _cache;
+    if (c.valid && c.measurer == MeasurerGeneration() && c.fontSize == fontSize && c.maxWidth == maxWidth &&
+        c.lineSpacing == _lineSpacing && c.wrap == _wrap && c.richText == _richText && c.text == _text &&
+        c.font == _font)
+        return c.result;
+    const Vec2 result =
+        CustomMeasurer() ? CustomMeasurer()(*this, fontSize, maxWidth) : Estimate(*this, fontSize, maxWidth);
+    c = MeasureCache{
+        _text, _font, fontSize, maxWidth, _lineSpacing, _wrap, _richText, true, MeasurerGeneration(), result};
+    return result;
 }
 
 void Label::SetMeasurer(Measurer measurer) {
     CustomMeasurer() = std::move(measurer);
+    ++MeasurerGeneration();
 }
 
 float Label::PreferredWidth() const {

@@ -65,6 +65,15 @@ public:
     float PreferredHeight() const override;
 
 private:
+    // The last measurement: layouts ask for the same size many times per rebuild.
+    struct MeasureCache {
+        std::string text, font;
+        float fontSize = 0, maxWidth = 0, lineSpacing = 0;
+        bool wrap = false, richText = false, valid = false;
+        unsigned measurer = 0;
+        Vec2 result;
+    };
+
     std::string _text;
     std::string _font;
     float _fontSize = 40;
@@ -75,6 +84,7 @@ private:
     bool _bestFit = false;
     float _bestFitMin = 10;
     float _bestFitMax = 40;
+    mutable MeasureCache _cache;
 };
 
 } // namespace engine::ui

@@ -9,7 +9,7 @@ namespace engine::ui {
 
 class LayoutElement : public Component, public ILayoutElement {
 public:
-    bool IgnoreLayout() const { return _ignoreLayout; }
+    bool IgnoreLayout() const override { return _ignoreLayout; }
     void SetIgnoreLayout(bool value) { _ignoreLayout = value; }
     void SetMinSize(float width, float height) {
         _minWidth = width;

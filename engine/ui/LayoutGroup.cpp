@@ -35,11 +35,20 @@ void Place(RectTransform& child, Axis axis, float position, float size) {
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
-    for (GameObject* child : GetGameObject().Children()) {
-        auto* rect = child->GetComponent<RectTransform>();
-        // A graphic not yet awoken (built inactive) may still lack its rectangle.
-        if (!rect && child->GetComponent<Graphic>())
-            rect = &RectTransform::Ensure(*child);
+    const auto children = GetGameObject().Children();
+    _childRects.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject* child = children[i];
+        auto& [object, cached] = _childRects[i];
+        if (object != child || !cached) {
+            object = child;
+            auto* rect = child->GetComponent<RectTransform>();
+            // A graphic not yet awoken (built inactive) may still lack its rectangle.
+            if (!rect && child->GetComponent<Graphic>())
+                rect = &RectTransform::Ensure(*child);
+            cached = rect;
+        }
+        RectTransform* rect = cached.Get();
         if (rect && LayoutUtility::TakesPartInLayout(*rect))
             out.push_back(rect);
     }
@@ -51,9 +60,10 @@ LayoutGroup::Sizes LayoutGroup::ChildSizes(const RectTransform& child, Axis axis
     const bool expand = axis == Axis::Horizontal ? _expandWidth : _expandHeight;
     Sizes s;
     if (control) {
-        s.min = LayoutUtility::GetMinSize(child, axis);
-        s.preferred = LayoutUtility::GetPreferredSize(child, axis);
-        s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        const LayoutSizes l = LayoutUtility::GetSizes(child, axis);
+        s.min = l.min;
+        s.preferred = l.preferred;
+        s.flexible = l.flexible;
     } else {
         s.min = s.preferred = AxisOf(child.Size(), axis);
     }
@@ -167,7 +177,6 @@ void LayoutGroup::LateUpdate() {
     if (!own)
         return;
     LayoutRebuilder::ForceRebuildLayoutImmediate(LayoutRebuilder::LayoutRoot(*own));
-    _lastSignature = Signature();
 }
 
 } // namespace engine::ui

@@ -16,6 +16,7 @@
 // group), and rebuilds its layout tree in LateUpdate whenever a layout input changed (a child shown,
 // hidden, added or resized; its own size); LayoutRebuilder rebuilds at once.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextAnchor.h"
@@ -54,6 +55,9 @@ public:
     std::vector<RectTransform*> LayoutChildren() const;
     // Sizes and places the children along `axis` for the group's current size.
     void ArrangeAlong(Axis axis);
+    // Notes the layout inputs as laid out (LayoutRebuilder calls it after a rebuild), so LateUpdate
+    // rebuilds only when they change.
+    void MarkLaidOut() { _lastSignature = Signature(); }
 
     float MinWidth() const override { return Totals(Axis::Horizontal).min; }
     float PreferredWidth() const override { return Totals(Axis::Horizontal).preferred; }
@@ -61,6 +65,12 @@ public:
     float MinHeight() const override { return Totals(Axis::Vertical).min; }
     float PreferredHeight() const override { return Totals(Axis::Vertical).preferred; }
     float FlexibleHeight() const override { return Totals(Axis::Vertical).flexible; }
+    void GetLayoutSizes(Axis axis, float& min, float& preferred, float& flexible) const override {
+        const Sizes t = Totals(axis);
+        min = t.min;
+        preferred = t.preferred;
+        flexible = t.flexible;
+    }
 
 protected:
     explicit LayoutGroup(Axis mainAxis) : _mainAxis(mainAxis) {}
@@ -88,6 +98,8 @@ private:
     bool _expandWidth = true;
     bool _expandHeight = true;
     std::vector<double> _lastSignature;
+    // Each child object's element, looked up once.
+    mutable std::vector<std::pair<const GameObject*, Handle<RectTransform>>> _childRects;
 };
 
 } // namespace engine::ui

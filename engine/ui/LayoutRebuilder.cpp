@@ -36,6 +36,14 @@ void Arrange(GameObject& object, Axis axis) {
             Arrange(*child, axis);
 }
 
+void MarkLaidOut(GameObject& object) {
+    for (auto* g : object.GetComponents<LayoutGroup>())
+        g->MarkLaidOut();
+    for (GameObject* child : object.Children())
+        if (child->ActiveSelf())
+            MarkLaidOut(*child);
+}
+
 } // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
@@ -44,6 +52,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
         Fit(object, axis);
         Arrange(object, axis);
     }
+    // Every group of the tree is now up to date: none needs to rebuild it again this frame.
+    MarkLaidOut(object);
 }
 
 RectTransform& LayoutRebuilder::LayoutRoot(RectTransform& rect) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/ILayoutElement.h"
-#include "engine/ui/LayoutElement.h"
 
 #include <algorithm>
 
@@ -10,57 +9,63 @@ namespace engine::ui {
 
 namespace {
 
-template <class Get> float Combine(const RectTransform& rect, Get get) {
-    float best = -1;
-    int bestPriority = 0;
+// Keeps the value of the highest-priority opinion (ties: the larger value).
+struct Pick {
+    float value = 0;
+    int priority = 0;
     bool found = false;
-    for (ILayoutElement* element : rect.GetGameObject().GetComponents<ILayoutElement>()) {
-        auto* component = dynamic_cast<Component*>(element);
-        if (component && !component->Enabled())
-            continue;
-        const float value = get(*element);
-        if (value < 0)
-            continue;
-        const int priority = element->LayoutPriority();
-        if (!found || priority > bestPriority) {
-            best = value;
-            bestPriority = priority;
+    void Offer(float v, int p) {
+        if (v < 0)
+            return;
+        if (!found || p > priority) {
+            value = v;
+            priority = p;
             found = true;
-        } else if (priority == bestPriority) {
-            best = std::max(best, value);
+        } else if (p == priority && v > value) {
+            value = v;
         }
     }
-    return found ? best : 0;
-}
+};
 
 } // namespace
 
+LayoutSizes LayoutUtility::GetSizes(const RectTransform& rect, Axis axis) {
+    Pick min, preferred, flexible;
+    for (const RectTransform::LayoutEntry& entry : rect.LayoutEntries()) {
+        const Component* component = entry.component.Get();
+        if (!component || !component->Enabled())
+            continue;
+        const ILayoutElement* element = entry.element;
+        const int priority = element->LayoutPriority();
+        float mn = -1, pref = -1, flex = -1;
+        element->GetLayoutSizes(axis, mn, pref, flex);
+        min.Offer(mn, priority);
+        preferred.Offer(pref, priority);
+        flexible.Offer(flex, priority);
+    }
+    return {min.value, std::max(preferred.value, min.value), flexible.value};
+}
+
 float LayoutUtility::GetMinSize(const RectTransform& rect, Axis axis) {
-    return Combine(rect, [axis](const ILayoutElement& e) {
-        return axis == Axis::Horizontal ? e.MinWidth() : e.MinHeight();
-    });
+    return GetSizes(rect, axis).min;
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, Axis axis) {
-    const float preferred = Combine(rect, [axis](const ILayoutElement& e) {
-        return axis == Axis::Horizontal ? e.PreferredWidth() : e.PreferredHeight();
-    });
-    return std::max(preferred, GetMinSize(rect, axis));
+    return GetSizes(rect, axis).preferred;
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
-    return Combine(rect, [axis](const ILayoutElement& e) {
-        return axis == Axis::Horizontal ? e.FlexibleWidth() : e.FlexibleHeight();
-    });
+    return GetSizes(rect, axis).flexible;
 }
 
 bool LayoutUtility::TakesPartInLayout(const RectTransform& rect) {
-    const GameObject& object = rect.GetGameObject();
-    if (!object.ActiveSelf())
+    if (!rect.GetGameObject().ActiveSelf())
         return false;
-    for (LayoutElement* e : object.GetComponents<LayoutElement>())
-        if (e->Enabled() && e->IgnoreLayout())
+    for (const RectTransform::LayoutEntry& entry : rect.LayoutEntries()) {
+        const Component* component = entry.component.Get();
+        if (component && component->Enabled() && entry.element->IgnoreLayout())
             return false;
+    }
     return true;
 }
 

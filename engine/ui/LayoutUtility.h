@@ -6,9 +6,16 @@
 
 namespace engine::ui {
 
+struct LayoutSizes {
+    float min = 0, preferred = 0, flexible = 0;
+};
+
 class LayoutUtility {
 public:
     LayoutUtility() = delete;
+
+    // The three sizes at once (one pass over the components).
+    static LayoutSizes GetSizes(const RectTransform& rect, Axis axis);
 
     static float GetMinSize(const RectTransform& rect, Axis axis);
     static float GetPreferredSize(const RectTransform& rect, Axis axis);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ILayoutElement.h"
 
 #include <cmath>
 #include <limits>
@@ -14,13 +15,39 @@ Vec2 Mul(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }
 
-Vec2 Rotate(Vec2 p, float degrees) {
-    if (degrees == 0)
-        return p;
-    const float r = degrees * DEG2RAD;
-    const float c = std::cos(r), s = std::sin(r);
-    return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
+// x' = a x + c y + tx, y' = b x + d y + ty
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine Then(const Affine& outer) const { // outer after this
+        return {outer.a * a + outer.c * b,
+                outer.b * a + outer.d * b,
+                outer.a * c + outer.c * d,
+                outer.b * c + outer.d * d,
+                outer.a * tx + outer.c * ty + outer.tx,
+                outer.b * tx + outer.d * ty + outer.ty};
+    }
+    // A flattened element has no inverse: every point maps to NaN, so nothing is inside it.
+    Affine Inverse() const {
+        const float det = a * d - b * c;
+        if (det == 0 || !std::isfinite(det)) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            return {nan, nan, nan, nan, nan, nan};
+        }
+        const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
+    static Affine Local(Vec2 translation, float degrees, Vec2 scale) {
+        float cs = 1, sn = 0;
+        if (degrees != 0) {
+            const float r = degrees * DEG2RAD;
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
+        return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, translation.x, translation.y};
+    }
+};
 
 } // namespace
 
@@ -62,13 +89,46 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetAxis(_sizeDelta, axis, size - span);
 }
 
+struct RectTransform::Placement {
+    Vec2 size;
+    Affine toCanvas;
+};
+
 RectTransform* RectTransform::ParentRect() const {
-    GameObject* parent = GetGameObject().Parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    const GameObject* parent = GetGameObject().Parent();
+    if (!parent)
+        return nullptr;
+    if (parent != _cachedParentObject || !_cachedParentRect) {
+        _cachedParentObject = parent;
+        _cachedParentRect = parent->GetComponent<RectTransform>();
+    }
+    return _cachedParentRect.Get();
 }
 
 bool RectTransform::IsCanvasRoot() const {
     return !ParentRect() && GetGameObject().GetComponent<Canvas>();
+}
+
+RectTransform::Placement RectTransform::Place() const {
+    const GameObject& self = GetGameObject();
+    const Vec3 scale = self.LocalScale();
+    RectTransform* parent = ParentRect();
+    if (!parent) {
+        if (!_ownCanvas)
+            _ownCanvas = self.GetComponent<Canvas>();
+        if (auto* canvas = _ownCanvas.Get()) {
+            // A screen canvas is never turned or scaled: its lower-left corner is the origin.
+            const Vec2 size = canvas->Size();
+            return {size, Affine::Local(Mul(size, _pivot), 0, {1, 1})};
+        }
+        return {_sizeDelta, Affine::Local(_anchoredPosition, self.LocalRotation(), {scale.x, scale.y})};
+    }
+    const Placement up = parent->Place();
+    const Vec2 size = Mul(up.size, _anchorMax - _anchorMin) + _sizeDelta;
+    const Vec2 anchor = _anchorMin + Mul(_anchorMax - _anchorMin, _pivot);
+    const Vec2 pivotInParent = Mul(up.size, anchor - parent->_pivot) + _anchoredPosition;
+    const Affine local = Affine::Local(pivotInParent, self.LocalRotation(), {scale.x, scale.y});
+    return {size, local.Then(up.toCanvas)};
 }
 
 Vec2 RectTransform::ParentSize() const {
@@ -78,10 +138,16 @@ Vec2 RectTransform::ParentSize() const {
 }
 
 Vec2 RectTransform::Size() const {
-    if (!ParentRect())
-        if (auto* canvas = GetGameObject().GetComponent<Canvas>())
+    // Sizes depend only on the parents' sizes: no need for the full placement.
+    RectTransform* parent = ParentRect();
+    if (!parent) {
+        if (!_ownCanvas)
+            _ownCanvas = GetGameObject().GetComponent<Canvas>();
+        if (auto* canvas = _ownCanvas.Get())
             return canvas->Size();
-    return Mul(ParentSize(), _anchorMax - _anchorMin) + _sizeDelta;
+        return _sizeDelta;
+    }
+    return Mul(parent->Size(), _anchorMax - _anchorMin) + _sizeDelta;
 }
 
 Rect RectTransform::GetRect() const {
@@ -96,50 +162,24 @@ Vec2 RectTransform::PivotInParent() const {
             return Mul(Size(), _pivot);
         return _anchoredPosition;
     }
-    const Rect parentRect = parent->GetRect();
-    const Vec2 parentSize{parentRect.width, parentRect.height};
+    const Vec2 parentSize = parent->Size();
     const Vec2 anchor = _anchorMin + Mul(_anchorMax - _anchorMin, _pivot);
-    return Vec2{parentRect.x, parentRect.y} + Mul(parentSize, anchor) + _anchoredPosition;
-}
-
-Vec2 RectTransform::LocalToParent(Vec2 local) const {
-    if (IsCanvasRoot())
-        return PivotInParent() + local; // a screen canvas is never turned or scaled
-    const GameObject& self = GetGameObject();
-    const Vec3 scale = self.LocalScale();
-    return PivotInParent() + Rotate(Mul(local, Vec2{scale.x, scale.y}), self.LocalRotation());
-}
-
-Vec2 RectTransform::ParentToLocal(Vec2 parentPoint) const {
-    const Vec2 relative = parentPoint - PivotInParent();
-    if (IsCanvasRoot())
-        return relative;
-    const GameObject& self = GetGameObject();
-    const Vec3 scale = self.LocalScale();
-    const Vec2 unrotated = Rotate(relative, -self.LocalRotation());
-    // A flattened element has no inverse: no point maps into it.
-    if (scale.x == 0 || scale.y == 0)
-        return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
-    return {unrotated.x / scale.x, unrotated.y / scale.y};
+    return Mul(parentSize, anchor - parent->_pivot) + _anchoredPosition;
 }
 
 Vec2 RectTransform::LocalToCanvas(Vec2 local) const {
-    Vec2 p = LocalToParent(local);
-    for (RectTransform* parent = ParentRect(); parent; parent = parent->ParentRect())
-        p = parent->LocalToParent(p);
-    return p;
+    return Place().toCanvas.Apply(local);
 }
 
 Vec2 RectTransform::CanvasToLocal(Vec2 canvasPoint) const {
-    if (RectTransform* parent = ParentRect())
-        return ParentToLocal(parent->CanvasToLocal(canvasPoint));
-    return ParentToLocal(canvasPoint);
+    return Place().toCanvas.Inverse().Apply(canvasPoint);
 }
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
-    const Rect r = GetRect();
-    return {LocalToCanvas({r.x, r.y}), LocalToCanvas({r.x, r.YMax()}), LocalToCanvas({r.XMax(), r.YMax()}),
-            LocalToCanvas({r.XMax(), r.y})};
+    const Placement p = Place();
+    const Rect r{-_pivot.x * p.size.x, -_pivot.y * p.size.y, p.size.x, p.size.y};
+    return {p.toCanvas.Apply({r.x, r.y}), p.toCanvas.Apply({r.x, r.YMax()}),
+            p.toCanvas.Apply({r.XMax(), r.YMax()}), p.toCanvas.Apply({r.XMax(), r.y})};
 }
 
 Rect RectTransform::GetWorldRect() const {
@@ -155,7 +195,23 @@ Rect RectTransform::GetWorldRect() const {
 }
 
 bool RectTransform::Contains(Vec2 canvasPoint) const {
-    return GetRect().Contains(CanvasToLocal(canvasPoint));
+    const Placement p = Place();
+    const Rect r{-_pivot.x * p.size.x, -_pivot.y * p.size.y, p.size.x, p.size.y};
+    return r.Contains(p.toCanvas.Inverse().Apply(canvasPoint));
+}
+
+const std::vector<RectTransform::LayoutEntry>& RectTransform::LayoutEntries() const {
+    const GameObject& self = GetGameObject();
+    bool valid = _layoutComponentCount == self.ComponentCount();
+    for (const LayoutEntry& e : _layoutEntries)
+        valid = valid && e.component;
+    if (!valid) {
+        _layoutEntries.clear();
+        for (ILayoutElement* element : self.GetComponents<ILayoutElement>())
+            _layoutEntries.push_back({Handle<Component>(dynamic_cast<Component*>(element)), element});
+        _layoutComponentCount = self.ComponentCount();
+    }
+    return _layoutEntries;
 }
 
 Canvas* RectTransform::GetCanvas() const {

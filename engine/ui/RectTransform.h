@@ -11,9 +11,12 @@
 // A root canvas object (a Canvas with no parent element) covers the whole canvas: its rectangle is the
 // canvas size with its lower-left corner at the origin, whatever its anchors say.
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/ui/Axis.h"
 
 #include <array>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -22,15 +25,7 @@ class GameObject;
 namespace engine::ui {
 
 class Canvas;
-
-enum class Axis { Horizontal = 0, Vertical = 1 };
-
-inline float AxisOf(Vec2 v, Axis axis) {
-    return axis == Axis::Horizontal ? v.x : v.y;
-}
-inline void SetAxis(Vec2& v, Axis axis, float value) {
-    (axis == Axis::Horizontal ? v.x : v.y) = value;
-}
+class ILayoutElement;
 
 class RectTransform : public Component {
 public:
@@ -90,10 +85,25 @@ public:
     // The top-most canvas above (or on) this object; null outside any canvas.
     Canvas* GetRootCanvas() const;
 
+    // The object's layout components (LayoutUtility), kept while its components stay the same.
+    struct LayoutEntry {
+        Handle<Component> component;
+        ILayoutElement* element;
+    };
+    const std::vector<LayoutEntry>& LayoutEntries() const;
+
 private:
     bool IsCanvasRoot() const;
-    Vec2 LocalToParent(Vec2 local) const;
-    Vec2 ParentToLocal(Vec2 parentPoint) const;
+    // Size and local-to-canvas mapping, computed in one walk from the canvas down.
+    struct Placement;
+    Placement Place() const;
+
+    // The parent's element is looked up once per parent object (hot in layouts and ray casts).
+    mutable const GameObject* _cachedParentObject = nullptr;
+    mutable Handle<RectTransform> _cachedParentRect;
+    mutable Handle<Canvas> _ownCanvas; // a root element's canvas, looked up until found
+    mutable std::vector<LayoutEntry> _layoutEntries;
+    mutable size_t _layoutComponentCount = static_cast<size_t>(-1);
 
     Vec2 _anchorMin{0.5f, 0.5f};
     Vec2 _anchorMax{0.5f, 0.5f};

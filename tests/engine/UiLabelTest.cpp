@@ -127,7 +127,9 @@ TEST(UiLabel, BestFitPicksTheLargestSizeThatFitsAndMeasurerCanBeReplaced) {
     EXPECT_THROW(label.SetBestFit(true, 20, 10), std::invalid_argument);
     EXPECT_THROW(label.SetFontSize(0), std::invalid_argument);
 
+    EXPECT_FLOAT_EQ(label.Measure(50).x, 10 * 50 * Label::ESTIMATED_CHAR_WIDTH);
     Label::SetMeasurer([](const Label&, float size, float) { return Vec2{size, size}; });
+    EXPECT_FLOAT_EQ(label.Measure(50).x, 50); // a new measurer is never answered from the old one's cache
     label.GetRectTransform().SetSizeDelta({70, 70});
     EXPECT_FLOAT_EQ(label.ResolvedFontSize(), 70);
     Label::SetMeasurer({});

@@ -256,6 +256,9 @@ TEST(RendererTargets, AWindowOnAnExplicitlyChosenOffscreenDriverDrawsTheSameFram
     const char* previous = SDL_getenv("SDL_VIDEODRIVER");
     const std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // No GL: its libraries are loaded and dropped with the video subsystem, which sanitizers take for leaks.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     platform::Resources::SetRoot(std::string(EDGEWISE_TEST_DATA_DIR) + "/render/data");
     {
         std::unique_ptr<Renderer> window;
@@ -299,6 +302,8 @@ TEST(RendererTargets, AWindowOnAnExplicitlyChosenOffscreenDriverDrawsTheSameFram
         event.window.windowID += 1000; // another window
         EXPECT_FALSE(window->HandleEvent(event).has_value());
     }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
     if (saved.empty())
         unsetenv("SDL_VIDEODRIVER");
     else

@@ -350,11 +350,14 @@ void FrameBuilder::DrawLabel(const ui::Label& label, DrawList& out) {
     const ui::Canvas* root = rt.GetRootCanvas();
     if (!root)
         return;
-    const Frame frame = ElementFrame(rt, MapOf(*root));
+    const CanvasMap map = MapOf(*root);
+    const Frame frame = ElementFrame(rt, map);
     const Rect r = rt.GetRect();
-    const float sx = frame.ScaleX(), sy = frame.ScaleY();
-    if (!(sx > 0) || !(sy > 0))
+    if (!(frame.ScaleX() > 0) || !(frame.ScaleY() > 0))
         return;
+    // Text is laid out at the canvas's scale; the element's own scale and turn (a pulsing button) only
+    // scale the drawn quad, so an animated label keeps its texture.
+    const float sx = map.scale, sy = map.scale;
     const auto clip = ScreenClip(label);
     if (clip && (clip->w == 0 || clip->h == 0))
         return;

@@ -239,6 +239,25 @@ TEST_F(LabelRenderTest, AnUnchangedLabelIsNotRasterisedAgain) {
     ui::RectTransform::Ensure(label.GetGameObject()).SetSizeDelta({900, 400});
     Frame(*renderer, world);
     EXPECT_EQ(renderer->Texts().Rasterized(), first + 3);
+    // Scaling or turning the element (a pulsing button) scales the drawn text, not its layout.
+    for (int i = 0; i < 10; ++i) {
+        label.GetGameObject().SetLocalScale({1 + i * 0.02f, 1 + i * 0.02f, 1});
+        label.GetGameObject().SetLocalRotation(i * 3.0f);
+        Frame(*renderer, world);
+    }
+    EXPECT_EQ(renderer->Texts().Rasterized(), first + 3);
+}
+
+TEST_F(LabelRenderTest, AScaledLabelCoversMoreOfTheScreen) {
+    label.SetColor(Color(1, 1, 1));
+    label.SetText("Go");
+    const Box normal = Bounds(Frame(*renderer, world), {255, 255, 255});
+    label.GetGameObject().SetLocalScale({1.5f, 1.5f, 1});
+    const Box scaled = Bounds(Frame(*renderer, world), {255, 255, 255});
+    ASSERT_GT(normal.count, 100);
+    EXPECT_NEAR(scaled.x1 - scaled.x0, (normal.x1 - normal.x0) * 1.5, 3);
+    EXPECT_NEAR(scaled.y1 - scaled.y0, (normal.y1 - normal.y0) * 1.5, 3);
+    EXPECT_NEAR((scaled.x0 + scaled.x1) / 2.0, (normal.x0 + normal.x1) / 2.0, 2); // about the pivot
 }
 
 TEST_F(LabelRenderTest, LabelsMeasureWithRealFontMetrics) {

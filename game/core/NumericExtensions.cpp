@@ -24,9 +24,12 @@ std::string ConvertToTimeStringAuto(std::uint32_t seconds) {
 }
 
 std::string ConvertToTimeStringMSMSFormat(float seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) {
-        throw std::invalid_argument(
-            fmt::format("ConvertToTimeStringMSMSFormat -- needs a finite time >= 0, got {}", seconds));
+    // The whole milliseconds must fit the unsigned 64-bit counters below; a larger time would make the
+    // conversions undefined rather than merely wrong.
+    constexpr float MILLIS_LIMIT = 18446744073709551616.0f; // 2^64
+    if (!std::isfinite(seconds) || seconds < 0 || 1000.0f * seconds >= MILLIS_LIMIT) {
+        throw std::invalid_argument(fmt::format(
+            "ConvertToTimeStringMSMSFormat -- needs a finite time >= 0 below 2^64 ms, got {}", seconds));
     }
     // Float arithmetic on purpose: 61.25 must give 250 milliseconds, not 249.
     const auto minutes = static_cast<std::uint64_t>(std::floor(seconds / 60.0f));

@@ -11,7 +11,8 @@ std::string ConvertToTimeStringHMSFormat(std::uint32_t seconds);
 std::string ConvertToTimeStringMSFormat(std::uint32_t seconds);
 // "MM:SS" below one hour, "HH:MM:SS" from one hour on.
 std::string ConvertToTimeStringAuto(std::uint32_t seconds);
-// "MM:SS:mmm" from fractional seconds. Negative or non-finite input is std::invalid_argument.
+// "MM:SS:mmm" from fractional seconds. Negative, non-finite or absurdly large input (2^64 ms and more)
+// is std::invalid_argument.
 std::string ConvertToTimeStringMSMSFormat(float seconds);
 
 // Digits grouped by three with a space between groups: 1234567 -> "1 234 567", -1234 -> "-1 234".

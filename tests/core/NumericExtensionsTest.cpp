@@ -32,6 +32,10 @@ TEST(NumericExtensions, TimeTexts) {
     EXPECT_THROW((void)ConvertToTimeStringMSMSFormat(-1.0f), std::invalid_argument);
     EXPECT_THROW((void)ConvertToTimeStringMSMSFormat(std::numeric_limits<float>::quiet_NaN()),
                  std::invalid_argument);
+    // Finite but too long to count in milliseconds: refused instead of overflowing the conversion.
+    EXPECT_THROW((void)ConvertToTimeStringMSMSFormat(1e30f), std::invalid_argument);
+    EXPECT_THROW((void)ConvertToTimeStringMSMSFormat(std::numeric_limits<float>::max()),
+                 std::invalid_argument);
 }
 
 TEST(NumericExtensions, ThousandsGroupedBySpaces) {

@@ -115,6 +115,27 @@ TEST_F(PopupTest, ASecondTapWhileClosingDoesNotConfirmTwice) {
     EXPECT_EQ(confirmed, 1);
 }
 
+TEST_F(PopupTest, AMessageSentWhileThePopupIsClosingIsShownAtOnce) {
+    int closedEvents = 0;
+    auto sub = ok->OnScreenClosed.Subscribe([&] { ++closedEvents; });
+    ok->ShowPopup(Message("", "first"));
+    Settle();
+    Tap(Path(OK, "Panel/ConfirmButton"));
+    StepSeconds(0.2f);
+    ASSERT_FALSE(ok->IsOpen());
+    ok->ShowPopup(Message("Late", "second", "Fine"));
+    EXPECT_TRUE(ok->IsOpen());
+    EXPECT_EQ(ok->QueuedMessagesCount(), 0u) << "shown, not queued";
+    EXPECT_TRUE(HasText(Path(OK, "Panel/Body"), "second"));
+    for (int i = 0; i < 40; ++i) {
+        StepFrames(1);
+        ASSERT_TRUE(ok->GetGameObject().ActiveSelf()) << "the stopped fade-out never turns it off";
+    }
+    EXPECT_TRUE(ok->IsVisible());
+    EXPECT_EQ(closedEvents, 0);
+    EXPECT_TRUE(HasText(Path(OK, "Panel/ConfirmButton/Label"), "Fine"));
+}
+
 TEST_F(PopupTest, AnActionThatShowsAnotherMessageOnTheSamePopupIsFollowedAtOnce) {
     std::vector<std::string> trace;
     ok->ShowPopup(Message("", "question", "OK", [&] {

@@ -9,7 +9,10 @@
 #include "game/ui/Singleton.h"
 #include "game/ui/Splash.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using namespace game;
@@ -73,6 +76,34 @@ TEST_F(StartUp, ALoadThatStaysBelowNinetyPercentKeepsTheCoverOpaque) {
     EXPECT_NEAR(CoverAlpha(), 1.0f, 1e-4f);
     EXPECT_LT(gameSceneBuilt, 0);
     EXPECT_TRUE(SceneLoader::Instance()->NextSceneIsLoading());
+}
+
+TEST_F(StartUp, ASecondLoadAskedWhileTheFirstIsFinishingKeepsTheCoverUpForItsOwnLoad) {
+    RegisterScenes();
+    std::vector<int> loaded;
+    auto sub = SceneLoader::OnSceneLoaded.Subscribe([&](int i) { loaded.push_back(i); });
+    // Asked again while the first load is activating its scene, after its activation was allowed.
+    bool askedAgain = false;
+    auto again = world.OnSceneActivated.Subscribe([&](int index) {
+        if (index == 1 && !std::exchange(askedAgain, true))
+            SceneLoader::Instance()->LoadScene(1);
+    });
+    world.LoadScene(0);
+    bool covered = false;
+    float lowestWhileCovered = 1.0f;
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        world.Step(FRAME);
+        if (loaded.size() >= 2)
+            break; // this frame began the second load's fade-out
+        covered = covered || CoverAlpha() >= 1.0f;
+        if (covered)
+            lowestWhileCovered = std::min(lowestWhileCovered, CoverAlpha());
+    }
+    ASSERT_EQ(loaded, (std::vector<int>{1, 1}));
+    EXPECT_EQ(lowestWhileCovered, 1.0f) << "the first load ended without uncovering the screen";
+    world.StepSeconds(1.2f, FRAME);
+    EXPECT_NEAR(CoverAlpha(), 0.0f, 1e-4f) << "the second load uncovers it";
+    EXPECT_FALSE(SceneLoader::Instance()->GetControlGroup()->BlocksRaycasts());
 }
 
 TEST(InterfaceScalerRatioSetupTest, ScalesWithHeightOnlyWhenWiderThanNineBySixteen) {

@@ -1,0 +1,325 @@
+#include "app/GameProgram.h"
+
+#include "app/GameSoundClips.h"
+#include "app/ScriptDriver.h"
+#include "app/StderrCapture.h"
+#include "app/scenes/Scenes.h"
+#include "engine/core/AutomationScript.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlPlatform.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiAutomation.h"
+#include "game/ui/InterfaceScalerRatioSetup.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <fmt/format.h>
+#include <iostream>
+
+namespace game {
+
+using engine::Log;
+using engine::platform::Application;
+using engine::render::Renderer;
+using engine::render::RendererError;
+
+namespace {
+
+void Complain(const std::string& message) {
+    std::cerr << "edgewise: " << message << "\n";
+}
+
+std::filesystem::path ExecutableDir() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+} // namespace
+
+GameProgram::GameProgram(LaunchOptions options) : _options(std::move(options)) {}
+
+GameProgram::~GameProgram() {
+    Shutdown();
+}
+
+std::optional<std::filesystem::path> GameProgram::DefaultConfigFile() {
+    const std::filesystem::path relative = std::filesystem::path("config") / "edgewise.json";
+    std::vector<std::filesystem::path> candidates;
+#ifdef EDGEWISE_SOURCE_DIR
+    candidates.push_back(std::filesystem::path(EDGEWISE_SOURCE_DIR) / relative);
+#endif
+    const auto exeDir = ExecutableDir();
+    if (!exeDir.empty()) {
+        candidates.push_back(exeDir.parent_path() / relative);
+        candidates.push_back(exeDir.parent_path().parent_path() / relative);
+    }
+    candidates.push_back(relative);
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(c, ec))
+            return c;
+    }
+    return std::nullopt;
+}
+
+int GameProgram::Run() {
+    if (!_options.exportSoundsDir.empty())
+        return ExportSounds();
+    if (_options.headless && _options.script.empty() && !_options.seconds && !_options.frames) {
+        Complain("--headless runs until --seconds, --frames or the end of a --script; give one of them");
+        return EXIT_BAD_INPUT;
+    }
+    if (int status = Prepare(); status != EXIT_OK)
+        return status;
+    if (int status = OpenOutput(); status != EXIT_OK)
+        return status;
+    try {
+        StartWorld();
+        const int status = _options.script.empty() ? RunLoop() : RunScript();
+        Shutdown();
+        if (_options.printTimings)
+            _timings.Print(std::cout);
+        return status;
+    } catch (const std::exception& e) {
+        Log::Error("fatal: {}", e.what());
+        Shutdown();
+        return EXIT_FAILED;
+    }
+}
+
+int GameProgram::Prepare() {
+    try {
+        engine::platform::Paths::SetDataDir(_options.dataDir.empty()
+                                                ? engine::platform::Paths::DefaultDataDir()
+                                                : std::filesystem::path(_options.dataDir));
+    } catch (const std::exception& e) {
+        Complain(std::string("no user data folder: ") + e.what() + " (use --data-dir)");
+        return EXIT_BAD_INPUT;
+    }
+    std::string file = _options.configFile;
+    if (file.empty()) {
+        const auto found = DefaultConfigFile();
+        if (!found) {
+            Complain(
+                "no settings file: config/edgewise.json was not found beside the program; use --config FILE");
+            return EXIT_BAD_INPUT;
+        }
+        file = found->string();
+    }
+    try {
+        _config.LoadFile(file);
+        for (const auto& [key, value] : _options.settings)
+            _config.Set(key, value);
+        _config.Validate();
+    } catch (const std::exception& e) {
+        Complain(e.what());
+        return EXIT_BAD_INPUT;
+    }
+    return EXIT_OK;
+}
+
+int GameProgram::OpenOutput() {
+    try {
+        if (Windowed()) {
+            // Display libraries complain on their own when there is no display; ours is the one line.
+            StderrCapture held;
+            try {
+                _renderer = Renderer::CreateWindow("Edgewise", WINDOW_WIDTH, WINDOW_HEIGHT);
+            } catch (const RendererError& e) {
+                if (e.GetKind() != RendererError::Kind::NoDisplay)
+                    held.Replay();
+                throw;
+            }
+            held.Replay();
+        } else {
+            _renderer = Renderer::CreateHeadless(_options.width, _options.height);
+        }
+    } catch (const RendererError& e) {
+        if (e.GetKind() == RendererError::Kind::NoDisplay) {
+            // One line: what is wrong and how to run anyway.
+            Complain(std::string(e.what()) + "; run with --headless to play without a display");
+            return EXIT_BAD_INPUT;
+        }
+        Complain(e.what());
+        return EXIT_FAILED;
+    }
+    // From here on the log may speak: the start-up went far enough to be worth recording.
+    Log::Info("edgewise {}: {} renderer \"{}\", output {}x{}", Windowed() ? "window" : "headless",
+              _renderer->IsAccelerated() ? "accelerated" : "software", _renderer->DriverName(),
+              _renderer->OutputSize().w, _renderer->OutputSize().h);
+    for (const auto& [key, value] : Config::Defaults()) {
+        (void)value;
+        const std::string& v = _config.Get(key);
+        Log::Info("setting {} = {}", key, Config::IsSecret(key) ? (v.empty() ? "(empty)" : "(set)") : v);
+    }
+    if (Windowed()) {
+        std::string why;
+        if (auto device = engine::platform::OpenSdlAudioDevice(&why)) {
+            engine::platform::AudioDevice::SetCurrent(std::move(device));
+            _audioOpened = true;
+        } else {
+            Log::Warning("no sound: {}; playing silently", why);
+        }
+    }
+    Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+    return EXIT_OK;
+}
+
+void GameProgram::StartWorld() {
+    _world = std::make_unique<engine::World>();
+    engine::ui::EventSystem::Of(*_world);
+    Scenes::RegisterAll(*_world, [this](int index) {
+        if (index == Scenes::GAME)
+            _timings.GameSceneBuildStarted();
+    });
+    // Creation hooks that fit the camera and the interface must see the real screen.
+    _renderer->UpdateScreen(*_world);
+    _world->LoadScene(_options.gallery ? Scenes::GALLERY : Scenes::START);
+}
+
+void GameProgram::HandleWindowEvents(const engine::render::PolledEvents& events) {
+    for (const auto& e : events.window) {
+        if (e.kind != engine::render::WindowEvent::Kind::Resized)
+            continue;
+        _renderer->UpdateScreen(*_world);
+        for (auto* setup : _world->FindObjectsOfType<InterfaceScalerRatioSetup>(true))
+            setup->Apply();
+    }
+    engine::render::SdlPlatform::Apply(events);
+}
+
+void GameProgram::DrawFrame(bool present) {
+    _renderer->Render(*_world);
+    _timings.FrameDrawn(_world->ActiveSceneIndex() == Scenes::GAME, _gameSeconds);
+    if (present)
+        _renderer->Present();
+}
+
+bool GameProgram::StopReached(long frames, double gameSeconds) const {
+    if (_options.frames && frames >= *_options.frames)
+        return true;
+    // Frames are whole: stop at the first frame that reaches the time, allowing for rounding.
+    return _options.seconds && gameSeconds >= *_options.seconds - 1e-6;
+}
+
+int GameProgram::RunLoop() {
+    long frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!Application::IsQuitting()) {
+        float dt = HEADLESS_FRAME_SECONDS;
+        if (Windowed()) {
+            const auto events = engine::render::SdlPlatform::Poll(_renderer.get());
+            HandleWindowEvents(events);
+            _input.Feed(events.other, *_renderer, *_world);
+            if (Application::IsQuitting())
+                break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            if (Application::IsPaused()) {
+                // Minimised: nothing to draw; wait for the window to come back.
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
+            dt = frames == 0
+                     ? HEADLESS_FRAME_SECONDS
+                     : std::clamp(static_cast<float>((now - last) / frequency), 0.0f, MAX_FRAME_SECONDS);
+            last = now;
+        }
+        _world->Step(dt);
+        ++frames;
+        _gameSeconds += dt;
+        if (Windowed())
+            _input.SyncTextInput(*_world);
+        DrawFrame(true);
+        if (StopReached(frames, _gameSeconds))
+            break;
+    }
+    if (!_options.screenshot.empty() && !WriteScreenshot(_options.screenshot))
+        return EXIT_FAILED;
+    return EXIT_OK;
+}
+
+int GameProgram::RunScript() {
+    engine::AutomationScript script;
+    try {
+        script = engine::AutomationScript::Load(_options.script);
+    } catch (const engine::AutomationScriptError& e) {
+        Complain(fmt::format("script {}: {}", _options.script, e.what()));
+        return EXIT_BAD_INPUT;
+    } catch (const std::exception& e) {
+        Complain(fmt::format("script {}: {}", _options.script, e.what()));
+        return EXIT_BAD_INPUT;
+    }
+    engine::ui::UiAutomation automation(*_world, HEADLESS_FRAME_SECONDS);
+    std::string screenshotFailure;
+    automation.SetScreenshotHook([this](const std::string& name) {
+        const std::string file = std::filesystem::path(name).has_extension() ? name : name + ".png";
+        if (!WriteScreenshot(file))
+            throw engine::AutomationError("cannot write the screenshot " + file);
+        Log::Info("screenshot {}", file);
+    });
+    // A window shows every frame the script runs, and closing it ends the script.
+    engine::Subscription drawEachFrame;
+    if (Windowed())
+        drawEachFrame = _world->OnFrameEnd.Subscribe([this] {
+            HandleWindowEvents(engine::render::SdlPlatform::Poll(_renderer.get()));
+            _gameSeconds += HEADLESS_FRAME_SECONDS;
+            DrawFrame(true);
+        });
+    ScriptDriver driver(automation);
+    const engine::AutomationResult result = script.Run(driver);
+    drawEachFrame.Reset();
+    if (!result.ok) {
+        Complain(fmt::format("script {}: {}", _options.script, result.ToString()));
+        return EXIT_FAILED;
+    }
+    std::cout << fmt::format("script {}: {}\n", _options.script, result.ToString());
+    if (!_options.screenshot.empty() && !WriteScreenshot(_options.screenshot))
+        return EXIT_FAILED;
+    return EXIT_OK;
+}
+
+bool GameProgram::WriteScreenshot(const std::string& file) {
+    // Twice: pictures first drawn at a new size are rasterised exactly on the second frame.
+    _renderer->Render(*_world);
+    _renderer->Render(*_world);
+    std::string why;
+    if (!_renderer->Screenshot(file, &why)) {
+        Log::Error("{}", why);
+        return false;
+    }
+    return true;
+}
+
+int GameProgram::ExportSounds() {
+    try {
+        for (const auto& [name, file] : GameSoundClips::ExportWav(_options.exportSoundsDir)) {
+            const auto& clip = GameSoundClips::All().at(name);
+            std::cout << fmt::format("{}: {:.2f} s, peak {:.3f}, rms {:.3f}\n", file.string(), clip->Length(),
+                                     clip->Peak(), clip->Rms());
+        }
+    } catch (const std::exception& e) {
+        Complain(e.what());
+        return EXIT_FAILED;
+    }
+    return EXIT_OK;
+}
+
+void GameProgram::Shutdown() {
+    // The world first: its destruction hooks run (the profile is saved) while sound and drawing still work.
+    _world.reset();
+    if (_audioOpened) {
+        engine::platform::AudioDevice::SetCurrent(nullptr);
+        _audioOpened = false;
+    }
+    _renderer.reset();
+}
+
+} // namespace game

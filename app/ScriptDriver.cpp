@@ -1,0 +1,62 @@
+#include "app/ScriptDriver.h"
+
+#include "engine/platform/Application.h"
+
+namespace game {
+
+void ScriptDriver::RequireRunning() const {
+    if (engine::platform::Application::IsQuitting())
+        throw engine::AutomationError("the window was closed before the script ended");
+}
+
+void ScriptDriver::WaitSeconds(float seconds) {
+    RequireRunning();
+    _inner.WaitSeconds(seconds);
+}
+
+void ScriptDriver::WaitFrames(int frames) {
+    RequireRunning();
+    _inner.WaitFrames(frames);
+}
+
+void ScriptDriver::Tap(const engine::PointerTarget& target) {
+    RequireRunning();
+    _inner.Tap(target);
+}
+
+void ScriptDriver::Drag(const engine::PointerTarget& from, const engine::PointerTarget& to, float seconds) {
+    RequireRunning();
+    _inner.Drag(from, to, seconds);
+}
+
+void ScriptDriver::Type(const std::string& utf8) {
+    RequireRunning();
+    _inner.Type(utf8);
+}
+
+void ScriptDriver::PressKey(engine::KeyCode key) {
+    RequireRunning();
+    _inner.PressKey(key);
+}
+
+std::string ScriptDriver::ReadText(const std::string& path) {
+    RequireRunning();
+    return _inner.ReadText(path);
+}
+
+engine::Visibility ScriptDriver::CheckVisible(const std::string& path) {
+    RequireRunning();
+    return _inner.CheckVisible(path);
+}
+
+engine::Visibility ScriptDriver::CheckTappable(const std::string& path) {
+    RequireRunning();
+    return _inner.CheckTappable(path);
+}
+
+void ScriptDriver::Screenshot(const std::string& name) {
+    RequireRunning();
+    _inner.Screenshot(name);
+}
+
+} // namespace game

@@ -1,0 +1,187 @@
+// The program's scenes built and stepped headless, as the game builds them: the start-up flow, the
+// board's layout and taps, and the gallery's sounds and art.
+#include "app/scenes/Scenes.h"
+
+#include "app/GameSoundClips.h"
+#include "app/scenes/GalleryBuilder.h"
+#include "app/scenes/GalleryController.h"
+#include "app/scenes/GameSceneBuilder.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/AudioMixer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "game/core/BoardGeometry.h"
+#include "game/ui/SceneLoader.h"
+#include "tests/ui/ShellTest.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::physics::Layers;
+using engine::render::SpriteRenderer;
+
+class AppScenes : public testing::ShellTest {
+protected:
+    AppScenes() {
+        RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
+    }
+
+    // The way a sprite's "down" points after its object's rotation (counter-clockwise degrees).
+    static Vec2 PointingOf(const GameObject& object) {
+        const float radians = object.Rotation() * 3.14159265f / 180.0f;
+        return {std::sin(radians), -std::cos(radians)};
+    }
+};
+
+TEST_F(AppScenes, SplashForThreeSecondsThenTheCoverRevealsTheGameScene) {
+    int sceneLoaded = -1;
+    auto sub = SceneLoader::OnSceneLoaded.Subscribe([&](int i) { sceneLoaded = i; });
+    LoadScene(Scenes::START);
+    EXPECT_TRUE(Visible("Splash/Logo"));
+    EXPECT_TRUE(Hidden("SceneLoader/Cover"));
+    StepSeconds(2.9f);
+    EXPECT_TRUE(Visible("Splash/Logo"));
+    EXPECT_FALSE(SceneLoader::Instance()->NextSceneIsLoading());
+    StepSeconds(0.2f);
+    EXPECT_TRUE(SceneLoader::Instance()->NextSceneIsLoading());
+    StepSeconds(1.5f); // the cover's fade-in, then the load behind it
+    EXPECT_EQ(GetWorld().ActiveSceneIndex(), Scenes::GAME);
+    EXPECT_EQ(sceneLoaded, Scenes::GAME);
+    EXPECT_EQ(GetWorld().Find("Splash"), nullptr);
+    EXPECT_TRUE(Visible("SceneLoader/Cover"));
+    StepSeconds(1.2f);
+    EXPECT_TRUE(Hidden("SceneLoader/Cover"));
+    EXPECT_TRUE(Visible("Board/Cells/R0C0"));
+    EXPECT_TRUE(Visible("Board/Cells/R5C6"));
+    EXPECT_TRUE(HasText("Canvas/Title", "Edgewise"));
+}
+
+TEST_F(AppScenes, TheBoardFollowsItsGeometryAndEveryPieceIsOnItsLayers) {
+    LoadScene(Scenes::GAME);
+    for (int r = 0; r < GameSceneBuilder::ROWS; ++r)
+        for (int c = 0; c < GameSceneBuilder::COLUMNS; ++c) {
+            GameObject& cell = Find("Board/Cells/" + GameSceneBuilder::CellName(r, c));
+            EXPECT_EQ(cell.Position().XY(), Vec2(c - 3.0f, 2.5f - r)) << r << "," << c;
+            EXPECT_EQ(cell.Layer(), Layers::FIELD);
+            EXPECT_EQ(cell.GetComponent<SpriteRenderer>()->SortingLayerName(), "Field");
+            ASSERT_NE(cell.GetComponent<engine::physics::CircleCollider2D>(), nullptr);
+        }
+
+    const auto arrows = Find("Board/Arrows").Children();
+    ASSERT_EQ(arrows.size(), 26u);
+    std::set<std::string> names;
+    const auto& geometry = BoardGeometry::Standard();
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        const Move& move = geometry.GetArrows()[i].move;
+        const GameObject& arrow = *arrows[i]; // the scene keeps the arrows' fixed order
+        names.insert(arrow.Name());
+        const Vec2 first = GameSceneBuilder::CellCentre(move.firstFieldCoords.x, move.firstFieldCoords.y);
+        const Vec2 towardsBoard = first - arrow.Position().XY();
+        EXPECT_NEAR(towardsBoard.Length(), 1.0f, 1e-5f) << arrow.Name();
+        const Vec2 pointing = PointingOf(arrow);
+        EXPECT_NEAR(pointing.x, towardsBoard.x, 1e-4f) << arrow.Name() << " points the wrong way";
+        EXPECT_NEAR(pointing.y, towardsBoard.y, 1e-4f) << arrow.Name() << " points the wrong way";
+        EXPECT_EQ(arrow.Layer(), Layers::ARROW);
+        EXPECT_EQ(arrow.GetComponent<SpriteRenderer>()->SortingLayerName(), "Arrow");
+    }
+    EXPECT_EQ(names.size(), 26u);
+    EXPECT_TRUE(names.count("TopColumn0") && names.count("BottomColumn6") && names.count("LeftRow0") &&
+                names.count("RightRow5"));
+
+    for (GameObject* token : Find("Board/Tokens").Children()) {
+        EXPECT_EQ(token->GetComponent<SpriteRenderer>()->SortingLayerName(), "Piece") << token->Name();
+        const bool yellow = token->Name().rfind("YellowToken", 0) == 0;
+        EXPECT_EQ(token->Layer(), yellow ? Layers::PLAYER_TOKEN : Layers::OPPONENT_TOKEN) << token->Name();
+        EXPECT_FALSE(token->GetComponent<SpriteRenderer>()->GetSprite()->IsPlaceholder());
+    }
+}
+
+TEST_F(AppScenes, TheCameraShowsTheWholeBoardWidthOnEveryScreen) {
+    for (Vec2 screen : {Vec2{1080, 1920}, Vec2{1080, 2340}, Vec2{1536, 2048}}) {
+        SingletonRegistry::ResetAll();
+        SetScreenSize(screen);
+        LoadScene(Scenes::GAME);
+        const auto* camera = engine::render::Camera::Main(GetWorld());
+        ASSERT_NE(camera, nullptr);
+        const engine::Rect view = camera->ViewRect(screen);
+        EXPECT_GE(view.width, GameSceneBuilder::BOARD_WIDTH - 1e-3f) << screen.x << "x" << screen.y;
+        // The outermost arrows and the top and bottom rows of arrows are in view.
+        for (const char* path : {"Board/Arrows/LeftRow0", "Board/Arrows/RightRow5", "Board/Arrows/TopColumn0",
+                                 "Board/Arrows/BottomColumn6"})
+            EXPECT_TRUE(Visible(path)) << screen.x << "x" << screen.y;
+    }
+}
+
+TEST_F(AppScenes, TapsReachArrowsAndCellsAndLightThemUp) {
+    LoadScene(Scenes::GAME);
+    struct Case {
+        Vec2 world;
+        const char* status;
+    } cases[] = {{{0, 3.5f}, "Tapped: TopColumn 3"}, {{-3, -3.5f}, "Tapped: BottomColumn 0"},
+                 {{-4, 2.5f}, "Tapped: LeftRow 0"},  {{4, -2.5f}, "Tapped: RightRow 5"},
+                 {{1, 0.5f}, "Tapped: cell 2,4"},    {{0.3f, -2.3f}, "Tapped: cell 5,3"}};
+    for (const auto& c : cases) {
+        TapWorld(c.world);
+        EXPECT_TRUE(HasText("Canvas/Status", c.status));
+    }
+    // The tapped cell's glow lights up and fades back out.
+    TapWorld({1, 0.5f});
+    auto* glow = Find("Board/Cells/R2C4/Glow").GetComponent<SpriteRenderer>();
+    EXPECT_GT(glow->Alpha(), 0.5f);
+    StepSeconds(0.5f);
+    EXPECT_EQ(glow->Alpha(), 0.0f);
+}
+
+TEST_F(AppScenes, EverySoundButtonPlaysItsClipInItsGroup) {
+    auto& device =
+        dynamic_cast<engine::platform::SilentAudioDevice&>(engine::platform::AudioDevice::Current());
+    device.ClearHistory();
+    LoadScene(Scenes::GALLERY);
+    Tap("Gallery/Tabs/ArtAndSound");
+    std::vector<std::string> expected;
+    for (const auto& [name, clip] : GameSoundClips::All()) {
+        (void)clip;
+        Tap("Gallery/ArtAndSound/Sounds/" + name);
+        expected.push_back(name);
+    }
+    ASSERT_EQ(device.History().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& played = device.History()[i];
+        EXPECT_EQ(played.clip, expected[i]);
+        const bool music = expected[i] == GameSoundClips::MUSIC_CLIP;
+        EXPECT_EQ(played.group, music ? engine::platform::AudioMixer::MUSIC_GROUP
+                                      : engine::platform::AudioMixer::SOUNDS_GROUP);
+        EXPECT_EQ(played.loop, music) << played.clip;
+    }
+    EXPECT_EQ(Get<GalleryController>("GalleryController").Played(), expected);
+}
+
+TEST_F(AppScenes, TheGalleryShowsEveryPictureOfTheArtSetAndReadableRichText) {
+    LoadScene(Scenes::GALLERY);
+    const auto art = GalleryBuilder::ArtSet();
+    // The set named in the README is there at least: board, interface and the two currency icons.
+    for (const char* must : {"Sprites/Arrow", "Sprites/Cell", "Sprites/SplashLogo", "Tokens/YellowToken",
+                             "Tokens/RedToken", "Icons/Crystals", "Icons/RankingPoints"})
+        EXPECT_NE(std::find(art.begin(), art.end(), must), art.end()) << must;
+    GameObject& content = Find("Gallery/ArtAndSound/Art/Viewport/Content");
+    ASSERT_EQ(content.Children().size(), art.size());
+    for (size_t i = 0; i < art.size(); ++i) {
+        auto* picture = content.Children()[i]->Find("Picture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->GetComponent<engine::ui::Image>()->Sprite(), art[i]);
+    }
+    EXPECT_TRUE(HasText("Gallery/Widgets/RichText/Text",
+                        "Yellow moves first, red answers.\nWin 25 [Crystals] and 10 [RankingPoints]"));
+}
+
+} // namespace
+} // namespace game

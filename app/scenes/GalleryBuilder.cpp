@@ -304,7 +304,6 @@ void GalleryBuilder::Build(World& world) {
     Canvas& canvas = wb::BuildCanvas(world, "Gallery");
     GameObject& root = canvas.GetGameObject();
     root.AddComponent<InterfaceScalerRatioSetup>();
-    wb::BuildStretched(root, "Background").GetGameObject().AddComponent<Image>().SetColor(SceneColors::TABLE);
     auto& title = Text(root, "Title", "Gallery", 84, {1000, 120}, {0, 880}, YELLOW_TEXT);
     title.SetFont("DejaVu Sans Bold");
 

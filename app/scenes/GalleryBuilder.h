@@ -4,7 +4,7 @@
 // checked, by eye and by the scripts in tests/app.
 //
 //   Main Camera
-//   Gallery                      canvas; Background, Title, Tabs/{Widgets,ArtAndSound}
+//   Gallery                      canvas; Title, Tabs/{Widgets,ArtAndSound}
 //     Widgets/                   Buttons/{Primary,Secondary,Pressed,Disabled,Taps}, Toggle, ToggleState,
 //                                Slider, SliderValue, Input, Greeting, RichText/Text,
 //                                List/{Viewport/Content/Row<n>,Scrollbar},

@@ -35,9 +35,7 @@ void StartSceneBuilder::Build(World& world) {
     Canvas& splashCanvas = WidgetBuilders::BuildCanvas(world, "Splash");
     GameObject& splash = splashCanvas.GetGameObject();
     splash.AddComponent<InterfaceScalerRatioSetup>();
-    auto& background =
-        WidgetBuilders::BuildStretched(splash, "Background").GetGameObject().AddComponent<Image>();
-    background.SetColor(SceneColors::SPLASH_SKY);
+    // The sky is the camera's background: a full-screen image of the same colour would only cost a fill.
     // A soft lighter band behind the logo.
     auto& glow = WidgetBuilders::BuildRect(splash, "Glow", {1080, 760}, {0, 120})
                      .GetGameObject()

@@ -6,7 +6,7 @@
 //   SceneLoader            canvas drawn above everything, control group (alpha 0), SceneLoader
 //     Cover                full-screen image
 //   Splash                 canvas with the interface scaler set-up, Splash
-//     Background, Logo, Tagline
+//     Glow, Logo, Tagline    (the sky is the camera's background)
 namespace engine {
 class World;
 }

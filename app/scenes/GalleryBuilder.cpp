@@ -247,7 +247,8 @@ void BuildArtAndSoundPage(GameObject& page, GalleryController::Parts& parts) {
 
     // Every picture, four to a row, with its name.
     const std::vector<std::string> art = GalleryBuilder::ArtSet();
-    const Vec2 tile{238, 262};
+    // Four tiles and their gaps fill the viewport (the grid less its borders and scroll bar).
+    const Vec2 tile{230, 262};
     const int columns = 4;
     const float top = soundsBottom - 160;
     const float bottom = -930;
@@ -263,13 +264,13 @@ void BuildArtAndSoundPage(GameObject& page, GalleryController::Parts& parts) {
             TopAnchored(content, name, tile, {10 + column * (tile.x + 10), -10 - row * (tile.y + 10)});
         GameObject& cellObject = cell.GetGameObject();
         cellObject.AddComponent<Image>().SetColor(TILE);
-        auto& picture = wb::BuildRect(cellObject, "Picture", {200, 180}, {0, 30});
+        auto& picture = wb::BuildRect(cellObject, "Picture", {196, 180}, {0, 30});
         auto& image = picture.GetGameObject().AddComponent<Image>();
         image.SetSprite(reference);
         image.SetPreserveAspect(true);
         image.SetRaycastTarget(false);
-        auto& caption = Text(cellObject, "Caption", name, 30, {tile.x - 12, 56}, {0, -tile.y / 2 + 34});
-        caption.SetBestFit(true, 16, 30);
+        auto& caption = Text(cellObject, "Caption", name, 28, {tile.x - 16, 56}, {0, -tile.y / 2 + 34});
+        caption.SetBestFit(true, 14, 28);
         caption.SetWrap(false);
     }
 }

@@ -141,16 +141,22 @@ void GalleryController::AskQuestion() {
     YesNoPopupWindow* popup = YesNoPopupWindow::Instance();
     if (!popup)
         return;
+    _answers.clear();
     H<GalleryController> self(this);
     auto answer = [self](const char* text) {
         return [self, text] {
-            if (self)
-                if (auto* label = self->_answerLabel.Get())
-                    label->SetText(std::string("Answer: ") + text);
+            if (!self)
+                return;
+            self->_answers += (self->_answers.empty() ? "" : ", ") + std::string(text);
+            if (auto* label = self->_answerLabel.Get())
+                label->SetText("Answers: " + self->_answers);
         };
     };
+    // Two questions at once: the second waits in the popup's queue.
     popup->ShowPopup(
         Message("A question", "Do you like the way this looks?", "Yes", answer("yes"), "No", answer("no")));
+    popup->ShowPopup(Message("Another one", "Shall we play a match after this?", "Sure", answer("sure"),
+                             "Later", answer("later")));
 }
 
 void GalleryController::PlayClip(const std::string& name) {

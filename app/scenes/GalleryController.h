@@ -93,6 +93,7 @@ private:
     engine::SubscriptionBag _wiring;
     int _taps = 0;
     int _confirmed = 0;
+    std::string _answers; // the yes/no answers given, in order
     std::vector<std::string> _played;
 };
 

@@ -158,6 +158,23 @@ TEST_F(ProgramTest, HeadlessRunsStopOnTimeAndWriteTheLastFrame) {
     EXPECT_NE(longer.out.find(" s wall, at 4."), std::string::npos) << longer.out;
 }
 
+TEST_F(ProgramTest, TheWindowedLoopRunsOnADriverAskedForByName) {
+    // SDL's offscreen driver stands in for a display when asked for by name. SDL's software renderer
+    // (the one a machine without graphics acceleration gets) keeps GL drivers, whose unloaded modules the
+    // leak checker cannot tell apart, out of the sanitizer build.
+    const std::string window =
+        "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0";
+    const ProgramRun run = Start("--frames 20 --screenshot window.png", window + " SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PngSize(ReadFile(dir / "window.png")), std::make_pair(540u, 960u));
+    EXPECT_EQ(run.err.find("no sound"), std::string::npos) << "the mixer did not open:\n" << run.err;
+
+    // Whatever the sound system says while failing to open stays out of the terminal: one warning does.
+    const ProgramRun withSystemAudio = Start("--frames 5", window);
+    ASSERT_EQ(withSystemAudio.status, 0) << withSystemAudio.err;
+    EXPECT_EQ(withSystemAudio.err.find("ALSA lib"), std::string::npos) << withSystemAudio.err;
+}
+
 TEST_F(ProgramTest, ExportsEveryClipAsWav) {
     const ProgramRun run = Start("--export-sounds sounds");
     ASSERT_EQ(run.status, 0) << run.err;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace game {
@@ -164,6 +165,48 @@ TEST(SearchMatchesReference, WithOtherDepthsWindowsAndRoots) {
         }
         if (::testing::Test::HasFailure()) {
             return;
+        }
+    }
+}
+
+// The board takes any grid of up to 64 cells, and the fast search leans on the grid's shape (lines through
+// a cell, cells that serve two or three arrows, a mask with every bit set): other shapes must search alike.
+TEST(SearchMatchesReference, OnOtherGridSizes) {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    struct Size {
+        int rows;
+        int columns;
+    };
+    const std::array<Size, 8> sizes{{{1, 5}, {2, 3}, {3, 4}, {4, 4}, {5, 6}, {7, 6}, {8, 8}, {4, 16}}};
+    std::mt19937_64 engine(0x512E5);
+    for (const Size size : sizes) {
+        for (int position = 0; position < 8; ++position) {
+            // Fill each cell with the same chance, from nearly empty to nearly full.
+            const double fill = std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+            Board board(size.rows, size.columns);
+            for (int r = 0; r < size.rows; ++r) {
+                for (int c = 0; c < size.columns; ++c) {
+                    if (std::uniform_real_distribution<double>(0.0, 1.0)(engine) < fill) {
+                        board.SetCell({r, c},
+                                      engine() % 2 ? Enums::TokenOwner::Player : Enums::TokenOwner::Opponent);
+                    }
+                }
+            }
+            const std::string label = std::to_string(size.rows) + " x " + std::to_string(size.columns) + " " +
+                                      std::to_string(position);
+            for (const bool maximizing : {true, false}) {
+                for (const AIDifficulty difficulty :
+                     {AIDifficulty::Easy, AIDifficulty::Medium, AIDifficulty::Hard}) {
+                    // The reference is slow on the largest grids; depth 2 already crosses every node kind.
+                    const int maxDepth = size.rows * size.columns > 42 ? 2 : 3;
+                    for (int depth = 0; depth <= maxDepth; ++depth) {
+                        ExpectSameSearch(board, depth, -INF, INF, maximizing, difficulty, engine(), label);
+                    }
+                }
+            }
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
         }
     }
 }

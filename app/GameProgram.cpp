@@ -153,17 +153,24 @@ int GameProgram::OpenOutput() {
     Log::Info("edgewise {}: {} renderer \"{}\", output {}x{}", Windowed() ? "window" : "headless",
               _renderer->IsAccelerated() ? "accelerated" : "software", _renderer->DriverName(),
               _renderer->OutputSize().w, _renderer->OutputSize().h);
+    std::string settings;
     for (const auto& [key, value] : Config::Defaults()) {
         (void)value;
         const std::string& v = _config.Get(key);
-        Log::Info("setting {} = {}", key, Config::IsSecret(key) ? (v.empty() ? "(empty)" : "(set)") : v);
+        settings += fmt::format("{}{}={}", settings.empty() ? "" : ", ", key,
+                                Config::IsSecret(key) ? (v.empty() ? "(empty)" : "(set)") : v);
     }
+    Log::Info("settings: {}", settings);
     if (Windowed()) {
         std::string why;
+        // Without a sound card the audio libraries print pages of their own; one warning says it.
+        StderrCapture held;
         if (auto device = engine::platform::OpenSdlAudioDevice(&why)) {
+            held.Replay();
             engine::platform::AudioDevice::SetCurrent(std::move(device));
             _audioOpened = true;
         } else {
+            held.Release();
             Log::Warning("no sound: {}; playing silently", why);
         }
     }

@@ -14,6 +14,10 @@ using engine::Vec2;
 
 namespace {
 
+// Reference pixels a scroll view moves per wheel notch: a twentieth of the 1920 high screen, about the
+// three lines of text a desktop list moves by.
+constexpr float WHEEL_STEP_PIXELS = 96.0f;
+
 std::optional<KeyCode> KeyOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_BACKSPACE:
@@ -88,6 +92,18 @@ void SdlInputBridge::Feed(const std::vector<SDL_Event>& events, const engine::re
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 input.FeedPointerMove(mouse(e.motion.x, e.motion.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                break;
+            // Touchpads report fractions of a notch; SDL's precise values keep them.
+            const Vec2 notches{e.wheel.preciseX, e.wheel.preciseY};
+            // SDL_MOUSEWHEEL_FLIPPED ("natural" scrolling) marks values the system already turned to the
+            // direction the user chose for moving content, as native scroll views apply them: turning
+            // them back would undo that choice, so they are taken as they come.
+            // SDL's x > 0 is a scroll to the right, which takes the view right: our x > 0 takes it left.
+            input.FeedScroll(Vec2{-notches.x, notches.y} * WHEEL_STEP_PIXELS);
+            break;
+        }
         case SDL_FINGERDOWN:
             // One pointer: a second finger while the first is down is ignored.
             if (_fingerDown)

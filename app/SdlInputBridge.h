@@ -1,9 +1,9 @@
 #pragma once
 // Turns SDL's pointer, touch and keyboard events into the input feeds of a world. Mouse and the first
 // finger of a touch are the primary pointer, in pixels of the game's 9:16 area (the renderer maps
-// window units through its letterbox and pixel density); typed text and the editing keys go to the
-// focused input field. SDL's text input (and so an on-screen keyboard where there is one) is on only
-// while an input field has the focus.
+// window units through its letterbox and pixel density); the wheel scrolls what is under the pointer;
+// typed text and the editing keys go to the focused input field. SDL's text input (and so an
+// on-screen keyboard where there is one) is on only while an input field has the focus.
 #include <SDL.h>
 #include <vector>
 

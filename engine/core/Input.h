@@ -17,6 +17,7 @@ public:
     static Vec2 MousePosition() { return System().MousePosition(); }
     static bool GetKeyDown(KeyCode key) { return System().GetKeyDown(key); }
     static std::string InputString() { return System().InputString(); }
+    static Vec2 ScrollDelta() { return System().ScrollDelta(); }
 
     static void FeedPointerDown(Vec2 screenPos, int button = 0) {
         System().FeedPointerDown(screenPos, button);
@@ -25,6 +26,7 @@ public:
     static void FeedPointerUp(Vec2 screenPos, int button = 0) { System().FeedPointerUp(screenPos, button); }
     static void FeedText(std::string utf8) { System().FeedText(std::move(utf8)); }
     static void FeedKey(KeyCode key) { System().FeedKey(key); }
+    static void FeedScroll(Vec2 delta) { System().FeedScroll(delta); }
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -51,6 +52,12 @@ void InputSystem::FeedKey(KeyCode key) {
     _pendingText.push_back({{}, key});
 }
 
+void InputSystem::FeedScroll(Vec2 delta) {
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y))
+        throw std::invalid_argument("scroll delta must be finite");
+    _pendingScroll = _pendingScroll + delta;
+}
+
 bool InputSystem::GetMouseButtonDown(int button) const {
     return _down[CheckButton(button)];
 }
@@ -78,6 +85,7 @@ void InputSystem::BeginFrame() {
     _pendingPointer.clear();
     _frameText = std::move(_pendingText);
     _pendingText.clear();
+    _scroll = std::exchange(_pendingScroll, Vec2{});
     std::fill(std::begin(_down), std::end(_down), false);
     std::fill(std::begin(_up), std::end(_up), false);
     for (const auto& s : _framePointer) {

@@ -222,7 +222,7 @@ render::Camera* EventSystem::MainCamera() const {
 }
 
 void EventSystem::ProcessFrame() {
-    if (_input.PointerSamples().empty() && _input.TextSamples().empty())
+    if (_input.PointerSamples().empty() && _input.TextSamples().empty() && _input.ScrollDelta() == Vec2{})
         return;
     _processing = true;
     _frameCameraLooked = false;
@@ -248,7 +248,21 @@ void EventSystem::ProcessFrame() {
         }
         _lastScreen = s.position;
     }
+    RouteScroll();
     RouteText();
+}
+
+void EventSystem::RouteScroll() {
+    const Vec2 delta = _input.ScrollDelta();
+    if (delta == Vec2{})
+        return;
+    const Vec2 screen = _input.MousePosition();
+    const auto ui = RaycastUi(screen);
+    Canvas* space = !ui.empty() ? ui.front().rootCanvas : nullptr;
+    PointerEventData data = MakeData(screen, space);
+    data.delta = {};
+    data.scrollDelta = delta;
+    ExecuteHierarchy<IScrollHandler>(TargetFrom(ui, screen), [&](IScrollHandler& h) { h.OnScroll(data); });
 }
 
 void EventSystem::Down(Vec2 screen) {

@@ -17,6 +17,8 @@
 //   up    -> IPointerUpHandler on the pressed object; IPointerClickHandler when the release is over the
 //            same click handler that was pressed; IEndDragHandler when dragging
 //   hover -> IPointerEnterHandler / IPointerExitHandler as the pointer enters and leaves objects
+//   wheel -> the frame's summed scrolling, after its pointer samples, goes to the IScrollHandler nearest
+//            the target under the pointer's position (`scrollDelta`, canvas reference pixels)
 //
 // Whether a widget reacts (an interactable button) is the widget's own decision. Event positions are
 // in the reference space of the pressed element's root canvas (for world objects: of the top-most
@@ -100,6 +102,7 @@ private:
     void Up(Vec2 screen);
     void Hover(GameObject* over, PointerEventData& data);
     void RouteText();
+    void RouteScroll();
     PointerEventData MakeData(Vec2 screen, Canvas* space) const;
     Vec2 ToEventSpace(Vec2 screen, Canvas* space) const;
     std::vector<DrawUnit> DrawUnits() const;

@@ -67,6 +67,19 @@ TEST(Input, GameCodeSeesTheSameStateAllFrame) {
     EXPECT_EQ(reader.seen, (std::vector<bool>{false, false, false, false, true, true, false, false}));
 }
 
+TEST(Input, WheelSumsOverAFrameAndLastsOneFrame) {
+    World world;
+    Input::FeedScroll({0, 96});
+    Input::FeedScroll({-10, 96});
+    EXPECT_TRUE(Input::System().HasPendingInput());
+    EXPECT_EQ(Input::ScrollDelta(), Vec2{}); // not before the next frame
+    world.Step(0.016f);
+    EXPECT_EQ(Input::ScrollDelta(), (Vec2{-10, 192}));
+    EXPECT_FALSE(Input::System().HasPendingInput());
+    world.Step(0.016f);
+    EXPECT_EQ(Input::ScrollDelta(), Vec2{});
+}
+
 TEST(Input, TextKeysAndBadFeeds) {
     World world;
     Input::FeedText("Hé");
@@ -85,6 +98,7 @@ TEST(Input, TextKeysAndBadFeeds) {
     EXPECT_THROW(Input::GetMouseButtonUp(3), std::out_of_range);
     EXPECT_THROW(Input::FeedPointerDown({0, 0}, -1), std::out_of_range);
     EXPECT_THROW(Input::FeedPointerMove({std::numeric_limits<float>::infinity(), 0}), std::invalid_argument);
+    EXPECT_THROW(Input::FeedScroll({0, std::numeric_limits<float>::quiet_NaN()}), std::invalid_argument);
     EXPECT_EQ(ParseKeyCode("Return"), KeyCode::Return);
     EXPECT_EQ(ParseKeyCode("Enter"), std::nullopt);
     EXPECT_EQ(ToString(KeyCode::Escape), "Escape");

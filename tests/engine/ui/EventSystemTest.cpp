@@ -11,9 +11,11 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiScreen.h"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -391,4 +393,74 @@ TEST_F(EventSystemFixture, HoverAndPressStatesFollowThePointer) {
     Input::FeedPointerUp(Screen({900, 900}));
     world.Step(DT);
     EXPECT_EQ(button.CurrentState(), Selectable::State::Normal);
+}
+
+// A 600 x 800 list view (y 560 to 1360) over a 2000 high content whose top is at the view's top, a row
+// inside it that only takes clicks, and a panel elsewhere that takes no wheel.
+struct WheelFixture : EventSystemFixture {
+    Canvas& canvas = MakeCanvas("Canvas");
+    GameObject& view = Box("View", canvas.GetGameObject(), {540, 960}, {600, 800}, false);
+    RectTransform& content = world.CreateObject("Content", &view).AddComponent<RectTransform>();
+    ScrollRect& scroll = view.AddComponent<ScrollRect>();
+
+    WheelFixture() {
+        content.SetAnchors({0, 1}, {1, 1});
+        content.SetPivot({0.5f, 1});
+        content.SetSizeDelta({0, 2000});
+        scroll.SetContent(&content);
+        scroll.SetHorizontal(false);
+        scroll.SetMovementType(ScrollRect::MovementType::Clamped);
+        Box("Row", content.GetGameObject(), {540, 1200}, {500, 300});
+        Box("Panel", canvas.GetGameObject(), {540, 300}, {400, 200});
+        world.Step(DT);
+    }
+    // One frame with the pointer at a canvas point and the wheel moved by `delta` reference pixels.
+    void Wheel(Vec2 at, std::initializer_list<Vec2> deltas) {
+        Input::FeedPointerMove(Screen(at));
+        for (Vec2 d : deltas)
+            Input::FeedScroll(d);
+        world.Step(DT);
+    }
+    float Top() const { return content.AnchoredPosition().y; } // 0 at the top, 1200 at the bottom
+};
+
+TEST_F(WheelFixture, WheelScrollsTheViewUnderThePointerThroughItsRows) {
+    ASSERT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+    // Over a row, which has no wheel handler: the view it sits in takes the wheel.
+    Wheel({540, 1200}, {{0, -120}}); // towards the user: down the list
+    EXPECT_NEAR(Top(), 120, 1e-3f);
+    EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 0.9f, 1e-5f);
+    EXPECT_EQ(Input::ScrollDelta(), (Vec2{0, -120}));
+    // The wheel belongs to one frame: the next one without any moves nothing.
+    world.Step(DT);
+    EXPECT_EQ(Input::ScrollDelta(), Vec2{});
+    EXPECT_NEAR(Top(), 120, 1e-3f);
+    // Steps within a frame add up; over the view's empty part as over a row.
+    Wheel({800, 700}, {{0, -100}, {0, -200}});
+    EXPECT_NEAR(Top(), 420, 1e-3f);
+    // Away from the user goes back up, held at the top by the clamped view.
+    Wheel({540, 1200}, {{0, 1000}});
+    EXPECT_NEAR(Top(), 0, 1e-3f);
+    EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+    EXPECT_EQ(Take(), Log{}); // the wheel is no press, no click on the row
+}
+
+TEST_F(WheelFixture, WheelOverNothingScrollableDoesNothing) {
+    const struct {
+        const char* where;
+        Vec2 at;
+    } cases[] = {{"panel without a wheel handler", {540, 300}}, {"empty canvas", {100, 1800}}};
+    for (const auto& c : cases) {
+        Wheel(c.at, {{0, -300}});
+        EXPECT_NEAR(Top(), 0, 1e-3f) << c.where;
+    }
+    // A panel drawn over the view takes the ray, so the view under it does not scroll.
+    Box("Cover", canvas.GetGameObject(), {540, 960}, {300, 300}, false);
+    Wheel({540, 960}, {{0, -300}});
+    EXPECT_NEAR(Top(), 0, 1e-3f);
+    // A disabled scroll view takes no wheel either.
+    scroll.SetEnabled(false);
+    Wheel({540, 1200}, {{0, -300}});
+    EXPECT_NEAR(Top(), 0, 1e-3f);
+    EXPECT_EQ(Take(), Log{});
 }

@@ -29,6 +29,11 @@ void ScriptDriver::Drag(const engine::PointerTarget& from, const engine::Pointer
     _inner.Drag(from, to, seconds);
 }
 
+void ScriptDriver::Scroll(const engine::PointerTarget& target, engine::Vec2 delta) {
+    RequireRunning();
+    _inner.Scroll(target, delta);
+}
+
 void ScriptDriver::Type(const std::string& utf8) {
     RequireRunning();
     _inner.Type(utf8);

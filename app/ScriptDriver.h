@@ -15,6 +15,7 @@ public:
     void WaitFrames(int frames) override;
     void Tap(const engine::PointerTarget& target) override;
     void Drag(const engine::PointerTarget& from, const engine::PointerTarget& to, float seconds) override;
+    void Scroll(const engine::PointerTarget& target, engine::Vec2 delta) override;
     void Type(const std::string& utf8) override;
     void PressKey(engine::KeyCode key) override;
     std::string ReadText(const std::string& path) override;

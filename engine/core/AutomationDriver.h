@@ -44,6 +44,8 @@ public:
     virtual void WaitFrames(int frames) = 0;
     virtual void Tap(const PointerTarget& target) = 0;
     virtual void Drag(const PointerTarget& from, const PointerTarget& to, float seconds) = 0;
+    // The mouse wheel at the target, `delta` in reference pixels (y > 0: turned away from the user).
+    virtual void Scroll(const PointerTarget& target, Vec2 delta) = 0;
     // Into the input field that has the focus.
     virtual void Type(const std::string& utf8) = 0;
     virtual void PressKey(KeyCode key) = 0;

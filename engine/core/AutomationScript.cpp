@@ -99,6 +99,7 @@ constexpr OpName OPS[] = {
     {AutomationScript::Op::WaitSeconds, "wait"},
     {AutomationScript::Op::Tap, "tap"},
     {AutomationScript::Op::Drag, "drag"},
+    {AutomationScript::Op::Scroll, "scroll"},
     {AutomationScript::Op::Type, "type"},
     {AutomationScript::Op::Key, "key"},
     {AutomationScript::Op::ExpectText, "expect-text"},
@@ -167,6 +168,13 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
             throw std::invalid_argument("drag duration must be a positive number, got '" + args[3].text +
                                         "'");
         break;
+    case Op::Scroll:
+        ExpectCount(args, 3, 3, "scroll TARGET DX DY");
+        cmd.from = TargetOf(args[1]);
+        if (!ParseFloat(args[2].text, cmd.delta.x) || !ParseFloat(args[3].text, cmd.delta.y))
+            throw std::invalid_argument("scroll needs two numbers, got '" + args[2].text + "' '" +
+                                        args[3].text + "'");
+        break;
     case Op::Type:
         ExpectCount(args, 1, 1, "type \"TEXT\"");
         cmd.text = args[1].text;
@@ -213,6 +221,9 @@ void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
         break;
     case Op::Drag:
         driver.Drag(cmd.from, cmd.to, cmd.number);
+        break;
+    case Op::Scroll:
+        driver.Scroll(cmd.from, cmd.delta);
         break;
     case Op::Type:
         driver.Type(cmd.text);

@@ -9,6 +9,7 @@
 //   wait 10 frames               run 10 frames
 //   tap Canvas/Menu/Play         tap an element's centre (or: tap 540,960 / tap world:0,2.5)
 //   drag Canvas/List 540,300 0.4 press at the first target, move to the second over 0.4 s (default 0.2)
+//   scroll Canvas/List 0 -300    the wheel over a target, in reference pixels (y > 0: up the list)
 //   type "Ann Lee"               type into the focused input field
 //   key Backspace                press a key (Backspace Delete Left Right Home End Return Escape Tab)
 //   expect-text Canvas/Title "Level 3"
@@ -54,6 +55,7 @@ public:
         WaitFrames,
         Tap,
         Drag,
+        Scroll,
         Type,
         Key,
         ExpectText,
@@ -72,6 +74,7 @@ public:
         float number = 0; // seconds or frames
         KeyCode key = KeyCode::Return;
         PointerTarget from, to;
+        Vec2 delta; // wheel movement
     };
 
     // Throws AutomationScriptError on the first malformed line.

@@ -224,13 +224,13 @@ Visibility UiAutomation::CheckTappable(const std::string& path) {
 
 // ---- actions
 
-void UiAutomation::RequireTappable(const GameObject& object) const {
+void UiAutomation::RequireTappable(const GameObject& object, const char* action) const {
     const Visibility v = CheckVisible(object);
     if (!v.visible)
-        throw AutomationError("cannot tap: " + v.reason);
+        throw AutomationError(fmt::format("cannot {}: {}", action, v.reason));
     if (GameObject* cover = CoveringObject(object))
-        throw AutomationError("cannot tap '" + object.Path() + "': covered by '" + cover->Path() +
-                              "' at its centre");
+        throw AutomationError(fmt::format("cannot {} '{}': covered by '{}' at its centre", action,
+                                          object.Path(), cover->Path()));
 }
 
 void UiAutomation::Tap(const PointerTarget& target) {
@@ -260,6 +260,15 @@ void UiAutomation::Drag(const PointerTarget& from, const PointerTarget& to, floa
         StepFrames(1);
     }
     input.FeedPointerUp(b);
+    StepFrames(1);
+}
+
+void UiAutomation::Scroll(const PointerTarget& target, Vec2 delta) {
+    if (target.kind == PointerTarget::Kind::Object)
+        RequireTappable(Find(target.path), "scroll");
+    InputSystem& input = _world.GetSystem<InputSystem>();
+    input.FeedPointerMove(ScreenPointOf(target));
+    input.FeedScroll(delta);
     StepFrames(1);
 }
 

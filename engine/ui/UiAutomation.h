@@ -56,6 +56,9 @@ public:
     // An object target must be visible and uncovered: a tap that a player could not make is an error.
     void Tap(const PointerTarget& target) override;
     void Drag(const PointerTarget& from, const PointerTarget& to, float seconds) override;
+    // Moves the pointer to the target and turns the wheel there for one frame; an object target must
+    // be reachable as for a tap.
+    void Scroll(const PointerTarget& target, Vec2 delta) override;
     void Type(const std::string& utf8) override;
     void PressKey(KeyCode key) override;
     std::string ReadText(const std::string& path) override { return LabelText(Find(path)); }
@@ -69,7 +72,7 @@ public:
     }
 
 private:
-    void RequireTappable(const GameObject& object) const;
+    void RequireTappable(const GameObject& object, const char* action = "tap") const;
 
     World& _world;
     EventSystem& _events;

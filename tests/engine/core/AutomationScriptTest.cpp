@@ -18,6 +18,10 @@ struct RecordingDriver : AutomationDriver {
     void Drag(const PointerTarget& a, const PointerTarget& b, float s) override {
         calls.push_back("drag " + a.ToString() + " " + b.ToString() + " " + std::to_string(s).substr(0, 4));
     }
+    void Scroll(const PointerTarget& t, Vec2 d) override {
+        calls.push_back("scroll " + t.ToString() + " " + std::to_string(int(d.x)) + " " +
+                        std::to_string(int(d.y)));
+    }
     void Type(const std::string& s) override { calls.push_back("type " + s); }
     void PressKey(KeyCode k) override { calls.push_back("key " + std::string(ToString(k))); }
     std::string ReadText(const std::string& path) override {
@@ -49,6 +53,7 @@ tap 540,960
 tap world:-1.5,2
 drag Canvas/List 540,300 0.4
 drag world:0,0 world:0,1
+scroll Canvas/List 0 -300
 type "Ann \"Lee\""
 key Backspace
   expect-text Canvas/Title "Level 3"
@@ -58,7 +63,7 @@ screenshot main-menu
 )",
                                               driver);
     ASSERT_TRUE(result.ok) << result.ToString();
-    EXPECT_EQ(result.commandsRun, 14);
+    EXPECT_EQ(result.commandsRun, 15);
     EXPECT_EQ(driver.calls, (std::vector<std::string>{
                                 "wait 0.50",
                                 "frames 3",
@@ -68,6 +73,7 @@ screenshot main-menu
                                 "tap world (-1.5, 2)",
                                 "drag 'Canvas/List' screen (540, 300) 0.40",
                                 "drag world (0, 0) world (0, 1) 0.20",
+                                "scroll 'Canvas/List' 0 -300",
                                 "type Ann \"Lee\"",
                                 "key Backspace",
                                 "read Canvas/Title",
@@ -117,6 +123,8 @@ TEST(AutomationScript, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"tap world:1", 1, "malformed world point 'world:1' (expected world:x,y)"},
         {"drag A", 1, "usage: drag FROM TO [SECONDS]"},
         {"drag A B 0", 1, "drag duration must be a positive number, got '0'"},
+        {"scroll A 0", 1, "usage: scroll TARGET DX DY"},
+        {"scroll A 0 up", 1, "scroll needs two numbers, got '0' 'up'"},
         {"key Enter", 1, "unknown key 'Enter' (Backspace Delete Left Right Home End Return Escape Tab)"},
         {"expect-text A", 1, "usage: expect-text PATH \"TEXT\""},
         {"\n\ntype \"open", 3, "unterminated quote"},

@@ -42,6 +42,13 @@ public:
     Vec2 total{};
 };
 
+// Sums the wheel it receives.
+class WheelCounter : public Component, public IScrollHandler {
+public:
+    void OnScroll(PointerEventData& e) override { total += e.scrollDelta; }
+    Vec2 total{};
+};
+
 GameObject& Element(World& world, const char* name, GameObject& parent, Vec2 anchor, Vec2 size) {
     auto& obj = world.CreateObject(name, &parent);
     auto& rect = obj.AddComponent<RectTransform>();
@@ -324,4 +331,19 @@ TEST_F(UiAutomationTest, ButtonsReactOnlyWhileInteractable) {
     group.SetInteractable(true);
     Tap("Canvas/Menu/Play/Label"); // the label does not catch rays: the tap lands on the button
     EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiAutomationTest, ScrollTurnsTheWheelOverItsTarget) {
+    auto& list = Element(GetWorld(), "List", Find("Canvas/Menu"), {0.5f, 0.2f}, {800, 300});
+    list.AddComponent<Image>();
+    auto& wheel = list.AddComponent<WheelCounter>();
+    EXPECT_TRUE(ScriptPasses("scroll Canvas/Menu/List 0 -300\nscroll Canvas/Menu/List 20 100"));
+    EXPECT_EQ(wheel.total, (Vec2{20, -200}));
+    EXPECT_TRUE(ScriptPasses("scroll Canvas/Menu/Title 0 -300")); // no wheel handler there
+    EXPECT_EQ(wheel.total, (Vec2{20, -200}));
+    // Under the popup the list is out of the player's reach.
+    Tap("Canvas/Menu/Play");
+    const auto result = RunScript("scroll Canvas/Menu/List 0 -300");
+    EXPECT_EQ(result.message, "cannot scroll 'Canvas/Menu/List': covered by 'Canvas/Popup' at its centre");
+    EXPECT_EQ(wheel.total, (Vec2{20, -200}));
 }

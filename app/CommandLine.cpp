@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/Config.h"
+#include "game/core/Config.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>

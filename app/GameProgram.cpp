@@ -117,6 +117,7 @@ int GameProgram::Prepare() {
         for (const auto& [key, value] : _options.settings)
             _config.Set(key, value);
         _config.Validate();
+        Config::SetCurrent(_config);
     } catch (const std::exception& e) {
         Complain(e.what());
         return EXIT_BAD_INPUT;

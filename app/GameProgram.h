@@ -5,7 +5,7 @@
 // presented), an automation script, or exporting the sounds.
 //
 // Exit status: 0 done, 1 a failed script or a fault while running, 2 bad input or no display.
-#include "app/Config.h"
+#include "game/core/Config.h"
 #include "app/LaunchOptions.h"
 #include "app/SdlInputBridge.h"
 #include "app/StartupTimings.h"

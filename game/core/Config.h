@@ -1,5 +1,6 @@
 #pragma once
 // Per-build settings: read from config/edgewise.json, each value overridable on the command line.
+// The program installs the settings it started with as the current ones; managers read them from there.
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
 
     // Settings whose values never go to the log.
     static bool IsSecret(const std::string& key);
+
+    // The settings of this run: the defaults until the program (or a test) installs its own.
+    static const Config& Current();
+    static void SetCurrent(Config config);
 
 private:
     std::map<std::string, std::string> _values;

@@ -1,8 +1,9 @@
-#include "app/Config.h"
+#include "game/core/Config.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 namespace game {
 
@@ -23,21 +24,25 @@ const std::vector<std::pair<std::string, std::string>>& Config::Defaults() {
 }
 
 Config::Config() {
-    for (const auto& [k, v] : Defaults()) _values[k] = v;
+    for (const auto& [k, v] : Defaults())
+        _values[k] = v;
 }
 
 void Config::LoadFile(const std::string& path) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot read settings file " + path);
+    if (!in)
+        throw std::runtime_error("cannot read settings file " + path);
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error("settings file " + path + " is not valid JSON: " + e.what());
     }
-    if (!j.is_object()) throw std::runtime_error("settings file " + path + " must hold a JSON object");
+    if (!j.is_object())
+        throw std::runtime_error("settings file " + path + " must hold a JSON object");
     for (const auto& [key, value] : j.items()) {
-        if (!_values.count(key)) throw std::runtime_error("settings file " + path + ": unknown setting '" + key + "'");
+        if (!_values.count(key))
+            throw std::runtime_error("settings file " + path + ": unknown setting '" + key + "'");
         if (!value.is_string())
             throw std::runtime_error("settings file " + path + ": setting '" + key + "' must be a text");
         _values[key] = value.get<std::string>();
@@ -45,7 +50,8 @@ void Config::LoadFile(const std::string& path) {
 }
 
 void Config::Set(const std::string& key, const std::string& value) {
-    if (!_values.count(key)) throw std::runtime_error("unknown setting '" + key + "'");
+    if (!_values.count(key))
+        throw std::runtime_error("unknown setting '" + key + "'");
     _values[key] = value;
 }
 
@@ -53,30 +59,50 @@ void Config::Validate() const {
     for (const char* key : {"encrypted_store_password", "encrypted_store_salt"}) {
         const std::string& v = Get(key);
         bool ascii = true;
-        for (unsigned char c : v) ascii = ascii && c >= 0x20 && c < 0x7f;
+        for (unsigned char c : v)
+            ascii = ascii && c >= 0x20 && c < 0x7f;
         if (v.size() != 16 || !ascii)
             throw std::runtime_error(std::string("setting '") + key + "' must be 16 ASCII characters");
     }
-    if (Get("backend_url").empty()) throw std::runtime_error("setting 'backend_url' must not be empty");
+    if (Get("backend_url").empty())
+        throw std::runtime_error("setting 'backend_url' must not be empty");
 }
 
 const std::string& Config::Get(const std::string& key) const {
     auto it = _values.find(key);
-    if (it == _values.end()) throw std::out_of_range("unknown setting '" + key + "'");
+    if (it == _values.end())
+        throw std::out_of_range("unknown setting '" + key + "'");
     return it->second;
 }
 
 std::string Config::ConnectivityProbeUrl(const std::string& backendBaseUrl) const {
     const std::string& configured = Get("connectivity_probe_url");
-    if (!configured.empty()) return configured;
+    if (!configured.empty())
+        return configured;
     std::string base = backendBaseUrl;
-    while (!base.empty() && base.back() == '/') base.pop_back();
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
     return base + "/health";
 }
 
 bool Config::IsSecret(const std::string& key) {
     return key.find("password") != std::string::npos || key.find("salt") != std::string::npos ||
            key.find("secret") != std::string::npos;
+}
+
+namespace {
+Config& CurrentConfig() {
+    static Config current;
+    return current;
+}
+} // namespace
+
+const Config& Config::Current() {
+    return CurrentConfig();
+}
+
+void Config::SetCurrent(Config config) {
+    CurrentConfig() = std::move(config);
 }
 
 } // namespace game

@@ -1,5 +1,7 @@
 #pragma once
-// Small value types shared by the whole layer: 2D/3D vectors, colours and rectangles.
+// Small value types shared by the whole layer and by the game's rules (game/core names them Color,
+// Vector2, Vector3): 2D/3D vectors, colours and rectangles. Plain C++, so that the
+// platform-free rules library can use it without linking the engine. Only the standard library here.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -75,15 +77,23 @@ struct Rect {
     constexpr float XMax() const { return x + width; }
     constexpr float YMax() const { return y + height; }
     constexpr Vec2 Center() const { return {x + width / 2, y + height / 2}; }
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     constexpr bool Overlaps(const Rect& o) const {
         return x < o.XMax() && o.x < XMax() && y < o.YMax() && o.y < YMax();
     }
     constexpr bool operator==(const Rect&) const = default;
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline bool Approximately(float a, float b, float eps = 1e-5f) {
+    return std::fabs(a - b) <= eps;
+}
 
 } // namespace engine

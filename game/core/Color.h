@@ -1,17 +1,11 @@
 #pragma once
-// A colour as (red, green, blue, opacity), each from 0 to 1.
+// A colour as (red, green, blue, opacity), each from 0 to 1. It is the engine's own colour type: that
+// header is plain C++ with no library behind it, so the rules stay platform-free while the scene code
+// uses the game's colour constants directly.
+#include "engine/core/Math.h"
 
 namespace game {
 
-struct Color {
-    float r = 1;
-    float g = 1;
-    float b = 1;
-    float a = 1;
-
-    constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr bool operator==(const Color&) const = default;
-};
+using Color = engine::Color;
 
 } // namespace game

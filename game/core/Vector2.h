@@ -1,15 +1,10 @@
 #pragma once
-// A plain 2D vector for the rules' constant directions; the scene layer converts it to its own type.
+// A 2D vector for the rules' constant directions. It is the engine's own vector type (a plain header,
+// no library behind it), so scene code uses the game's constants without converting.
+#include "engine/core/Math.h"
 
 namespace game {
 
-struct Vector2 {
-    float x = 0;
-    float y = 0;
-
-    constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
-    constexpr bool operator==(const Vector2&) const = default;
-};
+using Vector2 = engine::Vec2;
 
 } // namespace game

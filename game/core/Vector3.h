@@ -1,16 +1,10 @@
 #pragma once
-// A plain 3D vector for the rules' constant directions; the scene layer converts it to its own type.
+// A 3D vector for the rules' constant directions. It is the engine's own vector type (a plain header,
+// no library behind it), so scene code uses the game's constants without converting.
+#include "engine/core/Math.h"
 
 namespace game {
 
-struct Vector3 {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-
-    constexpr Vector3() = default;
-    constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    constexpr bool operator==(const Vector3&) const = default;
-};
+using Vector3 = engine::Vec3;
 
 } // namespace game

@@ -1,0 +1,63 @@
+// Layers point down only: each folder's sources include nothing from the layers above them. The check
+// reads the quoted #include lines of the source tree itself.
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SOURCE_ROOT = fs::path(EDGEWISE_TEST_DATA_DIR).parent_path();
+
+struct Rule {
+    std::string folder;               // scanned recursively, relative to the source root
+    std::vector<std::string> banned;  // include prefixes the folder must not use
+    std::vector<std::string> allowed; // prefixes allowed despite a banned one (a file or a folder)
+};
+
+// Every "folder/file: #include" that breaks the rule.
+std::vector<std::string> Violations(const Rule& rule) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(SOURCE_ROOT / rule.folder)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp"))
+            continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch m;
+        while (std::getline(in, line)) {
+            if (!std::regex_search(line, m, include))
+                continue;
+            const std::string target = m[1];
+            bool banned = false;
+            for (const auto& prefix : rule.banned)
+                banned = banned || target.starts_with(prefix);
+            for (const auto& ok : rule.allowed)
+                banned = banned && !target.starts_with(ok);
+            if (banned)
+                found.push_back(fs::relative(entry.path(), SOURCE_ROOT).string() + ": " + target);
+        }
+    }
+    return found;
+}
+
+TEST(IncludeLayersTest, EachLayerIncludesOnlyTheLayersBelowIt) {
+    const std::vector<Rule> rules{
+        // The rules stay plain C++: of the engine only its dependency-free value types.
+        {"game/core", {"engine/", "game/", "app/"}, {"engine/core/Math.h", "game/core/"}},
+        {"game", {"app/"}, {}},
+        {"engine", {"game/", "app/"}, {}},
+    };
+    for (const auto& rule : rules) {
+        SCOPED_TRACE(rule.folder);
+        EXPECT_TRUE(fs::is_directory(SOURCE_ROOT / rule.folder));
+        EXPECT_EQ(Violations(rule), std::vector<std::string>{});
+    }
+}
+
+} // namespace

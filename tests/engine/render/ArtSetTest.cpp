@@ -221,7 +221,7 @@ TEST(ArtSetTest, EveryPictureTheGameAsksForByNameIsThere) {
         // The basic and premium skins are named by the game's constants; the rest are sold or won.
         {"Tokens",
          {"YellowToken", "RedToken", "PremiumToken", "MintToken", "OceanToken", "GrapeToken", "CandyToken",
-          "MoonToken", "FlameToken"}},
+          "MoonToken", "FlameToken", "StormToken"}},
         // Named after the currency types.
         {"Icons", {"Crystals", "RankingPoints"}},
     };
@@ -347,32 +347,41 @@ double GreyCorrelation(const Pixels& a, const Pixels& b, double radius) {
     return sum / static_cast<double>(ga.size());
 }
 
-TEST(ArtSetTest, EverySkinReadsApartFromTheRedSideInGreyscale) {
-    // Players who cannot tell yellow from red must still tell the sides apart: the markings differ in
-    // shape, so on the face of the token the grey pictures of a skin and of the red side correlate weakly.
+TEST(ArtSetTest, EverySkinReadsApartFromEveryOtherSkinInGreyscale) {
+    // Players who cannot tell yellow from red must still tell the sides apart, whatever skin either side
+    // wears: the markings differ in shape, so on the face of the token the grey pictures of any two skins
+    // correlate weakly.
     constexpr int SIZE = 100;
     constexpr double MAX_CORRELATION = 0.6;
     // The markings sit on the token's face; its rim, lip and shine are alike by design and left out.
     constexpr double FACE_RADIUS = 0.3 * SIZE;
-    std::string error;
-    SvgFile red(ASSETS / "Tokens" / "RedToken.svg");
-    const auto redPx = Render(red, SIZE, SIZE, &error);
-    ASSERT_TRUE(redPx.has_value()) << error;
-    EXPECT_GT(GreyCorrelation(*redPx, *redPx, FACE_RADIUS), 0.99) << "the measure itself";
-
-    int compared = 0;
+    struct Skin {
+        std::string name;
+        Pixels pixels;
+    };
+    std::vector<Skin> skins;
     for (const auto& entry : fs::directory_iterator(ASSETS / "Tokens")) {
-        if (entry.path().extension() != ".svg" || entry.path().stem() == "RedToken")
+        if (entry.path().extension() != ".svg")
             continue;
         SCOPED_TRACE(Relative(entry.path()));
-        SvgFile skin(entry.path());
-        const auto px = Render(skin, SIZE, SIZE, &error);
+        SvgFile svg(entry.path());
+        std::string error;
+        auto px = Render(svg, SIZE, SIZE, &error);
         ASSERT_TRUE(px.has_value()) << error;
-        // The same marking in light-on-dark and in dark-on-light correlates near -1: as easy to confuse.
-        EXPECT_LT(std::abs(GreyCorrelation(*px, *redPx, FACE_RADIUS)), MAX_CORRELATION);
-        ++compared;
+        skins.push_back({entry.path().stem().string(), std::move(*px)});
     }
-    EXPECT_GE(compared, 2);
+    std::sort(skins.begin(), skins.end(), [](const Skin& a, const Skin& b) { return a.name < b.name; });
+    ASSERT_GE(skins.size(), 3u);
+    EXPECT_GT(GreyCorrelation(skins[0].pixels, skins[0].pixels, FACE_RADIUS), 0.99) << "the measure itself";
+    EXPECT_TRUE(std::any_of(skins.begin(), skins.end(), [](const Skin& s) { return s.name == "RedToken"; }));
+
+    for (size_t i = 0; i < skins.size(); ++i)
+        for (size_t j = i + 1; j < skins.size(); ++j) {
+            // The same marking in light-on-dark and in dark-on-light correlates near -1: as easy to confuse.
+            const double correlation = GreyCorrelation(skins[i].pixels, skins[j].pixels, FACE_RADIUS);
+            EXPECT_LT(std::abs(correlation), MAX_CORRELATION)
+                << skins[i].name << " and " << skins[j].name << " look alike in grey: " << correlation;
+        }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WebRequestPolling.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
@@ -182,6 +183,8 @@ int GameProgram::OpenOutput() {
 void GameProgram::StartWorld() {
     _world = std::make_unique<engine::World>();
     engine::ui::EventSystem::Of(*_world);
+    // Web requests complete in the game's frames, also those started before this world existed.
+    _world->GetSystem<engine::platform::WebRequestPolling>();
     Scenes::RegisterAll(*_world, [this](int index) {
         if (index == Scenes::GAME)
             _timings.GameSceneBuildStarted();

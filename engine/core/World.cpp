@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
-#include "engine/platform/WebRequest.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -233,8 +232,9 @@ void World::Step(float dt) {
         }
     }
 
-    // Finished web transfers report here, on the main thread, before any behaviour of the frame runs.
-    platform::WebRequest::PollAll();
+    // Outside services report here (the platform layer's web requests hook in), on the main thread,
+    // before the frame's input and any behaviour of the frame.
+    OnPoll.Invoke();
     OnFrameBegin.Invoke();
 
     auto starts = std::move(_startQueue);

@@ -90,7 +90,8 @@ public:
     void SetBackgroundLoadFrames(int frames) { _loadFrames = frames; }
 
     // ---- hooks for the systems of the layer (routines, tweens, web requests, input)
-    Event<> OnFrameBegin;    // after the clock advanced, before any Start
+    Event<> OnPoll;          // after the clock advanced: outside services (finished web transfers) report
+    Event<> OnFrameBegin;    // after OnPoll, before any Start (input)
     Event<> OnAfterUpdate;   // after every Update (routines resume here)
     Event<> OnAfterLateUpdate;
     Event<> OnFrameEnd;      // after destruction and scene switches

@@ -1,5 +1,8 @@
 #include "engine/platform/WebRequest.h"
 
+#include "engine/core/World.h"
+#include "engine/platform/WebRequestPolling.h"
+
 #include <algorithm>
 #include <cmath>
 #include <curl/curl.h>
@@ -162,6 +165,9 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, 
 }
 
 std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> request) {
+    // The running world completes the request in its frame loop.
+    if (World* world = World::Current())
+        world->GetSystem<WebRequestPolling>();
     auto& queue = WebRequestQueue::Get();
     if (queue.fake) {
         if (auto response = queue.fake(*request)) {

@@ -2,11 +2,12 @@
 // HTTP requests that finish on a later frame: GET with a time-out, POST of JSON with headers.
 //
 // Transfers run on libcurl's multi interface. Nothing happens in the background: PollAll, which the
-// frame loop calls once per frame, advances every transfer and completes the finished ones there, so
-// results and OnCompleted callbacks always arrive on the main thread. A request in flight is kept
-// alive by the queue even when its creator drops it. An HTTP status of 400 or more is a completed
-// transfer that reports ProtocolError; no answer at all (refused, unresolved, timed out, aborted) is
-// a ConnectionError. Main thread only.
+// frame loop calls once per frame (WebRequestPolling, which every new request adds to the running
+// world), advances every transfer and completes the finished ones there, so results and OnCompleted
+// callbacks always arrive on the main thread. A request in flight is kept alive by the queue even
+// when its creator drops it. An HTTP status of 400 or more is a completed transfer that reports
+// ProtocolError; no answer at all (refused, unresolved, timed out, aborted) is a ConnectionError.
+// Main thread only.
 #include "engine/core/AsyncOperation.h"
 
 #include <functional>

@@ -1,11 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/CameraView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Graphic.h"
@@ -209,16 +209,16 @@ PointerEventData EventSystem::MakeData(Vec2 screen, Canvas* space) const {
     return data;
 }
 
-render::Camera* EventSystem::MainCamera() const {
+CameraView* EventSystem::MainCamera() const {
     // Looking the camera up walks the whole scene: once per frame of samples is enough.
     if (_processing) {
         if (!_frameCameraLooked) {
-            _frameCamera = render::Camera::Main(_world);
+            _frameCamera = CameraView::Main(_world);
             _frameCameraLooked = true;
         }
         return _frameCamera.Get();
     }
-    return render::Camera::Main(_world);
+    return CameraView::Main(_world);
 }
 
 void EventSystem::ProcessFrame() {

@@ -40,9 +40,7 @@ class World;
 namespace physics {
 class CircleCollider2D;
 }
-namespace render {
-class Camera;
-}
+class CameraView;
 } // namespace engine
 
 namespace engine::ui {
@@ -94,7 +92,7 @@ public:
 
 private:
     struct DrawUnit;
-    render::Camera* MainCamera() const;
+    CameraView* MainCamera() const;
     GameObject* TargetFrom(const std::vector<UiHit>& ui, Vec2 screenPixels) const;
     void ProcessFrame();
     void Down(Vec2 screen);
@@ -127,7 +125,7 @@ private:
     Handle<GameObject> _selected;
     bool _processing = false;
     mutable bool _frameCameraLooked = false;
-    mutable Handle<render::Camera> _frameCamera;
+    mutable Handle<CameraView> _frameCamera;
 };
 
 } // namespace engine::ui

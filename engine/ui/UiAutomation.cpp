@@ -1,7 +1,7 @@
 #include "engine/ui/UiAutomation.h"
 
+#include "engine/core/CameraView.h"
 #include "engine/core/InputSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -104,7 +104,7 @@ Vec2 UiAutomation::ScreenPointOf(const GameObject& object) const {
             throw AutomationError("'" + object.Path() + "' is an element outside any canvas");
         return canvas->CanvasToScreen(rect->GetWorldRect().Center());
     }
-    auto* camera = render::Camera::Main(_world);
+    auto* camera = CameraView::Main(_world);
     if (!camera)
         throw AutomationError("no active camera shows '" + object.Path() + "'");
     return camera->WorldToScreen(object.Position().XY(), ScreenSize());
@@ -117,7 +117,7 @@ Vec2 UiAutomation::ScreenPointOf(const PointerTarget& target) const {
     case PointerTarget::Kind::Screen:
         return target.point;
     case PointerTarget::Kind::World: {
-        auto* camera = render::Camera::Main(_world);
+        auto* camera = CameraView::Main(_world);
         if (!camera)
             throw AutomationError("no active camera to aim at " + target.ToString());
         return camera->WorldToScreen(target.point, ScreenSize());
@@ -146,7 +146,7 @@ Visibility UiAutomation::CheckVisible(const GameObject& object) const {
     }
     auto* rect = object.GetComponent<RectTransform>();
     if (!rect) {
-        auto* camera = render::Camera::Main(_world);
+        auto* camera = CameraView::Main(_world);
         if (!camera)
             return {false, "no active camera shows '" + path + "'"};
         if (!camera->ViewRect(ScreenSize()).Contains(object.Position().XY()))

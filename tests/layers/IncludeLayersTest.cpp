@@ -52,6 +52,15 @@ TEST(IncludeLayersTest, EachLayerIncludesOnlyTheLayersBelowIt) {
         {"game/core", {"engine/", "game/", "app/"}, {"engine/core/Math.h", "game/core/"}},
         {"game", {"app/"}, {}},
         {"engine", {"game/", "app/"}, {}},
+        // The engine from the bottom: the scene core; physics and tweens on it; the interface model on
+        // those; platform services on the core; the renderer on top draws the scene and the interface.
+        {"engine/core",
+         {"engine/physics/", "engine/tween/", "engine/ui/", "engine/platform/", "engine/render/"},
+         {}},
+        {"engine/physics", {"engine/ui/", "engine/platform/", "engine/render/"}, {}},
+        {"engine/tween", {"engine/ui/", "engine/platform/", "engine/render/"}, {}},
+        {"engine/ui", {"engine/platform/", "engine/render/"}, {}},
+        {"engine/platform", {"engine/physics/", "engine/tween/", "engine/ui/", "engine/render/"}, {}},
     };
     for (const auto& rule : rules) {
         SCOPED_TRACE(rule.folder);

@@ -1,5 +1,7 @@
 #include "engine/platform/WebRequest.h"
 
+#include "engine/core/World.h"
+#include "engine/platform/WebRequestPolling.h"
 #include "tests/engine/platform/LocalHttpServer.h"
 
 #include <chrono>
@@ -184,6 +186,32 @@ TEST_F(WebRequestTest, AFakeTransportAnswersInPlaceOfTheNetwork) {
     EXPECT_EQ(real->Text(), "hello");
     EXPECT_EQ(aborted->Error(), "Request aborted") << "an abort stands even when a fake answer was due";
     EXPECT_EQ(asked.size(), 5u);
+}
+
+TEST_F(WebRequestTest, TheRunningWorldCompletesRequestsAtTheStartOfItsFrame) {
+    WebRequest::SetFakeTransport([](const WebRequest&) {
+        return std::optional<WebRequest::FakeResponse>{{200, "{}", ""}};
+    });
+    // Started while no world runs: the program's world, which polls from its start, completes it.
+    auto early = WebRequest::Get("https://api.invalid/early", 3);
+    {
+        World program;
+        program.GetSystem<WebRequestPolling>();
+        program.Step(1 / 60.0f);
+        EXPECT_TRUE(early->IsDone());
+    }
+
+    World world;
+    std::vector<std::string> order;
+    auto frameBegin = world.OnFrameBegin.Subscribe([&] { order.push_back("frame begin"); });
+    EXPECT_EQ(world.FindSystem<WebRequestPolling>(), nullptr) << "a world without requests polls nothing";
+    auto request = WebRequest::Get("https://api.invalid/ok", 3);
+    request->OnCompleted([&] { order.push_back("completed"); });
+    EXPECT_NE(world.FindSystem<WebRequestPolling>(), nullptr) << "the request hooks the world's frame";
+    world.Step(1 / 60.0f);
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(order, (std::vector<std::string>{"completed", "frame begin"}))
+        << "results arrive before the frame's input and behaviours";
 }
 
 TEST_F(WebRequestTest, BadArgumentsAreRefusedUpFront) {

@@ -1,5 +1,5 @@
 // The program's scenes built and stepped headless, as the game builds them: the start-up flow, the
-// board's layout and taps, and the gallery's sounds and art.
+// board's layout and a match played on it by taps, and the gallery's sounds and art.
 #include "app/scenes/Scenes.h"
 
 #include "app/GameSoundClips.h"
@@ -14,6 +14,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/core/BoardGeometry.h"
+#include "game/core/BoardNotation.h"
+#include "game/match/GameManager.h"
+#include "game/match/GameboardManager.h"
 #include "game/ui/SceneLoader.h"
 #include "tests/ui/ShellTest.h"
 
@@ -69,22 +72,26 @@ TEST_F(AppScenes, TheBoardFollowsItsGeometryAndEveryPieceIsOnItsLayers) {
     LoadScene(Scenes::GAME);
     for (int r = 0; r < GameSceneBuilder::ROWS; ++r)
         for (int c = 0; c < GameSceneBuilder::COLUMNS; ++c) {
-            GameObject& cell = Find("Board/Cells/" + GameSceneBuilder::CellName(r, c));
+            GameObject& cell = Find("Board/Cells/" + BoardBuilder::CellName(r, c));
             EXPECT_EQ(cell.Position().XY(), Vec2(c - 3.0f, 2.5f - r)) << r << "," << c;
             EXPECT_EQ(cell.Layer(), Layers::FIELD);
             EXPECT_EQ(cell.GetComponent<SpriteRenderer>()->SortingLayerName(), "Field");
             ASSERT_NE(cell.GetComponent<engine::physics::CircleCollider2D>(), nullptr);
         }
 
-    const auto arrows = Find("Board/Arrows").Children();
+    std::vector<GameObject*> arrows;
+    for (GameObject* group : Find("Board/Arrows").Children())
+        for (GameObject* arrow : group->Children())
+            arrows.push_back(arrow);
     ASSERT_EQ(arrows.size(), 26u);
     std::set<std::string> names;
     const auto& geometry = BoardGeometry::Standard();
     for (size_t i = 0; i < arrows.size(); ++i) {
         const Move& move = geometry.GetArrows()[i].move;
         const GameObject& arrow = *arrows[i]; // the scene keeps the arrows' fixed order
+        EXPECT_EQ(arrow.Path(), BoardBuilder::ArrowPath(move));
         names.insert(arrow.Name());
-        const Vec2 first = GameSceneBuilder::CellCentre(move.firstFieldCoords.x, move.firstFieldCoords.y);
+        const Vec2 first = BoardBuilder::CellCentre(move.firstFieldCoords.x, move.firstFieldCoords.y);
         const Vec2 towardsBoard = first - arrow.Position().XY();
         EXPECT_NEAR(towardsBoard.Length(), 1.0f, 1e-5f) << arrow.Name();
         const Vec2 pointing = PointingOf(arrow);
@@ -94,15 +101,6 @@ TEST_F(AppScenes, TheBoardFollowsItsGeometryAndEveryPieceIsOnItsLayers) {
         EXPECT_EQ(arrow.GetComponent<SpriteRenderer>()->SortingLayerName(), "Arrow");
     }
     EXPECT_EQ(names.size(), 26u);
-    EXPECT_TRUE(names.count("TopColumn0") && names.count("BottomColumn6") && names.count("LeftRow0") &&
-                names.count("RightRow5"));
-
-    for (GameObject* token : Find("Board/Tokens").Children()) {
-        EXPECT_EQ(token->GetComponent<SpriteRenderer>()->SortingLayerName(), "Piece") << token->Name();
-        const bool yellow = token->Name().rfind("YellowToken", 0) == 0;
-        EXPECT_EQ(token->Layer(), yellow ? Layers::PLAYER_TOKEN : Layers::OPPONENT_TOKEN) << token->Name();
-        EXPECT_FALSE(token->GetComponent<SpriteRenderer>()->GetSprite()->IsPlaceholder());
-    }
 }
 
 TEST_F(AppScenes, TheCameraShowsTheWholeBoardWidthOnEveryScreen) {
@@ -115,30 +113,26 @@ TEST_F(AppScenes, TheCameraShowsTheWholeBoardWidthOnEveryScreen) {
         const engine::Rect view = camera->ViewRect(screen);
         EXPECT_GE(view.width, GameSceneBuilder::BOARD_WIDTH - 1e-3f) << screen.x << "x" << screen.y;
         // The outermost arrows and the top and bottom rows of arrows are in view.
-        for (const char* path : {"Board/Arrows/LeftRow0", "Board/Arrows/RightRow5", "Board/Arrows/TopColumn0",
-                                 "Board/Arrows/BottomColumn6"})
+        for (const char* path :
+             {"Board/Arrows/LeftRow/LeftRow0", "Board/Arrows/RightRow/RightRow5",
+              "Board/Arrows/TopColumn/TopColumn0", "Board/Arrows/BottomColumn/BottomColumn6"})
             EXPECT_TRUE(Visible(path)) << screen.x << "x" << screen.y;
     }
 }
 
-TEST_F(AppScenes, TapsReachArrowsAndCellsAndLightThemUp) {
+TEST_F(AppScenes, TapsOnArrowsAndCellsPlayATwoPlayerMatchOnTheBoard) {
     LoadScene(Scenes::GAME);
-    struct Case {
-        Vec2 world;
-        const char* status;
-    } cases[] = {{{0, 3.5f}, "Tapped: TopColumn 3"}, {{-3, -3.5f}, "Tapped: BottomColumn 0"},
-                 {{-4, 2.5f}, "Tapped: LeftRow 0"},  {{4, -2.5f}, "Tapped: RightRow 5"},
-                 {{1, 0.5f}, "Tapped: cell 2,4"},    {{0.3f, -2.3f}, "Tapped: cell 5,3"}};
-    for (const auto& c : cases) {
-        TapWorld(c.world);
-        EXPECT_TRUE(HasText("Canvas/Status", c.status));
-    }
-    // The tapped cell's glow lights up and fades back out.
-    TapWorld({1, 0.5f});
-    auto* glow = Find("Board/Cells/R2C4/Glow").GetComponent<SpriteRenderer>();
-    EXPECT_GT(glow->Alpha(), 0.5f);
-    StepSeconds(0.5f);
-    EXPECT_EQ(glow->Alpha(), 0.0f);
+    GameManager::Instance()->StartGame(MatchData(Enums::GameMode::PvP, Enums::AIDifficulty::None));
+    // Player 1 from the top of column 3, player 2 by tapping the bottom-right cell, player 1 from the left
+    // of row 0.
+    TapWorld({0, 3.5f});
+    StepSeconds(1.5f);
+    TapWorld({3, -2.5f});
+    StepSeconds(1.5f);
+    TapWorld({-4, 2.5f});
+    StepSeconds(1.5f);
+    EXPECT_EQ(BoardNotation::Format(GameboardManager::Instance()->ToBoard()),
+              "......Y/......./......./......./......./...Y..R");
 }
 
 TEST_F(AppScenes, EverySoundButtonPlaysItsClipInItsGroup) {

@@ -1,0 +1,132 @@
+#pragma once
+// The match controller: starts a match from its MatchData, hands out the turns, knows the mode, and
+// after every landed token looks for four in a line by ray casts against the moving side's token
+// colliders, spread over frames. A line ends the match (the four glow, the result sound, rewards and
+// wins recorded, one second later the result window); a board on which no move is left is a draw.
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/physics/RaycastHit2D.h"
+#include "engine/render/Sprite.h"
+#include "game/core/Enums.h"
+#include "game/match/LevelInfo.h"
+#include "game/match/MatchData.h"
+#include "game/ui/Singleton.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace game {
+
+class GameboardManager;
+
+class GameManager : public Singleton<GameManager> {
+public:
+    using Sprite = std::shared_ptr<const engine::render::Sprite>;
+
+    static inline engine::Event<Enums::GameMode> OnGameFinished;
+    static inline engine::Event<const MatchData&> OnGameStarted;
+    // The turn was given to a side, the first turn of a match included.
+    static inline engine::Event<Enums::TurnType> OnTurnSwitched;
+
+    // Set by the board builder.
+    void SetGameboardManager(GameboardManager* gameboardManager) { _gameboardManager = gameboardManager; }
+    GameboardManager* GetGameboardManager() const { return _gameboardManager.Get(); }
+
+    const std::optional<MatchData>& CurrentMatchData() const { return _currentMatchData; }
+    Enums::TurnType CurrentTurn() const { return _currentTurn; }
+
+    bool IsPvPMode() const { return IsMode(Enums::GameMode::PvP); }
+    bool IsPvEMode() const { return IsMode(Enums::GameMode::PvE); }
+    bool IsCampaignMode() const { return IsMode(Enums::GameMode::Campaign); }
+    bool IsRankingMatchMode() const { return IsMode(Enums::GameMode::RankingMatch); }
+    bool IsTutorialMode() const { return IsMode(Enums::GameMode::Tutorial); }
+    bool IsGameShouldBePlayedByBot() const { return IsPvEMode() || IsCampaignMode() || IsRankingMatchMode(); }
+    // From the start of a match until its result is shown.
+    bool IsGameStarted() const { return _gameStarted; }
+
+    // ---- starting matches
+    void StartGame(const MatchData& matchData);
+    // The same names and the same starting side again.
+    void RestartGame();
+    void StartCampaignLevel(const LevelInfo& levelInfo);
+    // Needs HasNextLevel().
+    void StartNextCampaignLevel();
+    void ReloadCurrentCampaignLevel();
+    int GetCurrentLevelID() const;
+    bool HasNextLevel();
+    // All campaign levels, ascending by levelID.
+    const std::vector<LevelInfo>& LevelsInfo();
+    // The campaign's levels (the level list is content the campaign loads); kept sorted by levelID.
+    void SetLevelsInfo(std::vector<LevelInfo> levels);
+
+    // ---- turns
+    // A ranked turn ran out: a random move for whichever side is to move.
+    void SkipTurn();
+    // The player's turn, or player 2's in a two-player match: only then do cells and arrows take taps.
+    bool IsPlayerOrSecondPlayerTurn() const;
+    bool IsCurrentPlayerTypeTurn(Enums::TurnType turnType) const { return turnType == _currentTurn; }
+
+    // ---- token skins
+    Sprite OpponentTokenSkin() const;
+    // Draws the opponent's skin for the next ranked match among the skins other than the player's.
+    void InitRankingMatchOpponentTokenSkin();
+    static Sprite LoadRedBasicTokenSkin();
+
+    // ---- winner detection; `callback` answers whether no move is left and re-opens the board
+    void CheckIfSomeoneHasWon(std::function<bool()> callback);
+    // The hits of the last winner ray.
+    const std::vector<engine::physics::RaycastHit2D>& Hits() const { return _hits; }
+
+    // ---- connection (ranked matches only); the connection monitor and the loading spinner call these
+    bool IsDuringRankingMatch() const { return _gameStarted && IsRankingMatchMode(); }
+    void OnInternetConnectionStatusChanged(bool internetConnectionAvailable);
+    void OnPlayerLoseByDisconnect();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    bool IsMode(Enums::GameMode mode) const {
+        return _currentMatchData && _currentMatchData->currentGameMode == mode;
+    }
+    void InitGame();
+    void SetCurrentTurn(Enums::TurnType turnType);
+    void SwitchTurn();
+
+    engine::Routine TryFindWinner(std::function<bool()> callback);
+    bool HasConnectFourInRow(engine::Vec3 origin, engine::Vec3 direction, float distance, unsigned layerMask);
+    static float GetDiagonalDistance();
+    engine::Routine OnGameOver();
+    void OnDraw();
+    void FinishGame(bool hasPlayer1Won);
+    void ShowResults(bool hasPlayer1Won, int rewadAmount);
+    int GetRewardAmount(bool hasPlayer1Won) const;
+    void ShowWinningTokens();
+    void PlayResultSound(bool hasPlayer1Won) const;
+    void OnCampaignLevelCompleted(bool hasPlayerWon);
+    void HandleGameOverEvents(bool hasPlayer1Won);
+    void SaveWin() const;
+    engine::Routine StartTutorialAfterDelay();
+    void StopMatchRoutines();
+
+    engine::Handle<GameboardManager> _gameboardManager;
+    std::optional<MatchData> _currentMatchData;
+    Enums::TurnType _currentTurn = Enums::TurnType::PlayerTurn;
+    std::vector<LevelInfo> _levelsInfo;
+    Sprite _redBasicTokenSkin;
+    Sprite _rankingMatchOpponentTokenSkin;
+    std::optional<LevelInfo> _currentLevelInfo;
+    std::vector<engine::physics::RaycastHit2D> _hits;
+    int _gamesInSession = 0;
+    bool _gameStarted = false;
+    static constexpr float TUTORIAL_DELAY = 0.5f;
+    engine::RoutineHandle _winnerSearch;
+    engine::RoutineHandle _gameOver;
+};
+
+} // namespace game

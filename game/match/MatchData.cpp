@@ -1,0 +1,52 @@
+#include "game/match/MatchData.h"
+
+#include "game/core/Constants.h"
+#include "game/core/OpponentsNicknameDatabase.h"
+#include "game/core/Randomizer.h"
+#include "game/core/TextExtensions.h"
+#include "game/match/MatchServices.h"
+
+namespace game {
+
+using Enums::GameMode;
+
+MatchData::MatchData(GameMode gameMode, Enums::AIDifficulty aiDifficulty)
+    : currentGameMode(gameMode), currentAIDifficulty(aiDifficulty) {
+    playerNickname = GetPlayerNickname();
+    opponentNickname = GetOpponentNickname();
+    playerStarts = CheckIfPlayerShouldStart();
+}
+
+bool MatchData::IsPVEGame() const {
+    return currentGameMode == GameMode::PvE || currentGameMode == GameMode::Campaign ||
+           currentGameMode == GameMode::Tutorial;
+}
+
+bool MatchData::CheckIfPlayerShouldStart() const {
+    if (IsRankingMatch())
+        return Randomizer::GetRandomDecision();
+    return !IsTutorial();
+}
+
+std::string MatchData::GetPlayerNickname() const {
+    const auto& slot = MatchServices::Get().playFabNickname;
+    std::string nickname = slot ? slot() : std::string();
+    if (!nickname.empty())
+        return nickname;
+    return std::string(Constants::PLAYERS_NAMES[Enums::PlayerType::Player1]);
+}
+
+std::string MatchData::GetOpponentNickname() const {
+    if (IsPVEGame())
+        return std::string(Constants::PLAYERS_NAMES[Enums::PlayerType::AI]);
+    if (IsRankingMatch())
+        return OpponentsNicknameDatabase::GetRandomNickname(playerNickname);
+    return std::string(Constants::PLAYERS_NAMES[Enums::PlayerType::Player2]);
+}
+
+std::string MatchData::GetNickOfStartingPlayer() const {
+    return playerStarts ? TextExtensions::ColorString(playerNickname, Enums::ColorNames::yellow)
+                        : TextExtensions::ColorString(opponentNickname, Enums::ColorNames::red);
+}
+
+} // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The computer at Medium strength.
+#include "game/match/Bot.h"
+
+namespace game {
+
+class MediumBot : public Bot {
+public:
+    Enums::AIDifficulty GetDifficulty() const override { return BOT_DIFFICULTY; }
+
+protected:
+    Arrow* GetBestMove() override;
+
+private:
+    static constexpr Enums::AIDifficulty BOT_DIFFICULTY = Enums::AIDifficulty::Medium;
+};
+
+} // namespace game

@@ -12,11 +12,14 @@
 #include "tools/BotMatch.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fmt/core.h>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,6 +34,9 @@ using Enums::AIDifficulty;
 using Enums::TurnType;
 
 constexpr int EXIT_BAD_INPUT = 2;
+constexpr std::uint64_t MAX_GAMES = 1'000'000;
+constexpr std::uint64_t MAX_DEMO_MOVES =
+    Constants::GAMEBOARD_MAX_ROWS_COUNT * Constants::GAMEBOARD_MAX_COLUMNS_COUNT;
 
 const std::map<std::string, AIDifficulty> DIFFICULTIES{
     {"easy", AIDifficulty::Easy}, {"medium", AIDifficulty::Medium}, {"hard", AIDifficulty::Hard}};
@@ -67,14 +73,50 @@ CLI::Validator BoardValidator() {
         "BOARD");
 }
 
-void AddSeedOption(CLI::App& command, std::optional<std::uint64_t>& seed) {
-    command.add_option("--seed", seed, "Seed of the random source, for a repeatable run (default: fresh)")
+// A value quoted in a message, cut when long.
+std::string Quote(const std::string& text) {
+    constexpr std::size_t LONGEST = 40;
+    return "'" + (text.size() <= LONGEST ? text : text.substr(0, LONGEST) + "...") + "'";
+}
+
+// Decimal digits only, without a sign, spaces or leading zeros, at most `max`.
+std::optional<std::uint64_t> ParseWhole(const std::string& text, std::uint64_t max) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        (text.size() > 1 && text.front() == '0')) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || ptr != end || value > max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A whole-number option from `min` to `max`; anything else is refused with the value and the range.
+template <typename T>
+CLI::Option* AddWhole(CLI::App& command, const std::string& name, T& value, std::uint64_t min,
+                      std::uint64_t max, const std::string& what, const std::string& description) {
+    return command
+        .add_option_function<std::string>(
+            name, [&value, max](const std::string& text) { value = static_cast<T>(*ParseWhole(text, max)); },
+            fmt::format("{} ({} to {})", description, min, max))
         ->check(CLI::Validator(
-            [](std::string& text) {
-                return !text.empty() && text.front() == '-' ? "the seed must not be negative: " + text
-                                                            : std::string();
+            [min, max, what](std::string& text) {
+                const auto parsed = ParseWhole(text, max);
+                return parsed && *parsed >= min ? std::string()
+                                                : fmt::format("{} is not {} (a whole number from {} to {}: "
+                                                              "digits only, no sign or leading zero)",
+                                                              Quote(text), what, min, max);
             },
-            ""));
+            ""))
+        ->type_name("N");
+}
+
+void AddSeedOption(CLI::App& command, std::optional<std::uint64_t>& seed) {
+    AddWhole(command, "--seed", seed, 0, std::numeric_limits<std::uint64_t>::max(), "a seed",
+             "Seed of the random source, for a repeatable run (default: fresh)");
 }
 
 void ApplySeed(const std::optional<std::uint64_t>& seed) {
@@ -124,8 +166,41 @@ void PrintBoard(const Board& board) {
     std::fputs(text.c_str(), stdout);
 }
 
+// Why a board has no move to choose, or nothing when it has: a side already has four in a line, or
+// every arrow's first cell is taken.
+std::optional<std::string> WhyFinished(const Board& board) {
+    const bool red = board.IsWinningMove(TurnType::OpponentTurn);
+    const bool yellow = board.IsWinningMove(TurnType::PlayerTurn);
+    if (red && yellow) {
+        return fmt::format("won by {} and {}", BoardNotation::OPPONENT, BoardNotation::PLAYER);
+    }
+    if (red || yellow) {
+        return fmt::format("won by {}", red ? BoardNotation::OPPONENT : BoardNotation::PLAYER);
+    }
+    if (board.GetValidMoves().empty()) {
+        return std::string("no open arrow");
+    }
+    return std::nullopt;
+}
+
 int RunBestMove(AIDifficulty difficulty, const std::string& boardText, bool json) {
     const Board board = BoardNotation::Parse(boardText);
+    // A finished board is a fair question with no move for an answer.
+    if (const auto finished = WhyFinished(board)) {
+        if (json) {
+            nlohmann::ordered_json out;
+            out["arrowType"] = nullptr;
+            out["line"] = nullptr;
+            out["score"] = nullptr;
+            out["finished"] = *finished;
+            fmt::print("{}\n", out.dump());
+        } else if (finished->starts_with("won")) {
+            fmt::print("none: the board is already {}\n", *finished);
+        } else {
+            fmt::print("none: no arrow is open (every edge cell is taken)\n");
+        }
+        return 0;
+    }
     const SearchResult result = MinMaxAlgorithm::FindBestMove(board, difficulty);
     if (json) {
         nlohmann::ordered_json out;
@@ -216,7 +291,8 @@ int RunDemo(int maxMoves) {
 
 int Main(int argc, char** argv) {
     CLI::App app{"Edgewise rules and computer opponent.\nBoards are six rows of seven cells, top row first, "
-                 "separated by '/': '.' empty, 'Y' the player's token, 'R' the computer's token."};
+                 "separated by '/': '.' empty, 'Y' the player's token, 'R' the computer's token.\nRows count "
+                 "from 0 at the top, columns from 0 at the left, in moves, messages and the demo's grid."};
 
     std::optional<std::uint64_t> seed;
     AIDifficulty difficulty = AIDifficulty::Hard;
@@ -246,14 +322,15 @@ int Main(int argc, char** argv) {
         ->required();
     AddChoice(*play, "--second", second, DIFFICULTIES, "The second bot, playing Y: easy, medium or hard")
         ->required();
-    play->add_option("--games", games, "Number of matches; the bots take turns starting")
-        ->required()
-        ->check(CLI::Range(1, 1'000'000));
+    AddWhole(*play, "--games", games, 1, MAX_GAMES, "a number of games",
+             "Number of matches; the bots take turns starting")
+        ->required();
     AddSeedOption(*play, seed);
 
     int demoMoves = 10;
     CLI::App* demo = app.add_subcommand("demo", "The Hard bot's first moves against Easy, board by board");
-    demo->add_option("--moves", demoMoves, "How many moves to show (default 10)")->check(CLI::Range(1, 42));
+    AddWhole(*demo, "--moves", demoMoves, 1, MAX_DEMO_MOVES, "a number of moves",
+             "How many moves to show (default 10)");
     AddSeedOption(*demo, seed);
 
     try {

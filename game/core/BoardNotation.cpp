@@ -47,7 +47,7 @@ Board BoardNotation::Parse(std::string_view text, int rowsCount, int columnsCoun
     for (int r = 0; r < rowsCount; ++r) {
         const std::string_view row = rows[r];
         if (static_cast<int>(row.size()) != columnsCount) {
-            throw BoardNotationError("row " + std::to_string(r + 1) + " has " + std::to_string(row.size()) +
+            throw BoardNotationError("row " + std::to_string(r) + " has " + std::to_string(row.size()) +
                                      " cells: expected " + std::to_string(columnsCount));
         }
         for (int c = 0; c < columnsCount; ++c) {
@@ -63,9 +63,9 @@ Board BoardNotation::Parse(std::string_view text, int rowsCount, int columnsCoun
                 owner = TokenOwner::Opponent;
                 break;
             default:
-                throw BoardNotationError("row " + std::to_string(r + 1) + ", column " +
-                                         std::to_string(c + 1) + ": unexpected character " + Quote(row[c]) +
-                                         " (use '" + EMPTY + "', '" + PLAYER + "' or '" + OPPONENT + "')");
+                throw BoardNotationError("row " + std::to_string(r) + ", column " + std::to_string(c) +
+                                         ": unexpected character " + Quote(row[c]) + " (use '" + EMPTY +
+                                         "', '" + PLAYER + "' or '" + OPPONENT + "')");
             }
             board.SetCell({r, c}, owner);
         }

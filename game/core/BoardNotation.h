@@ -1,5 +1,6 @@
 #pragma once
-// The board written as text: rows top first, separated by '/', one character per cell: '.' empty,
+// The board written as text: rows top first (row 0), separated by '/', one character per cell (column 0
+// at the left); messages count rows and columns from 0 as moves do. '.' empty,
 // 'Y' a token of the player's side, 'R' a token of the opponent's side (the computer). The empty game
 // board is "......./......./......./......./......./.......".
 #include "game/core/Board.h"

@@ -31,12 +31,12 @@ TEST(BoardNotation, NamesWhatIsWrongWithABadBoard) {
         {"", "the board is empty: expected 6 rows of 7 cells separated by '/'"},
         {"......./......./......./......./.......", "the board has 5 rows: expected 6 rows of 7 cells"},
         {"......./......./......./......./......./......./.......", "the board has 7 rows"},
-        {"......./......../......./......./......./.......", "row 2 has 8 cells: expected 7"},
-        {"......./......./......./......./......./", "row 6 has 0 cells: expected 7"},
-        {"......./......./...x.../......./......./.......", "row 3, column 4: unexpected character 'x'"},
-        {"......./......./......./......./......./.....y.", "row 6, column 6: unexpected character 'y'"},
+        {"......./......../......./......./......./.......", "row 1 has 8 cells: expected 7"},
+        {"......./......./......./......./......./", "row 5 has 0 cells: expected 7"},
+        {"......./......./...x.../......./......./.......", "row 2, column 3: unexpected character 'x'"},
+        {"......./......./......./......./......./.....y.", "row 5, column 5: unexpected character 'y'"},
         {"......./......./......./...\t.../......./.......", "unexpected character byte 0x09"},
-        {"......./......./......./......./......./...... ", "row 6, column 7: unexpected character ' '"},
+        {"......./......./......./......./......./...... ", "row 5, column 6: unexpected character ' '"},
     };
     for (const auto& c : cases) {
         try {

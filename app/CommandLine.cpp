@@ -3,15 +3,18 @@
 #include "game/core/Config.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
 #include <map>
 
 namespace game {
 
 namespace {
 
-// "1080x1920" -> (1080, 1920); sides from 1 to 16384.
+// "1080x1920" -> (1080, 1920); sides from 1 to MAX_SIDE, digits only.
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos)
@@ -23,9 +26,67 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     auto [hEnd, hErr] = std::from_chars(begin + x + 1, end, h);
     if (wErr != std::errc() || hErr != std::errc() || wEnd != begin + x || hEnd != end)
         return std::nullopt;
-    if (w < 1 || h < 1 || w > 16384 || h > 16384)
+    if (w < 1 || h < 1 || w > CommandLine::MAX_SIDE || h > CommandLine::MAX_SIDE)
         return std::nullopt;
     return std::make_pair(w, h);
+}
+
+// A value quoted in a message: long values are cut, so that a pasted page stays one readable line.
+std::string Quote(const std::string& text) {
+    constexpr size_t LONGEST = 40;
+    return "'" + (text.size() <= LONGEST ? text : text.substr(0, LONGEST) + "...") + "'";
+}
+
+// Plain decimal digits with an optional fraction and exponent: no sign, hex, infinity or NaN.
+std::optional<double> ParseSeconds(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos ||
+        (!std::isdigit(static_cast<unsigned char>(text.front())) && text.front() != '.'))
+        return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Digits only, at most `max`.
+std::optional<long> ParseCount(const std::string& text, long max) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::string SecondsProblem(const std::string& text) {
+    const auto s = ParseSeconds(text);
+    if (s && *s > 0 && *s <= CommandLine::MAX_SECONDS)
+        return {};
+    return fmt::format("{} is not a number of seconds (0 < S ≤ {})", Quote(text), CommandLine::MAX_SECONDS);
+}
+
+std::string FramesProblem(const std::string& text) {
+    const auto n = ParseCount(text, CommandLine::MAX_FRAMES);
+    if (n && *n >= 1)
+        return {};
+    return fmt::format("{} is not a whole number of frames (1 ≤ N ≤ {})", Quote(text),
+                       CommandLine::MAX_FRAMES);
+}
+
+CLI::Validator Check(std::string (*problem)(const std::string&), const char* what) {
+    return CLI::Validator([problem](std::string& text) { return problem(text); }, what);
+}
+
+CLI::Validator NotEmpty(const char* what) {
+    return CLI::Validator(
+        [what](std::string& text) {
+            return text.empty() ? fmt::format("the {} is empty", what) : std::string();
+        },
+        "");
 }
 
 } // namespace
@@ -36,16 +97,21 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                  "Without options the game opens its window; --headless runs it without one.",
                  "edgewise"};
     app.add_flag("--headless", o.headless, "Run without a window, frame by frame (1/60 s steps, no waiting)");
-    double seconds = 0;
-    long frames = 0;
+    std::string seconds, frames;
     auto* secondsOption =
-        app.add_option("--seconds", seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+        app.add_option("--seconds", seconds,
+                       fmt::format("Stop after S seconds of game time (0 < S ≤ {})", MAX_SECONDS))
+            ->check(Check(SecondsProblem, "S"));
     auto* framesOption =
-        app.add_option("--frames", frames, "Stop after N frames")->check(CLI::Range(1L, 100'000'000L));
+        app.add_option("--frames", frames, fmt::format("Stop after N frames (1 ≤ N ≤ {})", MAX_FRAMES))
+            ->check(Check(FramesProblem, "N"));
     secondsOption->excludes(framesOption);
-    app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to FILE when the game stops");
-    app.add_option("--data-dir", o.dataDir, "User data folder (default $XDG_DATA_HOME/edgewise)");
-    app.add_option("--config", o.configFile, "Settings file (default config/edgewise.json)");
+    app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to FILE when the game stops")
+        ->check(NotEmpty("file name"));
+    app.add_option("--data-dir", o.dataDir, "User data folder (default $XDG_DATA_HOME/edgewise)")
+        ->check(NotEmpty("folder name"));
+    app.add_option("--config", o.configFile, "Settings file (default config/edgewise.json)")
+        ->check(NotEmpty("file name"));
     std::vector<std::string> sets;
     app.add_option("--set", sets, "Override a setting: --set key=value (repeatable)")
         ->check(CLI::Validator(
@@ -66,13 +132,16 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         ->check(CLI::ExistingFile);
     app.add_flag("--gallery", o.gallery, "Open the gallery of widgets, popups, art and sounds");
     app.add_option("--export-sounds", o.exportSoundsDir,
-                   "Write every synthesised clip as WAV into DIR and exit");
+                   "Write every synthesised clip as WAV into DIR and exit")
+        ->check(NotEmpty("folder name"));
     std::string size;
-    app.add_option("--size", size, "Headless output size WxH (default 1080x1920)")
+    app.add_option("--size", size,
+                   fmt::format("Headless output size WxH (default 1080x1920, sides 1 to {})", MAX_SIDE))
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
                 return ParseSize(text) ? std::string()
-                                       : "expected WxH with sides 1..16384, got '" + text + "'";
+                                       : fmt::format("{} is not a size WxH (whole sides from 1 to {})",
+                                                     Quote(text), MAX_SIDE);
             },
             "WxH"));
     app.add_flag("--print-timings", o.printTimings, "Print start-up timings and peak memory on stdout");
@@ -84,9 +153,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         return {std::nullopt, status == 0 ? 0 : EXIT_BAD_INPUT};
     }
     if (secondsOption->count())
-        o.seconds = seconds;
+        o.seconds = ParseSeconds(seconds);
     if (framesOption->count())
-        o.frames = frames;
+        o.frames = ParseCount(frames, MAX_FRAMES);
     if (!size.empty()) {
         auto wh = ParseSize(size);
         o.width = wh->first;

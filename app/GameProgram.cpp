@@ -1,8 +1,11 @@
 #include "app/GameProgram.h"
 
 #include "app/GameSoundClips.h"
+#include "app/ScreenshotFile.h"
 #include "app/ScriptDriver.h"
 #include "app/StderrCapture.h"
+#include "app/StopSignals.h"
+#include "app/WholeFile.h"
 #include "app/scenes/Scenes.h"
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Log.h"
@@ -96,12 +99,22 @@ int GameProgram::Run() {
 
 int GameProgram::Prepare() {
     try {
-        engine::platform::Paths::SetDataDir(_options.dataDir.empty()
-                                                ? engine::platform::Paths::DefaultDataDir()
-                                                : std::filesystem::path(_options.dataDir));
+        const std::filesystem::path dataDir = _options.dataDir.empty()
+                                                  ? engine::platform::Paths::DefaultDataDir()
+                                                  : std::filesystem::path(_options.dataDir);
+        // Refused before anything is run: progress that cannot be saved would be lost at the end.
+        engine::platform::Paths::RequireWritable(dataDir);
+        engine::platform::Paths::SetDataDir(dataDir);
     } catch (const std::exception& e) {
-        Complain(std::string("no user data folder: ") + e.what() + " (use --data-dir)");
+        Complain(std::string(e.what()) + " (use --data-dir)");
         return EXIT_BAD_INPUT;
+    }
+    // A picture that cannot be written is known now, not after the run.
+    if (!_options.screenshot.empty()) {
+        if (std::string problem = WholeFile::Problem(_options.screenshot); !problem.empty()) {
+            Complain(fmt::format("--screenshot {}: {}", _options.screenshot, problem));
+            return EXIT_BAD_INPUT;
+        }
     }
     std::string file = _options.configFile;
     if (file.empty()) {
@@ -112,6 +125,10 @@ int GameProgram::Prepare() {
             return EXIT_BAD_INPUT;
         }
         file = found->string();
+    }
+    if (std::error_code ec; std::filesystem::is_directory(file, ec)) {
+        Complain(fmt::format("settings file {}: it is a folder, not a file", file));
+        return EXIT_BAD_INPUT;
     }
     try {
         _config.LoadFile(file);
@@ -223,7 +240,7 @@ int GameProgram::RunLoop() {
     long frames = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!Application::IsQuitting()) {
+    while (!StopSignalled() && !Application::IsQuitting()) {
         float dt = HEADLESS_FRAME_SECONDS;
         if (Windowed()) {
             const auto events = engine::render::SdlPlatform::Poll(_renderer.get());
@@ -249,12 +266,21 @@ int GameProgram::RunLoop() {
         if (Windowed())
             _input.SyncTextInput(*_world);
         DrawFrame(true);
-        if (StopReached(frames, _gameSeconds))
+        if (StopReached(frames, _gameSeconds) || StopSignalled())
             break;
     }
     if (!_options.screenshot.empty() && !WriteScreenshot(_options.screenshot))
         return EXIT_FAILED;
-    return EXIT_OK;
+    return _stopSignal ? EXIT_SIGNAL_BASE + _stopSignal : EXIT_OK;
+}
+
+bool GameProgram::StopSignalled() {
+    if (_stopSignal == 0 && StopSignals::Received() != 0) {
+        _stopSignal = StopSignals::Received();
+        Log::Info("edgewise: {} received; stopping at the end of the frame", StopSignals::Name(_stopSignal));
+        Application::Quit();
+    }
+    return _stopSignal != 0;
 }
 
 int GameProgram::RunScript() {
@@ -269,11 +295,18 @@ int GameProgram::RunScript() {
         return EXIT_BAD_INPUT;
     }
     engine::ui::UiAutomation automation(*_world, HEADLESS_FRAME_SECONDS);
-    std::string screenshotFailure;
+    // A signal or the closed window ends the script at the end of the frame, even inside a long wait.
+    automation.SetStopCheck([this] { return StopSignalled() || Application::IsQuitting(); },
+                            [this] {
+                                return _stopSignal
+                                           ? "stopped by " + StopSignals::Name(_stopSignal) +
+                                                 " before the script ended"
+                                           : std::string("the window was closed before the script ended");
+                            });
     automation.SetScreenshotHook([this](const std::string& name) {
         const std::string file = std::filesystem::path(name).has_extension() ? name : name + ".png";
         if (!WriteScreenshot(file))
-            throw engine::AutomationError("cannot write the screenshot " + file);
+            throw engine::AutomationError("cannot write the screenshot " + file + " (see above)");
         Log::Info("screenshot {}", file);
     });
     // A window shows every frame the script runs, and closing it ends the script.
@@ -289,7 +322,12 @@ int GameProgram::RunScript() {
     drawEachFrame.Reset();
     if (!result.ok) {
         Complain(fmt::format("script {}: {}", _options.script, result.ToString()));
-        return EXIT_FAILED;
+        if (_stopSignal == 0)
+            return EXIT_FAILED;
+        // Stopped from outside: the shutdown is the one of a finished run.
+        if (!_options.screenshot.empty())
+            WriteScreenshot(_options.screenshot);
+        return EXIT_SIGNAL_BASE + _stopSignal;
     }
     std::cout << fmt::format("script {}: {}\n", _options.script, result.ToString());
     if (!_options.screenshot.empty() && !WriteScreenshot(_options.screenshot))
@@ -301,8 +339,7 @@ bool GameProgram::WriteScreenshot(const std::string& file) {
     // Twice: pictures first drawn at a new size are rasterised exactly on the second frame.
     _renderer->Render(*_world);
     _renderer->Render(*_world);
-    std::string why;
-    if (!_renderer->Screenshot(file, &why)) {
+    if (std::string why = ScreenshotFile::Write(*_renderer, file); !why.empty()) {
         Log::Error("{}", why);
         return false;
     }
@@ -325,7 +362,10 @@ int GameProgram::ExportSounds() {
 
 void GameProgram::Shutdown() {
     // The world first: its destruction hooks run (the profile is saved) while sound and drawing still work.
-    _world.reset();
+    if (_world) {
+        _world.reset();
+        Log::Info("edgewise: shut down; the world's destruction hooks have run");
+    }
     if (_audioOpened) {
         engine::platform::AudioDevice::SetCurrent(nullptr);
         _audioOpened = false;

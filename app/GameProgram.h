@@ -4,11 +4,12 @@
 // three ways to run it: the main loop (window events and input in, a frame stepped, drawn and
 // presented), an automation script, or exporting the sounds.
 //
-// Exit status: 0 done, 1 a failed script or a fault while running, 2 bad input or no display.
-#include "game/core/Config.h"
+// Exit status: 0 done, 1 a failed script or a fault while running, 2 bad input or no display, 128 + N
+// stopped by signal N (130 SIGINT, 143 SIGTERM) after the full shutdown.
 #include "app/LaunchOptions.h"
 #include "app/SdlInputBridge.h"
 #include "app/StartupTimings.h"
+#include "game/core/Config.h"
 
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,7 @@ public:
     static constexpr int EXIT_OK = 0;
     static constexpr int EXIT_FAILED = 1;
     static constexpr int EXIT_BAD_INPUT = 2;
+    static constexpr int EXIT_SIGNAL_BASE = 128;
     // Headless frames are this long, and are never waited for.
     static constexpr float HEADLESS_FRAME_SECONDS = 1.0f / 60.0f;
     // A windowed frame never advances the game by more than this, however long it took.
@@ -64,6 +66,8 @@ private:
     bool WriteScreenshot(const std::string& file);
     bool Windowed() const { return !_options.headless; }
     bool StopReached(long frames, double gameSeconds) const;
+    // True once SIGINT or SIGTERM has arrived; the first time, logs it and asks the loop to quit.
+    bool StopSignalled();
 
     LaunchOptions _options;
     Config _config;
@@ -73,6 +77,7 @@ private:
     StartupTimings _timings;
     double _gameSeconds = 0;
     bool _audioOpened = false;
+    int _stopSignal = 0;
 };
 
 } // namespace game

@@ -60,11 +60,35 @@ bool ParseFloat(std::string_view s, float& out) {
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// A number from `min` to `max` (above `min` when it is excluded), or std::invalid_argument quoting the
+// value and saying what is allowed: "'1e12' is not a number of seconds (0 ≤ S ≤ 3600)".
+struct Range {
+    const char* what;
+    const char* symbol;
+    float min, max;
+    bool minIncluded = true;
+    bool whole = false;
+};
+
+float Number(const std::string& command, const std::string& text, const Range& r) {
+    float value = 0;
+    const bool ok = ParseFloat(text, value) && value <= r.max &&
+                    (r.minIncluded ? value >= r.min : value > r.min) &&
+                    (!r.whole || value == std::floor(value));
+    if (!ok)
+        throw std::invalid_argument(fmt::format("{}: '{}' is not {} ({:.10g} {} {} ≤ {:.10g})", command,
+                                                AutomationScript::Shorten(text), r.what, r.min,
+                                                r.minIncluded ? "≤" : "<", r.symbol, r.max));
+    return value;
+}
+
 bool ParsePoint(std::string_view s, Vec2& out) {
     const auto comma = s.find(',');
     if (comma == std::string_view::npos)
         return false;
-    return ParseFloat(s.substr(0, comma), out.x) && ParseFloat(s.substr(comma + 1), out.y);
+    const float limit = AutomationScript::MAX_COORDINATE;
+    return ParseFloat(s.substr(0, comma), out.x) && ParseFloat(s.substr(comma + 1), out.y) &&
+           std::abs(out.x) <= limit && std::abs(out.y) <= limit;
 }
 
 bool LooksLikePoint(std::string_view s) {
@@ -79,13 +103,19 @@ PointerTarget TargetOf(const Token& t) {
     if (s.starts_with("world:")) {
         Vec2 p;
         if (!ParsePoint(s.substr(6), p))
-            throw std::invalid_argument("malformed world point '" + t.text + "' (expected world:x,y)");
+            throw std::invalid_argument(
+                fmt::format("malformed world point '{}' (expected world:x,y, each from {:.10g} to {:.10g})",
+                            AutomationScript::Shorten(t.text), -AutomationScript::MAX_COORDINATE,
+                            AutomationScript::MAX_COORDINATE));
         return PointerTarget::World(p);
     }
     if (LooksLikePoint(s)) {
         Vec2 p;
         if (!ParsePoint(s, p))
-            throw std::invalid_argument("malformed screen point '" + t.text + "' (expected x,y)");
+            throw std::invalid_argument(
+                fmt::format("malformed screen point '{}' (expected x,y, each from {:.10g} to {:.10g})",
+                            AutomationScript::Shorten(t.text), -AutomationScript::MAX_COORDINATE,
+                            AutomationScript::MAX_COORDINATE));
         return PointerTarget::Screen(p);
     }
     return PointerTarget::Object(t.text);
@@ -137,21 +167,22 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
         if (o.name == name)
             found = &o;
     if (!found || args[0].quoted)
-        throw std::invalid_argument("unknown command '" + name + "'");
+        throw std::invalid_argument("unknown command '" + AutomationScript::Shorten(name) + "'");
     cmd.op = found->op;
     switch (cmd.op) {
     case Op::WaitSeconds:
     case Op::WaitFrames: {
         ExpectCount(args, 1, 2, "wait SECONDS | wait N frames");
-        if (!ParseFloat(args[1].text, cmd.number) || cmd.number < 0)
-            throw std::invalid_argument("wait needs a number that is not negative, got '" + args[1].text +
-                                        "'");
         if (args.size() == 3) {
             if (args[2].text != "frames" && args[2].text != "frame")
                 throw std::invalid_argument("usage: wait SECONDS | wait N frames");
-            if (cmd.number != std::floor(cmd.number))
-                throw std::invalid_argument("frames must be a whole number, got '" + args[1].text + "'");
             cmd.op = Op::WaitFrames;
+            cmd.number = Number(
+                name, args[1].text,
+                {"a whole number of frames", "N", 0, float(AutomationScript::MAX_WAIT_FRAMES), true, true});
+        } else {
+            cmd.number = Number(name, args[1].text,
+                                {"a number of seconds", "S", 0, AutomationScript::MAX_WAIT_SECONDS});
         }
         break;
     }
@@ -164,17 +195,18 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
         cmd.from = TargetOf(args[1]);
         cmd.to = TargetOf(args[2]);
         cmd.number = 0.2f;
-        if (args.size() == 4 && (!ParseFloat(args[3].text, cmd.number) || cmd.number <= 0))
-            throw std::invalid_argument("drag duration must be a positive number, got '" + args[3].text +
-                                        "'");
+        if (args.size() == 4)
+            cmd.number = Number(name, args[3].text,
+                                {"a number of seconds", "S", 0, AutomationScript::MAX_DRAG_SECONDS, false});
         break;
-    case Op::Scroll:
+    case Op::Scroll: {
         ExpectCount(args, 3, 3, "scroll TARGET DX DY");
         cmd.from = TargetOf(args[1]);
-        if (!ParseFloat(args[2].text, cmd.delta.x) || !ParseFloat(args[3].text, cmd.delta.y))
-            throw std::invalid_argument("scroll needs two numbers, got '" + args[2].text + "' '" +
-                                        args[3].text + "'");
+        const Range pixels{"a wheel movement in pixels", "D", -AutomationScript::MAX_SCROLL,
+                           AutomationScript::MAX_SCROLL};
+        cmd.delta = {Number(name, args[2].text, pixels), Number(name, args[3].text, pixels)};
         break;
+    }
     case Op::Type:
         ExpectCount(args, 1, 1, "type \"TEXT\"");
         cmd.text = args[1].text;
@@ -183,7 +215,7 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
         ExpectCount(args, 1, 1, "key NAME");
         const auto key = ParseKeyCode(args[1].text);
         if (!key)
-            throw std::invalid_argument("unknown key '" + args[1].text +
+            throw std::invalid_argument("unknown key '" + AutomationScript::Shorten(args[1].text) +
                                         "' (Backspace Delete Left Right Home End Return Escape Tab)");
         cmd.key = *key;
         break;
@@ -201,6 +233,8 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
         break;
     case Op::Screenshot:
         ExpectCount(args, 1, 1, "screenshot NAME");
+        if (args[1].text.empty())
+            throw std::invalid_argument("screenshot needs a file name, got an empty one");
         cmd.text = args[1].text;
         break;
     }
@@ -234,7 +268,10 @@ void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
     case Op::ExpectText: {
         const std::string found = driver.ReadText(cmd.text);
         if (found != cmd.expected)
-            throw AutomationError("expected " + Quoted(cmd.expected) + ", found " + Quoted(found));
+            throw AutomationError(
+                "expected " +
+                Quoted(AutomationScript::Shorten(cmd.expected, AutomationScript::LONGEST_ECHO)) + ", found " +
+                Quoted(AutomationScript::Shorten(found, AutomationScript::LONGEST_ECHO)));
         break;
     }
     case Op::ExpectVisible:
@@ -277,7 +314,18 @@ std::string AutomationResult::ToString() const {
         return fmt::format("ok ({} commands)", commandsRun);
     if (command.empty())
         return fmt::format("line {}: {}", line, message);
-    return fmt::format("line {} ({}): {}", line, command, message);
+    return fmt::format("line {} ({}): {}", line,
+                       AutomationScript::Shorten(command, AutomationScript::LONGEST_ECHO), message);
+}
+
+std::string AutomationScript::Shorten(std::string_view text, size_t longest) {
+    if (text.size() <= longest)
+        return std::string(text);
+    // Cut before a character, never inside one.
+    size_t cut = longest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
 }
 
 std::vector<std::string> AutomationScript::Tokenize(std::string_view line) {
@@ -293,6 +341,9 @@ PointerTarget AutomationScript::ParseTarget(const std::string& token) {
 
 AutomationScript AutomationScript::Parse(std::string_view text) {
     AutomationScript script;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {

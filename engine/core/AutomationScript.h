@@ -5,6 +5,8 @@
 // double quotes (\" and \\ inside quotes). A target is an object path, "x,y" screen pixels (y down),
 // or "world:x,y" world units.
 //
+// A file may start with a UTF-8 byte-order mark. Numbers are plain decimals within the bounds below.
+//
 //   wait 0.5                     let 0.5 s of frames pass
 //   wait 10 frames               run 10 frames
 //   tap Canvas/Menu/Play         tap an element's centre (or: tap 540,960 / tap world:0,2.5)
@@ -19,6 +21,7 @@
 //   screenshot main-menu         hand a name to the screenshot hook
 #include "engine/core/AutomationDriver.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +53,16 @@ struct AutomationResult {
 
 class AutomationScript {
 public:
+    // The bounds of the numbers a script takes; larger values are a malformed script.
+    static constexpr float MAX_WAIT_SECONDS = 3600;   // one wait: an hour of game time
+    static constexpr int MAX_WAIT_FRAMES = 1'000'000; // or a million frames
+    static constexpr float MAX_DRAG_SECONDS = 60;
+    static constexpr float MAX_SCROLL = 100'000;       // reference pixels of wheel movement per axis
+    static constexpr float MAX_COORDINATE = 1'000'000; // screen pixels or world units of a point
+    // A failing line is echoed cut to this many bytes; values quoted in messages to SHORT_VALUE.
+    static constexpr size_t LONGEST_ECHO = 100;
+    static constexpr size_t SHORT_VALUE = 40;
+
     enum class Op {
         WaitSeconds,
         WaitFrames,
@@ -92,6 +105,8 @@ public:
     static std::vector<std::string> Tokenize(std::string_view line);
     // "Canvas/Play", "540,960" or "world:1.5,-2"; throws std::invalid_argument for a malformed point.
     static PointerTarget ParseTarget(const std::string& token);
+    // `text` cut to at most `longest` bytes at a character boundary, with "..." when cut.
+    static std::string Shorten(std::string_view text, size_t longest = SHORT_VALUE);
 
 private:
     std::vector<Command> _commands;

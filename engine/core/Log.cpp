@@ -19,7 +19,8 @@ struct LogState {
     std::filesystem::path directory;
     std::filesystem::path filePath;
     std::FILE* file = nullptr;
-    bool openFailed = false; // reported once per directory, not on every line
+    bool openFailed = false;       // reported once per directory, not on every line
+    bool rotationReported = false; // likewise a log that cannot be moved aside
     std::uintmax_t fileBytes = 0;
 };
 
@@ -50,21 +51,25 @@ void CloseFile(LogState& s) {
 }
 
 // Keeps the previous file as ".1" so that one earlier run (or the first half of a long one) survives.
-void RotateAside(const std::filesystem::path& path) {
+// Answers the reason when the file is there but cannot be moved aside; empty otherwise.
+std::string RotateAside(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec))
-        return;
+        return {};
     auto old = path;
     old += ".1";
     std::filesystem::rename(path, old, ec);
+    return ec ? fmt::format("cannot keep the previous log as {}: {}", old.string(), ec.message())
+              : std::string();
 }
 
 bool OpenFile(LogState& s) {
     const auto path = s.directory / Log::FILE_NAME;
     std::error_code ec;
     std::filesystem::create_directories(s.directory, ec);
-    RotateAside(path);
-    s.file = std::fopen(path.c_str(), "we");
+    // A log that cannot be moved aside is continued, never overwritten.
+    const std::string rotation = RotateAside(path);
+    s.file = std::fopen(path.c_str(), rotation.empty() ? "we" : "ae");
     if (!s.file) {
         if (!s.openFailed) {
             std::fprintf(stderr, "[Error] Log: cannot open log file %s: %s\n", path.c_str(),
@@ -75,6 +80,12 @@ bool OpenFile(LogState& s) {
     }
     s.filePath = path;
     s.fileBytes = 0;
+    if (!rotation.empty() && !s.rotationReported) {
+        s.rotationReported = true;
+        const std::string line = fmt::format("[Warning] Log: {}; appending to {}\n", rotation, path.string());
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fwrite(line.data(), 1, line.size(), s.file);
+    }
     return true;
 }
 
@@ -128,6 +139,7 @@ void Log::SetFileDirectory(const std::filesystem::path& directory) {
     CloseFile(s);
     s.directory = directory;
     s.openFailed = false;
+    s.rotationReported = false;
 }
 
 std::filesystem::path Log::FilePath() {

@@ -2,9 +2,14 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <pwd.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine::platform {
@@ -44,6 +49,29 @@ void Paths::SetDataDir(const std::filesystem::path& directory) {
 
 std::filesystem::path Paths::DataDir() {
     return Override().empty() ? DefaultDataDir() : Override();
+}
+
+void Paths::RequireWritable(const std::filesystem::path& directory) {
+    auto fail = [&](const std::string& reason) {
+        return std::runtime_error(
+            fmt::format("the user data folder {} cannot be used: {}", directory.string(), reason));
+    };
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0)
+        throw fail(ec ? ec.message() : std::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        throw fail(S_ISREG(st.st_mode)                          ? "it is a file, not a folder"
+                   : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a folder"
+                                                                : "it is not a folder");
+    // Permission bits do not answer for root or a read-only disk: a file made and removed does.
+    std::string probe = (directory / ".write-test-XXXXXX").string();
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw fail(std::string("cannot make a file in it: ") + std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.c_str());
 }
 
 std::filesystem::path Paths::EnsureDataDir() {

@@ -24,6 +24,10 @@ public:
     static std::filesystem::path DataDir();
     // DataDir(), created if missing. Fails with std::filesystem::filesystem_error when it cannot be made.
     static std::filesystem::path EnsureDataDir();
+    // Creates `directory` if missing and proves a file can be made in it; fails with std::runtime_error
+    // naming the folder and the system's reason (a regular file or a device in the way, no permission,
+    // a read-only disk).
+    static void RequireWritable(const std::filesystem::path& directory);
 };
 
 } // namespace engine::platform

@@ -1,5 +1,6 @@
 #include "engine/ui/UiAutomation.h"
 
+#include "engine/core/AutomationScript.h"
 #include "engine/core/CameraView.h"
 #include "engine/core/InputSystem.h"
 #include "engine/ui/Canvas.h"
@@ -63,18 +64,34 @@ Vec2 UiAutomation::ScreenSize() const {
 void UiAutomation::StepFrames(int frames) {
     if (frames < 0)
         throw AutomationError(fmt::format("cannot run {} frames", frames));
-    for (int i = 0; i < frames; ++i)
+    for (int i = 0; i < frames; ++i) {
         _world.Step(_frameSeconds);
+        if (_stop && _stop())
+            throw AutomationError(_stopReason ? _stopReason() : "stopped");
+    }
 }
 
 void UiAutomation::StepSeconds(float seconds) {
-    if (!(seconds >= 0) || !std::isfinite(seconds))
-        throw AutomationError(fmt::format("cannot wait {} seconds", seconds));
     // Whole frames; the small allowance keeps 0.5 s at 1/60 s from becoming 31 frames through rounding.
-    StepFrames(int(std::ceil(seconds / _frameSeconds - 1e-4)));
+    const double frames = std::ceil(double(seconds) / _frameSeconds - 1e-4);
+    if (!(seconds >= 0) || !std::isfinite(seconds) || frames > MAX_STEP_FRAMES)
+        throw AutomationError(fmt::format("cannot wait {:g} seconds (at most {} frames of {:g} s)", seconds,
+                                          MAX_STEP_FRAMES, _frameSeconds));
+    StepFrames(int(std::max(0.0, frames)));
 }
 
 // ---- objects
+
+void UiAutomation::RequireOnScreen(Vec2 point, const PointerTarget& target, const char* action) const {
+    const Vec2 size = ScreenSize();
+    if (point.x >= 0 && point.y >= 0 && point.x < size.x && point.y < size.y)
+        return;
+    const std::string what = target.kind == PointerTarget::Kind::Screen
+                                 ? fmt::format("({:g}, {:g})", point.x, point.y)
+                                 : fmt::format("{} at ({:g}, {:g})", target.ToString(), point.x, point.y);
+    throw AutomationError(
+        fmt::format("cannot {} {}: the point is outside the {:g}x{:g} screen", action, what, size.x, size.y));
+}
 
 std::string UiAutomation::DescribeMissing(const World& world, const std::string& path) {
     std::string prefix = path;
@@ -84,10 +101,13 @@ std::string UiAutomation::DescribeMissing(const World& world, const std::string&
             break;
         prefix.resize(slash);
         if (GameObject* near = world.Find(prefix))
-            return fmt::format("no object at '{}'; nearest existing path: '{}' (children: {})", path,
-                               near->Path(), JoinNames(near->Children()));
+            return fmt::format("no object at '{}'; nearest existing path: '{}' (children: {})",
+                               AutomationScript::Shorten(path, AutomationScript::LONGEST_ECHO), near->Path(),
+                               JoinNames(near->Children()));
     }
-    return fmt::format("no object at '{}'; no part of it exists (roots: {})", path, JoinNames(world.Roots()));
+    return fmt::format("no object at '{}'; no part of it exists (roots: {})",
+                       AutomationScript::Shorten(path, AutomationScript::LONGEST_ECHO),
+                       JoinNames(world.Roots()));
 }
 
 GameObject& UiAutomation::Find(const std::string& path) const {
@@ -237,6 +257,7 @@ void UiAutomation::Tap(const PointerTarget& target) {
     if (target.kind == PointerTarget::Kind::Object)
         RequireTappable(Find(target.path));
     const Vec2 p = ScreenPointOf(target);
+    RequireOnScreen(p, target, "tap");
     InputSystem& input = _world.GetSystem<InputSystem>();
     input.FeedPointerDown(p);
     StepFrames(1);
@@ -251,6 +272,8 @@ void UiAutomation::Drag(const PointerTarget& from, const PointerTarget& to, floa
         RequireTappable(Find(from.path));
     const Vec2 a = ScreenPointOf(from);
     const Vec2 b = ScreenPointOf(to);
+    RequireOnScreen(a, from, "drag from");
+    RequireOnScreen(b, to, "drag to");
     InputSystem& input = _world.GetSystem<InputSystem>();
     input.FeedPointerDown(a);
     StepFrames(1);
@@ -266,15 +289,18 @@ void UiAutomation::Drag(const PointerTarget& from, const PointerTarget& to, floa
 void UiAutomation::Scroll(const PointerTarget& target, Vec2 delta) {
     if (target.kind == PointerTarget::Kind::Object)
         RequireTappable(Find(target.path), "scroll");
+    const Vec2 p = ScreenPointOf(target);
+    RequireOnScreen(p, target, "scroll at");
     InputSystem& input = _world.GetSystem<InputSystem>();
-    input.FeedPointerMove(ScreenPointOf(target));
+    input.FeedPointerMove(p);
     input.FeedScroll(delta);
     StepFrames(1);
 }
 
 void UiAutomation::Type(const std::string& utf8) {
     if (!_events.Selected())
-        throw AutomationError("cannot type \"" + utf8 + "\": no input field has the focus");
+        throw AutomationError("cannot type \"" + AutomationScript::Shorten(utf8) +
+                              "\": no input field has the focus");
     _world.GetSystem<InputSystem>().FeedText(utf8);
     StepFrames(1);
 }

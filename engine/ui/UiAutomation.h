@@ -17,6 +17,8 @@ class EventSystem;
 class UiAutomation : public AutomationDriver {
 public:
     static constexpr float DEFAULT_FRAME_SECONDS = 1.0f / 60.0f;
+    // The most frames one wait runs.
+    static constexpr int MAX_STEP_FRAMES = 100'000'000;
 
     // Uses the world's event system (creating it if needed).
     explicit UiAutomation(World& world, float frameSeconds = DEFAULT_FRAME_SECONDS);
@@ -29,6 +31,12 @@ public:
     Vec2 ScreenSize() const;
 
     // ---- time
+    // Each frame ends by asking `stop`; when it answers true the step throws AutomationError with
+    // `reason()` (the program stops a script this way when it is asked to quit).
+    void SetStopCheck(std::function<bool()> stop, std::function<std::string()> reason) {
+        _stop = std::move(stop);
+        _stopReason = std::move(reason);
+    }
     void StepFrames(int frames);
     // Whole frames until at least `seconds` have passed (0 runs none).
     void StepSeconds(float seconds);
@@ -53,7 +61,8 @@ public:
     // ---- AutomationDriver
     void WaitSeconds(float seconds) override { StepSeconds(seconds); }
     void WaitFrames(int frames) override { StepFrames(frames); }
-    // An object target must be visible and uncovered: a tap that a player could not make is an error.
+    // An object target must be visible and uncovered, and every point of a tap, drag or scroll on the
+    // screen: a tap that a player could not make is an error.
     void Tap(const PointerTarget& target) override;
     void Drag(const PointerTarget& from, const PointerTarget& to, float seconds) override;
     // Moves the pointer to the target and turns the wheel there for one frame; an object target must
@@ -73,11 +82,14 @@ public:
 
 private:
     void RequireTappable(const GameObject& object, const char* action = "tap") const;
+    void RequireOnScreen(Vec2 point, const PointerTarget& target, const char* action) const;
 
     World& _world;
     EventSystem& _events;
     float _frameSeconds;
     std::function<void(const std::string&)> _screenshot;
+    std::function<bool()> _stop;
+    std::function<std::string()> _stopReason;
 };
 
 } // namespace engine::ui

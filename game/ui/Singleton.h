@@ -67,6 +67,8 @@ private:
     // Compared in OnDestroy, where the handle may already read null.
     static inline const engine::Component* _registered = nullptr;
     static inline bool _applicationIsQuitting = false;
+    // The component whose creation hook is looking itself up.
+    static inline const T* _awakening = nullptr;
 
     bool _duplicate = false;
 };
@@ -102,7 +104,8 @@ template <class T> T* Singleton<T>::Instance() {
             T& created = object.AddComponent<T>();
             _instance = &created;
             _registered = &created;
-        } else {
+        } else if (found.front() != _awakening) {
+            // A component registering itself from its own creation hook is the normal start, not news.
             engine::Log::Info("[Singleton] Using instance already created: " +
                               found.front()->GetGameObject().Name());
         }
@@ -125,7 +128,11 @@ template <class T> void Singleton<T>::ResetInstance() {
 
 template <class T> void Singleton<T>::Awake() {
     _applicationIsQuitting = false;
-    if (Instance() != static_cast<T*>(this)) {
+    const T* outer = _awakening;
+    _awakening = static_cast<T*>(this);
+    T* instance = Instance();
+    _awakening = outer;
+    if (instance != static_cast<T*>(this)) {
         _duplicate = true;
         GetWorld().Destroy(&GetGameObject());
         return;

@@ -1,14 +1,22 @@
 // The edgewise program as a user runs it: scripts, the message without a display, bad input, the
 // screenshot, the exported sounds and the timing lines.
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -40,11 +48,14 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program in the test's folder with its own data folder; `environment` prefixes the
-    // command (env ...).
+    // command (env ..., ulimit ... &&).
     ProgramRun Start(const std::string& arguments, const std::string& environment = "") {
+        return StartWithoutDataDir("--data-dir '" + (dir / "data").string() + "' " + arguments, environment);
+    }
+    ProgramRun StartWithoutDataDir(const std::string& arguments, const std::string& environment = "") {
         const std::string command = "cd '" + dir.string() + "' && " + environment + " '" + EDGEWISE_PROGRAM +
-                                    "' --data-dir '" + (dir / "data").string() + "' " + arguments + " >'" +
-                                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+                                    "' " + arguments + " >'" + (dir / "out").string() + "' 2>'" +
+                                    (dir / "err").string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     }
@@ -92,8 +103,11 @@ TEST_F(ProgramTest, TheGalleryAndStartUpScriptsPass) {
         EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
         EXPECT_NE(run.out.find(": ok ("), std::string::npos) << run.out;
     }
-    // The gallery script's screenshot command wrote its picture.
-    EXPECT_EQ(PngSize(ReadFile(dir / "gallery-art-scrolled.png")), std::make_pair(1080u, 1920u));
+    // The scripts write nothing into the folder they are run from.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_TRUE(entry.path().filename() == "data" || entry.path().filename() == "out" ||
+                    entry.path().filename() == "err")
+            << entry.path();
 }
 
 TEST_F(ProgramTest, AFailedExpectationStopsTheScriptWithItsLineAndStatusOne) {
@@ -117,6 +131,7 @@ TEST_F(ProgramTest, AFailedExpectationStopsTheScriptWithItsLineAndStatusOne) {
 TEST_F(ProgramTest, BadInputIsNamedAndExitsWithTwo) {
     Write("malformed.script", "wait 2 frames\njump 3\n");
     Write("bad.json", "{\"backend_url\": \"embedded\", \"no_such_setting\": \"1\"}");
+    fs::create_directories(dir / "configs");
     struct Case {
         std::string arguments;
         std::string mentions;
@@ -132,6 +147,8 @@ TEST_F(ProgramTest, BadInputIsNamedAndExitsWithTwo) {
         {"--headless --frames 1 --set encrypted_store_salt=short", "encrypted_store_salt"},
         {"--headless --frames 1 --config bad.json", "no_such_setting"},
         {"--headless --frames 1 --config nowhere.json", "nowhere.json"},
+        {"--headless --frames 1 --config configs", "settings file configs: it is a folder, not a file"},
+        {"--headless --frames 1 --config ''", "--config: the file name is empty"},
         {"--headless --script nowhere.script", "nowhere.script"},
         {"--headless --script malformed.script", "line 2"},
     };
@@ -150,6 +167,8 @@ TEST_F(ProgramTest, HeadlessRunsStopOnTimeAndWriteTheLastFrame) {
     for (const char* line :
          {"timing: first-frame ", "timing: game-scene-first-frame not reached", "timing: peak-memory "})
         EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+    // The scene loader registers itself once; a normal start has nothing to say about it.
+    EXPECT_EQ(run.err.find("Using instance already created"), std::string::npos) << run.err;
 
     // Five seconds of game time reach the game scene; its figures are printed.
     const ProgramRun longer = Start("--headless --seconds 5.5 --size 270x480 --print-timings");
@@ -173,6 +192,251 @@ TEST_F(ProgramTest, TheWindowedLoopRunsOnADriverAskedForByName) {
     const ProgramRun withSystemAudio = Start("--frames 5", window);
     ASSERT_EQ(withSystemAudio.status, 0) << withSystemAudio.err;
     EXPECT_EQ(withSystemAudio.err.find("ALSA lib"), std::string::npos) << withSystemAudio.err;
+}
+
+TEST_F(ProgramTest, NumbersAreCheckedAgainstTheirBounds) {
+    // A flag (arguments) or a script line (script): status 2, the value quoted, what is allowed.
+    struct Case {
+        std::string arguments;
+        std::string script;
+        std::string mentions;
+    } cases[] = {
+        {"--seconds nan", "", "--seconds: 'nan' is not a number of seconds (0 < S ≤ 1000000)"},
+        {"--seconds inf", "", "--seconds: 'inf' is not a number of seconds"},
+        {"--seconds abc", "", "--seconds: 'abc' is not a number of seconds"},
+        {"--seconds 0", "", "--seconds: '0' is not a number of seconds"},
+        {"--seconds -2", "", "--seconds: '-2' is not a number of seconds"},
+        {"--seconds 0x10", "", "--seconds: '0x10' is not a number of seconds"},
+        {"--seconds 1000000.5", "", "--seconds: '1000000.5' is not a number of seconds"},
+        {"--seconds 1e300", "", "--seconds: '1e300' is not a number of seconds"},
+        {"--seconds 1" + std::string(300, '0'), "",
+         "--seconds: '1000000000000000000000000000000000000000...'"},
+        {"--frames 1e3", "", "--frames: '1e3' is not a whole number of frames (1 ≤ N ≤ 100000000)"},
+        {"--frames -5", "", "--frames: '-5' is not a whole number of frames"},
+        {"--frames 100000001", "", "--frames: '100000001' is not a whole number of frames"},
+        {"--frames 99999999999999999999999", "", "--frames: '99999999999999999999999' is not a whole number"},
+        {"--frames 1 --size 99999999999x5", "",
+         "--size: '99999999999x5' is not a size WxH (whole sides from 1 to 16384)"},
+        {"--frames 1 --size 16385x10", "", "--size: '16385x10' is not a size WxH"},
+        {"--frames 1 --size -5x10", "", "--size: '-5x10' is not a size WxH"},
+        {"", "wait 1e12", "line 1: wait: '1e12' is not a number of seconds (0 ≤ S ≤ 3600)"},
+        {"", "wait inf", "line 1: wait: 'inf' is not a number of seconds"},
+        {"", "wait 3601", "line 1: wait: '3601' is not a number of seconds"},
+        {"", "wait 1e7 frames", "line 1: wait: '1e7' is not a whole number of frames (0 ≤ N ≤ 1000000)"},
+        {"", "wait -1 frames", "line 1: wait: '-1' is not a whole number of frames"},
+        {"", "drag 1,1 2,2 1e9", "line 1: drag: '1e9' is not a number of seconds (0 < S ≤ 60)"},
+        {"", "drag 1,1 2,2 nan", "line 1: drag: 'nan' is not a number of seconds"},
+        {"", "scroll 5,5 0 inf",
+         "line 1: scroll: 'inf' is not a wheel movement in pixels (-100000 ≤ D ≤ 100000)"},
+        {"", "scroll 5,5 1e39 0", "line 1: scroll: '1e39' is not a wheel movement in pixels"},
+        {"", "tap 1e40,5",
+         "line 1: malformed screen point '1e40,5' (expected x,y, each from -1000000 to 1000000)"},
+        {"", "tap world:5,-1e7", "line 1: malformed world point 'world:5,-1e7'"},
+    };
+    for (const auto& c : cases) {
+        std::string arguments = "--headless " + c.arguments;
+        if (!c.script.empty())
+            arguments += " --script '" + Write("numbers.script", c.script + "\n").string() + "'";
+        const ProgramRun run = Start(arguments);
+        EXPECT_EQ(run.status, 2) << arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << arguments << "\n" << run.err;
+        const auto at = run.err.rfind('\n', run.err.find(c.mentions));
+        const std::string line = run.err.substr(at == std::string::npos ? 0 : at + 1);
+        EXPECT_LT(line.find('\n'), 300u) << "a long value is cut:\n" << line;
+    }
+}
+
+TEST_F(ProgramTest, AScreenshotIsWrittenWholeOrTheRunFails) {
+    fs::create_directories(dir / "shots");
+    fs::create_directories(dir / "shots.png");
+    Write("old.png", "the previous picture");
+    // The file-size limit stops the picture part-way: the write fails and the old file stays.
+    const std::string limited = "ulimit -f 20 &&";
+    struct Case {
+        std::string arguments;
+        std::string script;
+        std::string environment;
+        int status;
+        std::string mentions;
+    } cases[] = {
+        {"--frames 2 --screenshot missing/shot.png", "", "", 2,
+         "--screenshot missing/shot.png: the folder missing: No such file or directory"},
+        {"--frames 2 --screenshot /dev/full", "", "", 2,
+         "--screenshot /dev/full: it is a device, not a file"},
+        {"--frames 2 --screenshot shots", "", "", 2, "--screenshot shots: it is a folder, not a file"},
+        {"--frames 2 --screenshot ''", "", "", 2, "--screenshot: the file name is empty"},
+        {"--frames 2 --screenshot old.png", "", limited, 1, "screenshot old.png: File too large"},
+        {"", "screenshot missing/shot", "", 1,
+         "line 1 (screenshot missing/shot): cannot write the screenshot missing/shot.png"},
+        {"", "screenshot missing/shot", "", 1,
+         "screenshot missing/shot.png: the folder missing: No such file"},
+        {"", "screenshot shots.png", "", 1, "screenshot shots.png: it is a folder, not a file"},
+        {"--gallery", "wait 2 frames\nscreenshot old.png", limited, 1, "screenshot old.png: File too large"},
+        {"", "screenshot \"\"", "", 2, "line 1: screenshot needs a file name, got an empty one"},
+    };
+    for (const auto& c : cases) {
+        std::string arguments = "--headless " + c.arguments;
+        if (!c.script.empty())
+            arguments += " --script '" + Write("shot.script", c.script + "\n").string() + "'";
+        const ProgramRun run = Start(arguments, c.environment);
+        EXPECT_EQ(run.status, c.status) << arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << arguments << "\n" << run.err;
+    }
+    EXPECT_EQ(ReadFile(dir / "old.png"), "the previous picture");
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    // No half-written temporary file is left behind.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+
+    // Written whole: by the flag and by the script command, into the test's own folder.
+    Write("good.script", "wait 2 frames\nscreenshot shots/scripted\n");
+    const ProgramRun good =
+        Start("--headless --size 270x480 --script good.script --screenshot shots/last.png");
+    ASSERT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(PngSize(ReadFile(dir / "shots" / "scripted.png")), std::make_pair(270u, 480u));
+    EXPECT_EQ(PngSize(ReadFile(dir / "shots" / "last.png")), std::make_pair(270u, 480u));
+    EXPECT_EQ(fs::status(dir / "shots" / "last.png").permissions() & fs::perms::others_read,
+              fs::perms::others_read);
+}
+
+TEST_F(ProgramTest, ScriptTargetsMustBeOnTheScreenAndScriptsReadAsWritten) {
+    const std::string longText(500, 'x');
+    struct Case {
+        std::string script;
+        int status;
+        std::string mentions;
+    } cases[] = {
+        {"tap 2000,5", 1,
+         "line 1 (tap 2000,5): cannot tap (2000, 5): the point is outside the 1080x1920 screen"},
+        {"tap -1,5", 1, "cannot tap (-1, 5): the point is outside the 1080x1920 screen"},
+        {"tap 540,1920", 1, "cannot tap (540, 1920): the point is outside"},
+        {"tap world:100,0", 1, "cannot tap world (100, 0) at ("},
+        {"drag 540,960 540,-3000 0.3", 1,
+         "cannot drag to (540, -3000): the point is outside the 1080x1920 screen"},
+        {"drag 540,5000 540,960", 1, "cannot drag from (540, 5000)"},
+        {"scroll 540,2500 0 -300", 1, "cannot scroll at (540, 2500): the point is outside"},
+        {"\xEF\xBB\xBFwait 2 frames\ntap 540,960", 0, ": ok (2 commands)"},
+        {"expect-text Splash/Tagline \"" + longText + "\"", 1,
+         "line 1 (expect-text Splash/Tagline \"xxxxxxxxxx"},
+    };
+    for (const auto& c : cases) {
+        const fs::path script = Write("targets.script", c.script + "\n");
+        const ProgramRun run = Start("--headless --script '" + script.string() + "'");
+        EXPECT_EQ(run.status, c.status) << c.script << "\n" << run.err;
+        EXPECT_NE((run.status == 0 ? run.out : run.err).find(c.mentions), std::string::npos)
+            << c.script << "\n"
+            << run.out << run.err;
+    }
+    // The echoed line is cut; the message after it is whole.
+    const ProgramRun echoed =
+        Start("--headless --script '" +
+              Write("long.script", "expect-text Splash/Tagline \"" + longText + "\"\n").string() + "'");
+    const auto line = echoed.err.substr(echoed.err.find("(expect-text"));
+    EXPECT_NE(line.find("...): expected"), std::string::npos) << line;
+    EXPECT_LE(line.find("...): expected"), 101u) << line;
+    EXPECT_LT(line.find('\n'), 300u) << line;
+}
+
+// Starts the program without waiting; its output goes to the test's files.
+pid_t Spawn(const fs::path& dir, const std::string& arguments, const std::string& environment) {
+    const std::string command = "cd '" + dir.string() + "' && exec " + environment + " '" + EDGEWISE_PROGRAM +
+                                "' --data-dir '" + (dir / "data").string() + "' " + arguments + " >'" +
+                                (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// The exit status, or -1 after `seconds` (the process is then killed).
+int WaitFor(pid_t pid, double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int raw = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (waitpid(pid, &raw, WNOHANG) == pid)
+            return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &raw, 0);
+    return -1;
+}
+
+TEST_F(ProgramTest, SigintAndSigtermStopTheGameThroughItsShutdown) {
+    Write("long.script", "wait 3000\n");
+    const std::string window = "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software "
+                               "SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=dummy";
+    struct Case {
+        std::string arguments;
+        std::string environment;
+    } runs[] = {
+        {"--headless --seconds 100000", ""},
+        {"--headless --script long.script", ""},
+        {"--seconds 100000", window},
+    };
+    for (const int signal : {SIGINT, SIGTERM}) {
+        const std::string name = signal == SIGINT ? "SIGINT" : "SIGTERM";
+        for (const auto& c : runs) {
+            SCOPED_TRACE(name + " " + c.arguments);
+            fs::remove(dir / "stopped.png");
+            fs::remove(dir / "err");
+            const pid_t pid =
+                Spawn(dir, c.arguments + " --size 270x480 --screenshot stopped.png", c.environment);
+            ASSERT_GT(pid, 0);
+            // Frames are running once the settings have been logged and a moment has passed.
+            for (int i = 0; i < 600 && ReadFile(dir / "err").find("settings:") == std::string::npos; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(pid, signal);
+            EXPECT_EQ(WaitFor(pid, 60), 128 + signal);
+            const std::string err = ReadFile(dir / "err");
+            EXPECT_NE(err.find(name + " received; stopping at the end of the frame"), std::string::npos)
+                << err;
+            EXPECT_NE(err.find("shut down; the world's destruction hooks have run"), std::string::npos)
+                << err;
+            EXPECT_EQ(PngSize(ReadFile(dir / "stopped.png")).first, c.environment.empty() ? 270u : 540u);
+        }
+    }
+}
+
+TEST_F(ProgramTest, AnUnusableDataFolderIsRefusedAtStart) {
+    Write("plain-file", "x");
+    fs::create_directories(dir / "locked");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+    // Permissions do not hold back root: the program then runs as nobody.
+    const std::string unprivileged =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    struct Case {
+        std::string folder;
+        std::string environment;
+        std::string mentions;
+    } cases[] = {
+        {"plain-file", "", "the user data folder plain-file cannot be used: it is a file, not a folder"},
+        {"plain-file/sub", "", "the user data folder plain-file/sub cannot be used: Not a directory"},
+        {"/dev/null", "", "the user data folder /dev/null cannot be used: it is a device, not a folder"},
+        {"locked/data", unprivileged, "the user data folder locked/data cannot be used: Permission denied"},
+        {"locked", unprivileged,
+         "the user data folder locked cannot be used: cannot make a file in it: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run =
+            StartWithoutDataDir("--data-dir '" + c.folder + "' --headless --frames 1", c.environment);
+        EXPECT_EQ(run.status, 2) << c.folder << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.folder << "\n" << run.err;
+    }
+
+    // A log that cannot be moved aside is continued and the reason said, never overwritten.
+    fs::create_directories(dir / "data" / "edgewise.log.1" / "in-the-way");
+    Write("data/edgewise.log", "the previous run\n");
+    const ProgramRun run = Start("--headless --frames 1");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("cannot keep the previous log as"), std::string::npos) << run.err;
+    const std::string log = ReadFile(dir / "data" / "edgewise.log");
+    EXPECT_EQ(log.rfind("the previous run\n", 0), 0u) << log;
+    EXPECT_NE(log.find("settings:"), std::string::npos) << log;
 }
 
 TEST_F(ProgramTest, ExportsEveryClipAsWav) {

@@ -43,7 +43,8 @@ TEST_F(SingletonTest, FindsTheActiveComponentAmongSceneObjects) {
     auto& holder = world.CreateObject("Managers");
     auto& manager = holder.AddComponent<TestManager>();
     EXPECT_EQ(TestManager::Instance(), &manager);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[Singleton] Using instance already created: Managers"));
+    // Finding itself from its own creation hook is the normal start: nothing to log.
+    EXPECT_FALSE(log.ContainsFragment(LogLevel::Info, "Using instance already created"));
     EXPECT_EQ(world.Roots().size(), 2u) << "nothing created when one is found";
 }
 

@@ -115,16 +115,24 @@ TEST(AutomationScript, MalformedScriptsAreRefusedBeforeAnythingRuns) {
     const Case cases[] = {
         {"tap A\nfly B", 2, "unknown command 'fly'"},
         {"wait", 1, "usage: wait SECONDS | wait N frames"},
-        {"wait -1", 1, "wait needs a number that is not negative, got '-1'"},
-        {"wait 2.5 frames", 1, "frames must be a whole number, got '2.5'"},
+        {"wait -1", 1, "wait: '-1' is not a number of seconds (0 ≤ S ≤ 3600)"},
+        {"wait 1e12", 1, "wait: '1e12' is not a number of seconds (0 ≤ S ≤ 3600)"},
+        {"wait nan", 1, "wait: 'nan' is not a number of seconds (0 ≤ S ≤ 3600)"},
+        {"wait 2.5 frames", 1, "wait: '2.5' is not a whole number of frames (0 ≤ N ≤ 1000000)"},
+        {"wait 1e7 frames", 1, "wait: '1e7' is not a whole number of frames (0 ≤ N ≤ 1000000)"},
         {"wait 2 minutes", 1, "usage: wait SECONDS | wait N frames"},
         {"tap", 1, "usage: tap PATH | tap X,Y | tap world:X,Y"},
-        {"tap 1,2,3", 1, "malformed screen point '1,2,3' (expected x,y)"},
-        {"tap world:1", 1, "malformed world point 'world:1' (expected world:x,y)"},
+        {"tap 1,2,3", 1, "malformed screen point '1,2,3' (expected x,y, each from -1000000 to 1000000)"},
+        {"tap 1e9,2", 1, "malformed screen point '1e9,2' (expected x,y, each from -1000000 to 1000000)"},
+        {"tap world:1", 1,
+         "malformed world point 'world:1' (expected world:x,y, each from -1000000 to 1000000)"},
         {"drag A", 1, "usage: drag FROM TO [SECONDS]"},
-        {"drag A B 0", 1, "drag duration must be a positive number, got '0'"},
+        {"drag A B 0", 1, "drag: '0' is not a number of seconds (0 < S ≤ 60)"},
+        {"drag A B inf", 1, "drag: 'inf' is not a number of seconds (0 < S ≤ 60)"},
         {"scroll A 0", 1, "usage: scroll TARGET DX DY"},
-        {"scroll A 0 up", 1, "scroll needs two numbers, got '0' 'up'"},
+        {"scroll A 0 up", 1, "scroll: 'up' is not a wheel movement in pixels (-100000 ≤ D ≤ 100000)"},
+        {"scroll A 1e6 0", 1, "scroll: '1e6' is not a wheel movement in pixels (-100000 ≤ D ≤ 100000)"},
+        {"screenshot \"\"", 1, "screenshot needs a file name, got an empty one"},
         {"key Enter", 1, "unknown key 'Enter' (Backspace Delete Left Right Home End Return Escape Tab)"},
         {"expect-text A", 1, "usage: expect-text PATH \"TEXT\""},
         {"\n\ntype \"open", 3, "unterminated quote"},
@@ -153,4 +161,22 @@ TEST(AutomationScript, TargetsAndTokens) {
     RecordingDriver driver;
     ASSERT_TRUE(AutomationScript::Run("tap \"1,2\"", driver).ok);
     EXPECT_EQ(driver.calls.back(), "tap '1,2'");
+}
+
+TEST(AutomationScript, AByteOrderMarkIsSkippedAndLongLinesAreEchoedCut) {
+    RecordingDriver driver;
+    ASSERT_TRUE(AutomationScript::Run("\xEF\xBB\xBFtap A\n", driver).ok);
+    EXPECT_EQ(driver.calls, (std::vector<std::string>{"tap 'A'"}));
+
+    driver.visible = false;
+    // "é" is two bytes: the cut never splits it.
+    const std::string path = "A/" + std::string(300, 'x') + "é";
+    const auto result = AutomationScript::Run("expect-visible " + path, driver);
+    ASSERT_FALSE(result.ok);
+    const std::string echoed = result.ToString();
+    EXPECT_NE(echoed.find("(expect-visible A/xxx"), std::string::npos) << echoed;
+    EXPECT_NE(echoed.find("...): "), std::string::npos) << echoed;
+    EXPECT_LT(echoed.find("...): "), AutomationScript::LONGEST_ECHO + 20) << echoed;
+    EXPECT_EQ(AutomationScript::Shorten("ab\xC3\xA9", 3), "ab...");
+    EXPECT_EQ(AutomationScript::Shorten("abc", 3), "abc");
 }

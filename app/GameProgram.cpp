@@ -1,6 +1,5 @@
 #include "app/GameProgram.h"
 
-#include "app/GameSoundClips.h"
 #include "app/ScreenshotFile.h"
 #include "app/ScriptDriver.h"
 #include "app/StderrCapture.h"
@@ -18,6 +17,7 @@
 #include "engine/render/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiAutomation.h"
+#include "game/profile/GameSounds.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 
 #include <SDL.h>
@@ -348,8 +348,8 @@ bool GameProgram::WriteScreenshot(const std::string& file) {
 
 int GameProgram::ExportSounds() {
     try {
-        for (const auto& [name, file] : GameSoundClips::ExportWav(_options.exportSoundsDir)) {
-            const auto& clip = GameSoundClips::All().at(name);
+        for (const auto& [name, file] : GameSounds::ExportWav(_options.exportSoundsDir)) {
+            const auto& clip = GameSounds::Load()->Clips().at(name);
             std::cout << fmt::format("{}: {:.2f} s, peak {:.3f}, rms {:.3f}\n", file.string(), clip->Length(),
                                      clip->Peak(), clip->Rms());
         }

@@ -1,6 +1,5 @@
 #include "app/scenes/GalleryBuilder.h"
 
-#include "app/GameSoundClips.h"
 #include "app/scenes/GalleryController.h"
 #include "app/scenes/GalleryWindow.h"
 #include "app/scenes/SceneColors.h"
@@ -17,6 +16,8 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/profile/ButtonClickSound.h"
+#include "game/profile/GameSounds.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 #include "game/ui/PopupBuilders.h"
 #include "game/ui/WidgetBuilders.h"
@@ -229,16 +230,25 @@ void BuildWidgetsPage(GameObject& page, GalleryController::Parts& parts) {
         &Text(popups, "Answer", "Open a popup", 48, {900, 70}, {0, -840}, SceneColors::SOFT_TEXT);
 }
 
+// The game's clips by name; none when the sound table cannot be read (the log says why).
+std::map<std::string, platform::AudioClipPtr> Clips() {
+    const auto sounds = GameSounds::Load();
+    return sounds ? sounds->Clips() : std::map<std::string, platform::AudioClipPtr>{};
+}
+
 void BuildArtAndSoundPage(GameObject& page, GalleryController::Parts& parts) {
     GameObject& sounds = wb::BuildStretched(page, "Sounds").GetGameObject();
     int i = 0;
-    for (const auto& [name, clip] : GameSoundClips::All()) {
+    for (const auto& [name, clip] : Clips()) {
         (void)clip;
         const int column = i % 3, row = i / 3;
         const Vec2 at{-340.0f + 340.0f * column, 630.0f - 120.0f * row};
-        const bool music = name == GameSoundClips::MUSIC_CLIP;
-        parts.soundButtons[name] = &Button(sounds, name, music ? "Music (loop)" : name, {320, 104}, at,
-                                           music ? "ButtonSecondary" : "ButtonPrimary");
+        const bool music = name == GameSounds::MUSIC_CLIP;
+        auto& button = Button(sounds, name, music ? "Music (loop)" : name, {320, 104}, at,
+                              music ? "ButtonSecondary" : "ButtonPrimary");
+        // It plays its own clip, without the click over it.
+        button.GetComponent<ButtonClickSound>()->SetEnabled(false);
+        parts.soundButtons[name] = &button;
         ++i;
     }
     const float soundsBottom = 630.0f - 120.0f * static_cast<float>((i + 2) / 3 - 1);
@@ -345,7 +355,7 @@ void GalleryBuilder::Build(World& world) {
     parts.music = &music;
     auto& controller = controllerObject.AddComponent<GalleryController>();
     controller.SetParts(parts);
-    controller.SetClips(GameSoundClips::All());
+    controller.SetClips(Clips());
 }
 
 } // namespace game

@@ -1,10 +1,10 @@
 #include "app/scenes/GalleryController.h"
 
-#include "app/GameSoundClips.h"
 #include "app/scenes/GalleryWindow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioMixer.h"
+#include "game/profile/GameSounds.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/Message.h"
 #include "game/ui/OKPopupWindow.h"
@@ -166,7 +166,7 @@ void GalleryController::PlayClip(const std::string& name) {
         return;
     }
     auto* label = _playedLabel.Get();
-    if (name == GameSoundClips::MUSIC_CLIP) {
+    if (name == GameSounds::MUSIC_CLIP) {
         engine::platform::AudioSource* music = _music.Get();
         if (!music)
             return;

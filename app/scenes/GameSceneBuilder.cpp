@@ -1,11 +1,10 @@
 #include "app/scenes/GameSceneBuilder.h"
 
-#include "app/GameSoundClips.h"
+#include "app/scenes/ManagersBuilder.h"
 #include "app/scenes/SceneColors.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
-#include "game/match/MatchServices.h"
 #include "game/ui/CameraSizeController.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 #include "game/ui/WidgetBuilders.h"
@@ -14,25 +13,9 @@ namespace game {
 
 using namespace engine;
 
-namespace {
-
-// The match plays the clips synthesised from the sound table.
-void WireSounds() {
-    auto& services = MatchServices::Get();
-    if (services.getSound)
-        return;
-    services.getSound = [](Enums::SoundType type) -> platform::AudioClipPtr {
-        const auto& clips = GameSoundClips::All();
-        const auto found = clips.find(std::string(Enums::GetEnumName(type)));
-        return found == clips.end() ? nullptr : found->second;
-    };
-}
-
-} // namespace
-
 void GameSceneBuilder::Build(World& world) {
     World::CreationBatch batch(world);
-    WireSounds();
+    ManagersBuilder::Build(world);
 
     auto& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetPosition({0, 0, -10});

@@ -4,6 +4,7 @@
 #include "app/scenes/GameSceneBuilder.h"
 #include "app/scenes/StartSceneBuilder.h"
 #include "engine/core/World.h"
+#include "game/profile/ButtonClickSound.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ void Scenes::RegisterAll(engine::World& world, BuildHook beforeBuild) {
             if (beforeBuild)
                 beforeBuild(index);
             build(w);
+            // Every control of the scene clicks, whoever built it.
+            ButtonClickSound::AttachToScene(w);
         };
     };
     world.RegisterScene(START, "Start", wrap(START, &StartSceneBuilder::Build));

@@ -14,6 +14,7 @@ void Button::RemoveAllListeners() {
 bool Button::Press() {
     if (!IsInteractable())
         return false;
+    _persistent.Invoke();
     OnClick.Invoke();
     return true;
 }

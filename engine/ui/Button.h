@@ -1,7 +1,8 @@
 #pragma once
 // A pressable button. A click (press and release on it) raises OnClick while the button is
 // interactable. Listeners added with AddListener live as long as the button (or until
-// RemoveAllListeners); Subscribe on OnClick gives an RAII subscription instead.
+// RemoveAllListeners); Subscribe on OnClick gives an RAII subscription instead. Persistent listeners
+// belong to the button's own set-up (its click sound): they run first and RemoveAllListeners keeps them.
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 
@@ -17,6 +18,10 @@ public:
     // Drops every listener, the ones subscribed on OnClick included.
     void RemoveAllListeners();
     size_t ListenerCount() const { return OnClick.SubscriberCount(); }
+    [[nodiscard]] Subscription SubscribePersistent(std::function<void()> listener) {
+        return _persistent.Subscribe(std::move(listener));
+    }
+    size_t PersistentListenerCount() const { return _persistent.SubscriberCount(); }
 
     // What a click does: raises OnClick when interactable; true when it did.
     bool Press();
@@ -25,6 +30,7 @@ public:
 
 private:
     SubscriptionBag _listeners;
+    Event<> _persistent;
 };
 
 } // namespace engine::ui

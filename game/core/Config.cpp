@@ -17,6 +17,10 @@ const std::vector<std::pair<std::string, std::string>>& Config::Defaults() {
         {"analytics_facebook_app_id", ""},
         {"analytics_gameanalytics_game_key", ""},
         {"analytics_gameanalytics_secret_key", ""},
+        {"analytics_test_mode", "false"},
+        {"analytics_facebook_enabled", "true"},
+        {"analytics_firebase_enabled", "true"},
+        {"analytics_gameanalytics_enabled", "true"},
         {"encrypted_store_password", ""},
         {"encrypted_store_salt", ""},
     };
@@ -64,6 +68,9 @@ void Config::Validate() const {
         if (v.size() != 16 || !ascii)
             throw std::runtime_error(std::string("setting '") + key + "' must be 16 ASCII characters");
     }
+    for (const char* key : {"analytics_test_mode", "analytics_facebook_enabled", "analytics_firebase_enabled",
+                            "analytics_gameanalytics_enabled"})
+        GetBool(key);
     if (Get("backend_url").empty())
         throw std::runtime_error("setting 'backend_url' must not be empty");
 }
@@ -73,6 +80,15 @@ const std::string& Config::Get(const std::string& key) const {
     if (it == _values.end())
         throw std::out_of_range("unknown setting '" + key + "'");
     return it->second;
+}
+
+bool Config::GetBool(const std::string& key) const {
+    const std::string& v = Get(key);
+    if (v == "true")
+        return true;
+    if (v == "false")
+        return false;
+    throw std::runtime_error("setting '" + key + "' must be true or false, not '" + v + "'");
 }
 
 std::string Config::ConnectivityProbeUrl(const std::string& backendBaseUrl) const {

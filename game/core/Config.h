@@ -22,6 +22,8 @@ public:
     void Validate() const;
 
     const std::string& Get(const std::string& key) const;
+    // A switch: "true" or "false"; anything else throws std::runtime_error naming the key.
+    bool GetBool(const std::string& key) const;
     // The connectivity probe: the configured address, or the backend's health address.
     std::string ConnectivityProbeUrl(const std::string& backendBaseUrl) const;
 

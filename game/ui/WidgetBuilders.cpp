@@ -8,6 +8,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
+#include "game/profile/ButtonClickSound.h"
 #include "game/ui/ScrollbarSnap.h"
 
 #include <stdexcept>
@@ -63,6 +64,7 @@ ButtonWithText& BuildTextButton(GameObject& parent, const std::string& name, con
     object.AddComponent<Button>();
     object.AddComponent<ControlGroup>();
     auto& button = object.AddComponent<ButtonWithText>();
+    object.AddComponent<ButtonClickSound>();
     auto& label = BuildLabel(object, "Label", text, size.y * 0.45f, size);
     RectTransform::Ensure(label.GetGameObject()).Stretch();
     label.SetColor(Color::White());

@@ -33,7 +33,7 @@ engine::ui::RectTransform& BuildStretched(engine::GameObject& parent, const std:
 engine::ui::Label& BuildLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                               float fontSize, engine::Vec2 size, engine::Vec2 position = {});
 
-// A button with an image, a control group (for its greyed-out state) and a "Label" child.
+// A button with an image, a control group (for its greyed-out state), its click sound and a "Label" child.
 ButtonWithText& BuildTextButton(engine::GameObject& parent, const std::string& name, const std::string& text,
                                 engine::Vec2 size, engine::Vec2 position = {},
                                 const std::string& sprite = "ButtonPrimary");

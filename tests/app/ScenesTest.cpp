@@ -2,7 +2,6 @@
 // board's layout and a match played on it by taps, and the gallery's sounds and art.
 #include "app/scenes/Scenes.h"
 
-#include "app/GameSoundClips.h"
 #include "app/scenes/GalleryBuilder.h"
 #include "app/scenes/GalleryController.h"
 #include "app/scenes/GameSceneBuilder.h"
@@ -17,6 +16,7 @@
 #include "game/core/BoardNotation.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
+#include "game/profile/GameSounds.h"
 #include "game/ui/SceneLoader.h"
 #include "tests/ui/ShellTest.h"
 
@@ -141,8 +141,9 @@ TEST_F(AppScenes, EverySoundButtonPlaysItsClipInItsGroup) {
     device.ClearHistory();
     LoadScene(Scenes::GALLERY);
     Tap("Gallery/Tabs/ArtAndSound");
+    device.ClearHistory(); // the tab's own click
     std::vector<std::string> expected;
-    for (const auto& [name, clip] : GameSoundClips::All()) {
+    for (const auto& [name, clip] : GameSounds::Load()->Clips()) {
         (void)clip;
         Tap("Gallery/ArtAndSound/Sounds/" + name);
         expected.push_back(name);
@@ -151,7 +152,7 @@ TEST_F(AppScenes, EverySoundButtonPlaysItsClipInItsGroup) {
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& played = device.History()[i];
         EXPECT_EQ(played.clip, expected[i]);
-        const bool music = expected[i] == GameSoundClips::MUSIC_CLIP;
+        const bool music = expected[i] == GameSounds::MUSIC_CLIP;
         EXPECT_EQ(played.group, music ? engine::platform::AudioMixer::MUSIC_GROUP
                                       : engine::platform::AudioMixer::SOUNDS_GROUP);
         EXPECT_EQ(played.loop, music) << played.clip;

@@ -1,15 +1,30 @@
 #pragma once
 // The fixture of the app-shell tests: the headless harness with every singleton class put back to
-// unregistered before and after each test (their static state outlives worlds).
+// unregistered before and after each test (their static state outlives worlds), and the user data
+// folder in a temporary folder of the test's own, so what the game stores never lands in the real one.
 #include "engine/core/World.h"
+#include "engine/platform/Paths.h"
 #include "game/ui/Singleton.h"
+#include "tests/engine/platform/TempDir.h"
 #include "tests/support/Harness.h"
 
 #include <functional>
 
 namespace game::testing {
 
-class ShellTest : public engine::test::HarnessTest {
+// The data folder of one test; a base of the fixture so it outlives the harness's world, whose
+// destruction hooks may still store something.
+class TestDataDir {
+protected:
+    TestDataDir() { engine::platform::Paths::SetDataDir(_dataDir.Path()); }
+    ~TestDataDir() { engine::platform::Paths::SetDataDir({}); }
+    const std::filesystem::path& DataDir() const { return _dataDir.Path(); }
+
+private:
+    engine::platform::testing::TempDir _dataDir;
+};
+
+class ShellTest : public TestDataDir, public engine::test::HarnessTest {
 protected:
     ShellTest() { SingletonRegistry::ResetAll(); }
     ~ShellTest() override { SingletonRegistry::ResetAll(); }

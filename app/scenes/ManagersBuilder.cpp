@@ -1,0 +1,77 @@
+#include "app/scenes/ManagersBuilder.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/AudioMixer.h"
+#include "engine/platform/AudioSource.h"
+#include "game/match/MatchServices.h"
+#include "game/profile/SoundsManager.h"
+#include "game/services/AdsManager.h"
+#include "game/services/CrashlyticsInit.h"
+#include "game/services/EventsManager.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::platform::AudioMixer;
+using engine::platform::AudioSource;
+
+namespace {
+AudioSource& Source(GameObject& parent, const char* name, const char* group) {
+    auto& source = parent.GetWorld().CreateObject(name, &parent).AddComponent<AudioSource>();
+    source.group = group;
+    return source;
+}
+// The match's sounds and analytics go through these managers.
+void WireMatchServices() {
+    using AnalyticsEvents::EventsManager;
+    MatchServices& services = MatchServices::Get();
+    services.getSound = [](Enums::SoundType type) -> engine::platform::AudioClipPtr {
+        SoundsManager* sounds = SoundsManager::Instance();
+        return sounds ? sounds->GetSound(type) : nullptr;
+    };
+    services.playWinSound = [] {
+        if (SoundsManager* sounds = SoundsManager::Instance())
+            sounds->PlayWinSound();
+    };
+    services.playLostSound = [] {
+        if (SoundsManager* sounds = SoundsManager::Instance())
+            sounds->PlayLostSound();
+    };
+    services.sendStartGameWithBotEvent = &EventsManager::SendStartGameWithBotEvent;
+    services.sendPlayGameInSessionEvent = &EventsManager::SendPlayGameInSessionEvent;
+    services.sendArrowClickEvent = &EventsManager::SendArrowClickEvent;
+    services.sendCorrectEmptyFieldClickEvent = &EventsManager::SendCorrectEmptyFieldClickEvent;
+    services.sendIncorrectEmptyFieldClickEvent = &EventsManager::SendIncorrectEmptyFieldClickEvent;
+    services.sendTurnSkippedInRankingMatchEvent = &EventsManager::SendTurnSkippedInRankingMatchEvent;
+    services.sendWinInPvPModeEvent = &EventsManager::SendWinInPvPModeEvent;
+    services.sendWinInPvEModeEvent = &EventsManager::SendWinInPvEModeEvent;
+    services.sendLostInPvEModeEvent = &EventsManager::SendLostInPvEModeEvent;
+    services.sendDrawInPvEModeEvent = &EventsManager::SendDrawInPvEModeEvent;
+    services.sendWinInCampaignModeEvent = &EventsManager::SendWinInCampaignModeEvent;
+    services.sendLostInCampaignModeEvent = &EventsManager::SendLostInCampaignModeEvent;
+    services.sendDrawInCampaignModeEvent = &EventsManager::SendDrawInCampaignModeEvent;
+    services.sendPlayGameEvent = &EventsManager::SendPlayGameEvent;
+    services.sendRankingGameFinishedEvent = &EventsManager::SendRankingGameFinishedEvent;
+}
+
+} // namespace
+
+void ManagersBuilder::Build(engine::World& world) {
+    engine::World::CreationBatch batch(world);
+
+    GameObject& soundsObject = world.CreateObject("SoundsManager");
+    auto& sounds = soundsObject.AddComponent<SoundsManager>();
+    sounds.SetMasterMixer(&AudioMixer::Master());
+    sounds.SetUIAudio(&Source(soundsObject, "UIAudio", AudioMixer::SOUNDS_GROUP));
+    sounds.SetGameInteractionAudio(&Source(soundsObject, "GameInteractionAudio", AudioMixer::SOUNDS_GROUP));
+    sounds.SetGameSoundsAudio(&Source(soundsObject, "GameSoundsAudio", AudioMixer::SOUNDS_GROUP));
+    sounds.SetMusicAudio(&Source(soundsObject, "MusicAudio", AudioMixer::MUSIC_GROUP));
+
+    world.CreateObject("AdsManager").AddComponent<AdsManager>();
+    world.CreateObject("CrashlyticsInit").AddComponent<CrashlyticsInit>();
+
+    WireMatchServices();
+    AnalyticsEvents::EventsManager::InitializeAnalyticsEvents();
+}
+
+} // namespace game

@@ -1,0 +1,71 @@
+#include "game/profile/ButtonClickSound.h"
+
+#include "engine/core/Handle.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/profile/SoundsManager.h"
+
+namespace game {
+
+using engine::platform::AudioClipPtr;
+
+namespace {
+bool IsControl(const engine::GameObject& object) {
+    return object.GetComponent<engine::ui::Button>() || object.GetComponent<engine::ui::Toggle>();
+}
+
+AudioClipPtr GameSound(Enums::SoundType type) {
+    SoundsManager* sounds = SoundsManager::Instance();
+    return sounds ? sounds->GetSound(type) : nullptr;
+}
+} // namespace
+
+int ButtonClickSound::AttachToTree(engine::GameObject& root) {
+    int added = 0;
+    if (IsControl(root) && !root.GetComponent<ButtonClickSound>()) {
+        root.AddComponent<ButtonClickSound>();
+        ++added;
+    }
+    for (engine::GameObject* child : root.Children())
+        added += AttachToTree(*child);
+    return added;
+}
+
+int ButtonClickSound::AttachToScene(engine::World& world) {
+    int added = 0;
+    for (engine::GameObject* root : world.Roots())
+        added += AttachToTree(*root);
+    return added;
+}
+
+AudioClipPtr ButtonClickSound::Positive() const {
+    return PositiveClickSound ? PositiveClickSound : GameSound(Enums::SoundType::PositiveClick1);
+}
+
+AudioClipPtr ButtonClickSound::Negative() const {
+    return NegatvieClickSound ? NegatvieClickSound : GameSound(Enums::SoundType::NegativeClick);
+}
+
+void ButtonClickSound::Start() {
+    engine::Handle<ButtonClickSound> self(this);
+    if (auto* button = GetComponent<engine::ui::Button>())
+        _hooks += button->SubscribePersistent([self] {
+            if (self)
+                self->PlayButtonClick();
+        });
+    if (auto* toggle = GetComponent<engine::ui::Toggle>())
+        _hooks += toggle->OnValueChanged.Subscribe([self](bool) {
+            if (self)
+                self->PlayButtonClick();
+        });
+}
+
+void ButtonClickSound::PlayButtonClick() {
+    if (!IsActiveAndEnabled())
+        return;
+    if (SoundsManager* sounds = SoundsManager::Instance())
+        sounds->PlayButtonClickSound(Positive());
+}
+
+} // namespace game

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/match/Arrow.h"
+#include "game/match/Field.h"
 #include "game/profile/SoundsManager.h"
 
 namespace game {
@@ -12,7 +14,8 @@ using engine::platform::AudioClipPtr;
 
 namespace {
 bool IsControl(const engine::GameObject& object) {
-    return object.GetComponent<engine::ui::Button>() || object.GetComponent<engine::ui::Toggle>();
+    return object.GetComponent<engine::ui::Button>() || object.GetComponent<engine::ui::Toggle>() ||
+           object.GetComponent<Arrow>() || object.GetComponent<Field>();
 }
 
 AudioClipPtr GameSound(Enums::SoundType type) {
@@ -59,6 +62,16 @@ void ButtonClickSound::Start() {
             if (self)
                 self->PlayButtonClick();
         });
+    if (auto* arrow = GetComponent<Arrow>())
+        _hooks += arrow->OnArrowClicked.Subscribe([self] {
+            if (self)
+                self->PlayMoveClick(true);
+        });
+    if (auto* field = GetComponent<Field>())
+        _hooks += field->OnFieldClicked.Subscribe([self](bool isCorrectMove) {
+            if (self)
+                self->PlayMoveClick(isCorrectMove);
+        });
 }
 
 void ButtonClickSound::PlayButtonClick() {
@@ -66,6 +79,17 @@ void ButtonClickSound::PlayButtonClick() {
         return;
     if (SoundsManager* sounds = SoundsManager::Instance())
         sounds->PlayButtonClickSound(Positive());
+}
+
+} // namespace game
+
+namespace game {
+
+void ButtonClickSound::PlayMoveClick(bool isCorrectMove) {
+    if (!IsActiveAndEnabled())
+        return;
+    if (SoundsManager* sounds = SoundsManager::Instance())
+        sounds->PlayMoveClickSound(isCorrectMove ? Positive() : Negative());
 }
 
 } // namespace game

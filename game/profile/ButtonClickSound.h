@@ -1,6 +1,8 @@
 #pragma once
 // Gives the control on its object its click sound. When the scene starts it hooks what it finds there:
-// a button's click and a toggle's change (either way) play the positive click on the interface source.
+// a button's click and a toggle's change (either way) play the positive click on the interface source;
+// an arrow's click plays the positive click and a cell's click the positive one when the move is
+// correct, else the negative one, on the board's source.
 // The button's hook is one of its persistent listeners, so a screen that re-registers the button's
 // action keeps the sound.
 //
@@ -25,7 +27,7 @@ public:
     engine::platform::AudioClipPtr NegatvieClickSound;
 
     // Adds a ButtonClickSound to `root` and every object below it (inactive ones too) that has a button
-    // or a toggle and no ButtonClickSound yet; answers how many were added.
+    // a toggle, an arrow or a cell and no ButtonClickSound yet; answers how many were added.
     static int AttachToTree(engine::GameObject& root);
     // AttachToTree on every root of the world.
     static int AttachToScene(engine::World& world);
@@ -40,6 +42,7 @@ protected:
 
 private:
     void PlayButtonClick();
+    void PlayMoveClick(bool isCorrectMove);
 
     engine::SubscriptionBag _hooks;
 };

@@ -13,8 +13,7 @@ using engine::render::SpriteRenderer;
 namespace tween = engine::tween;
 
 namespace {
-constexpr engine::Color TRANSPARENT{Constants::TRANSPARENT.r, Constants::TRANSPARENT.g,
-                                    Constants::TRANSPARENT.b, Constants::TRANSPARENT.a};
+constexpr engine::Color TRANSPARENT = Constants::TRANSPARENT;
 
 std::shared_ptr<tween::ValueTween<float>> FadeGlow(SpriteRenderer& glow, float alpha, float time) {
     auto fade = tween::ToAlpha(

@@ -4,7 +4,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/SpriteLibrary.h"
 #include "game/core/Constants.h"
 #include "game/core/Randomizer.h"
@@ -13,10 +12,10 @@
 #include "game/match/GameboardManager.h"
 #include "game/match/MatchServices.h"
 #include "game/match/Token.h"
+#include "game/profile/TokenPresetLoader.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
 namespace game {
@@ -27,17 +26,20 @@ using engine::physics::Layers;
 using Enums::GameMode;
 using Enums::TurnType;
 
-namespace {
-engine::Vec3 ToVec3(const Vector3& v) {
-    return {v.x, v.y, v.z};
-}
-} // namespace
-
 void GameManager::Awake() {
     Singleton<GameManager>::Awake();
     if (IsDuplicate())
         return;
-    _redBasicTokenSkin = LoadRedBasicTokenSkin();
+    LoadTokensPresets();
+}
+
+void GameManager::LoadTokensPresets() {
+    _availableTokens = TokenPresetLoader::LoadAll(Constants::TOKENS_PRESETS_PATH);
+    for (const TokenPreset& preset : _availableTokens)
+        if (preset.id == Constants::RED_BASIC_TOKEN_ID)
+            _redBasicTokenSkin = preset.skin;
+    if (!_redBasicTokenSkin)
+        _redBasicTokenSkin = LoadRedBasicTokenSkin();
 }
 
 void GameManager::Start() {
@@ -169,25 +171,50 @@ GameManager::Sprite GameManager::OpponentTokenSkin() const {
     return _redBasicTokenSkin ? _redBasicTokenSkin : LoadRedBasicTokenSkin();
 }
 
+std::string GameManager::CurrentTokenID() const {
+    const auto& slot = MatchServices::Get().currentTokenID;
+    std::string id = slot ? slot() : std::string();
+    return id.empty() ? std::string(Constants::YELLOW_BASIC_TOKEN_ID) : id;
+}
+
+GameManager::Sprite GameManager::PlayerTokenSkin() const {
+    const std::string id = CurrentTokenID();
+    for (const TokenPreset& preset : _availableTokens)
+        if (preset.id == id && preset.skin)
+            return preset.skin;
+    return engine::render::SpriteLibrary::LoadOrPlaceholder(Constants::RESOURCES_TOKENS_FOLDER_NAME,
+                                                            Constants::YELLOW_BASIC_TOKEN_ID, "Tokens");
+}
+
 void GameManager::InitRankingMatchOpponentTokenSkin() {
-    // Every token skin picture is named after its skin's id; the player's own is left out.
-    std::string playerSkin(Constants::YELLOW_BASIC_TOKEN_ID);
-    if (const auto& slot = MatchServices::Get().playerTokenSkin)
-        if (auto skin = slot())
-            playerSkin = skin->Name();
-    std::vector<std::string> names;
-    const auto folder = engine::platform::Resources::Root() / Constants::RESOURCES_TOKENS_FOLDER_NAME;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".svg" && entry.path().stem() != playerSkin)
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    if (names.empty()) {
-        _rankingMatchOpponentTokenSkin = _redBasicTokenSkin;
-        return;
-    }
-    _rankingMatchOpponentTokenSkin = engine::render::SpriteLibrary::LoadOrPlaceholder(
-        Constants::RESOURCES_TOKENS_FOLDER_NAME, Randomizer::GetRandomElement(names), "Tokens");
+    // Skin pictures are named after their presets' ids, so the player's own skin is left out by name.
+    const std::string playerID = CurrentTokenID();
+    std::vector<Sprite> skins;
+    for (const TokenPreset& preset : _availableTokens)
+        if (preset.skin && preset.skin->Name() != playerID)
+            skins.push_back(preset.skin);
+    _rankingMatchOpponentTokenSkin = skins.empty() ? _redBasicTokenSkin : Randomizer::GetRandomElement(skins);
+}
+
+engine::Color GameManager::GetTokenColor(const Sprite& currentToken) const {
+    for (const TokenPreset& preset : _availableTokens)
+        if (preset.skin == currentToken)
+            return preset.tokenColor;
+    return Constants::WHITE;
+}
+
+std::pair<GameManager::Sprite, engine::Color> GameManager::GetPlayerTokenData() const {
+    const Sprite skin = PlayerTokenSkin();
+    return {skin, GetTokenColor(skin)};
+}
+
+std::pair<GameManager::Sprite, engine::Color> GameManager::GetOpponentTokenData() const {
+    const Sprite skin = _rankingMatchOpponentTokenSkin ? _rankingMatchOpponentTokenSkin : _redBasicTokenSkin;
+    return {skin, GetTokenColor(skin)};
+}
+
+std::vector<TokenPreset> GameManager::GetTokensForPlayer() const {
+    return TokenPresetLoader::GetTokensForPlayer(_availableTokens);
 }
 
 // ---- connection
@@ -231,10 +258,10 @@ engine::Routine GameManager::TryFindWinner(std::function<bool()> callback) {
             if (!field || field->GetCurrentTokenOwner() != side)
                 continue;
             const engine::Vec3 origin = field->GetGameObject().Position();
-            if (HasConnectFourInRow(origin, ToVec3(Constants::VECTOR_RIGHT), straight, mask) ||
-                HasConnectFourInRow(origin, ToVec3(Constants::VECTOR_UP), straight, mask) ||
-                HasConnectFourInRow(origin, ToVec3(Constants::VECTOR_DIAGONAL_LEFT), diagonal, mask) ||
-                HasConnectFourInRow(origin, ToVec3(Constants::VECTOR_DIAGONAL_RIGHT), diagonal, mask)) {
+            if (HasConnectFourInRow(origin, (Constants::VECTOR_RIGHT), straight, mask) ||
+                HasConnectFourInRow(origin, (Constants::VECTOR_UP), straight, mask) ||
+                HasConnectFourInRow(origin, (Constants::VECTOR_DIAGONAL_LEFT), diagonal, mask) ||
+                HasConnectFourInRow(origin, (Constants::VECTOR_DIAGONAL_RIGHT), diagonal, mask)) {
                 _gameOver = engine::StartRoutine(*this, OnGameOver());
                 co_return;
             }

@@ -12,11 +12,14 @@
 #include "game/core/Enums.h"
 #include "game/match/LevelInfo.h"
 #include "game/match/MatchData.h"
+#include "game/profile/TokenPreset.h"
 #include "game/ui/Singleton.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -72,8 +75,16 @@ public:
 
     // ---- token skins
     Sprite OpponentTokenSkin() const;
+    // The player's current skin (the yellow basic one while the profile names none it knows).
+    Sprite PlayerTokenSkin() const;
     // Draws the opponent's skin for the next ranked match among the skins other than the player's.
     void InitRankingMatchOpponentTokenSkin();
+    // (picture, colour) of the player's current skin and of the ranked opponent's.
+    std::pair<Sprite, engine::Color> GetPlayerTokenData() const;
+    std::pair<Sprite, engine::Color> GetOpponentTokenData() const;
+    // Every skin but the red basic one, in load order: the skins the player is offered.
+    std::vector<TokenPreset> GetTokensForPlayer() const;
+    const std::vector<TokenPreset>& AvailableTokens() const { return _availableTokens; }
     static Sprite LoadRedBasicTokenSkin();
 
     // ---- winner detection; `callback` answers whether no move is left and re-opens the board
@@ -112,6 +123,9 @@ private:
     void HandleGameOverEvents(bool hasPlayer1Won);
     void SaveWin() const;
     engine::Routine StartTutorialAfterDelay();
+    void LoadTokensPresets();
+    engine::Color GetTokenColor(const Sprite& currentToken) const;
+    std::string CurrentTokenID() const;
     void StopMatchRoutines();
 
     engine::Handle<GameboardManager> _gameboardManager;
@@ -120,6 +134,7 @@ private:
     std::vector<LevelInfo> _levelsInfo;
     Sprite _redBasicTokenSkin;
     Sprite _rankingMatchOpponentTokenSkin;
+    std::vector<TokenPreset> _availableTokens;
     std::optional<LevelInfo> _currentLevelInfo;
     std::vector<engine::physics::RaycastHit2D> _hits;
     int _gamesInSession = 0;

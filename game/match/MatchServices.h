@@ -4,7 +4,6 @@
 // runs on its own and each of those parts wires its own slots where it is set up. An empty slot does
 // nothing (questions answer their neutral value).
 #include "engine/platform/AudioClip.h"
-#include "engine/render/Sprite.h"
 #include "game/core/Enums.h"
 
 #include <functional>
@@ -23,8 +22,8 @@ struct MatchServices {
     // True while the level is not yet marked completed.
     std::function<bool(int levelID)> hasCompletedLevelForFirstTime;
     std::function<bool()> shouldShowTutorial;
-    // The skin of the player's tokens; none: the yellow basic skin.
-    std::function<std::shared_ptr<const engine::render::Sprite>()> playerTokenSkin;
+    // The id of the player's current token skin; empty: the yellow basic skin.
+    std::function<std::string()> currentTokenID;
 
     // ---- sounds
     std::function<engine::platform::AudioClipPtr(Enums::SoundType)> getSound;

@@ -18,8 +18,7 @@ using engine::render::SpriteRenderer;
 namespace tween = engine::tween;
 
 namespace {
-constexpr engine::Color TRANSPARENT{Constants::TRANSPARENT.r, Constants::TRANSPARENT.g,
-                                    Constants::TRANSPARENT.b, Constants::TRANSPARENT.a};
+constexpr engine::Color TRANSPARENT = Constants::TRANSPARENT;
 }
 
 void Token::Awake() {
@@ -55,15 +54,12 @@ void Token::InitToken(Enums::TokenOwner tokenOwner) {
 }
 
 std::shared_ptr<const engine::render::Sprite> Token::GetTokenSkin(bool isPlayerToken) const {
-    if (isPlayerToken) {
-        const auto& slot = MatchServices::Get().playerTokenSkin;
-        if (auto skin = slot ? slot() : nullptr)
-            return skin;
-        return engine::render::SpriteLibrary::LoadOrPlaceholder(Constants::RESOURCES_TOKENS_FOLDER_NAME,
-                                                                Constants::YELLOW_BASIC_TOKEN_ID, "Tokens");
-    }
-    const GameManager* gameManager = GameManager::Instance();
-    return gameManager ? gameManager->OpponentTokenSkin() : GameManager::LoadRedBasicTokenSkin();
+    if (const GameManager* gameManager = GameManager::Instance())
+        return isPlayerToken ? gameManager->PlayerTokenSkin() : gameManager->OpponentTokenSkin();
+    if (!isPlayerToken)
+        return GameManager::LoadRedBasicTokenSkin();
+    return engine::render::SpriteLibrary::LoadOrPlaceholder(Constants::RESOURCES_TOKENS_FOLDER_NAME,
+                                                            Constants::YELLOW_BASIC_TOKEN_ID, "Tokens");
 }
 
 void Token::InitForCampaign(Enums::TokenOwner tokenOwner, Field& field) {

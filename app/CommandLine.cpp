@@ -112,6 +112,9 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         ->check(NotEmpty("folder name"));
     app.add_option("--config", o.configFile, "Settings file (default config/edgewise.json)")
         ->check(NotEmpty("file name"));
+    app.add_option("--assets", o.assetsDir,
+                   "Assets folder (default: the one installed or built with the program)")
+        ->check(NotEmpty("folder name"));
     std::vector<std::string> sets;
     app.add_option("--set", sets, "Override a setting: --set key=value (repeatable)")
         ->check(CLI::Validator(

@@ -8,6 +8,7 @@
 #include "app/scenes/Scenes.h"
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgramFolders.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioDevice.h"
@@ -38,12 +39,6 @@ void Complain(const std::string& message) {
     std::cerr << "edgewise: " << message << "\n";
 }
 
-std::filesystem::path ExecutableDir() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path();
-}
-
 } // namespace
 
 GameProgram::GameProgram(LaunchOptions options) : _options(std::move(options)) {}
@@ -53,17 +48,11 @@ GameProgram::~GameProgram() {
 }
 
 std::optional<std::filesystem::path> GameProgram::DefaultConfigFile() {
-    const std::filesystem::path relative = std::filesystem::path("config") / "edgewise.json";
+    const std::filesystem::path name = "edgewise.json";
     std::vector<std::filesystem::path> candidates;
-#ifdef EDGEWISE_SOURCE_DIR
-    candidates.push_back(std::filesystem::path(EDGEWISE_SOURCE_DIR) / relative);
-#endif
-    const auto exeDir = ExecutableDir();
-    if (!exeDir.empty()) {
-        candidates.push_back(exeDir.parent_path() / relative);
-        candidates.push_back(exeDir.parent_path().parent_path() / relative);
-    }
-    candidates.push_back(relative);
+    if (const auto shipped = engine::ProgramFolders::Find("config"))
+        candidates.push_back(*shipped / name);
+    candidates.push_back(std::filesystem::path("config") / name);
     for (const auto& c : candidates) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(c, ec))
@@ -73,6 +62,8 @@ std::optional<std::filesystem::path> GameProgram::DefaultConfigFile() {
 }
 
 int GameProgram::Run() {
+    if (int status = SelectAssets(); status != EXIT_OK)
+        return status;
     if (!_options.exportSoundsDir.empty())
         return ExportSounds();
     if (_options.headless && _options.script.empty() && !_options.seconds && !_options.frames) {
@@ -95,6 +86,24 @@ int GameProgram::Run() {
         Shutdown();
         return EXIT_FAILED;
     }
+}
+
+int GameProgram::SelectAssets() {
+    std::error_code ec;
+    if (!_options.assetsDir.empty()) {
+        if (!std::filesystem::is_directory(_options.assetsDir, ec)) {
+            Complain("--assets " + _options.assetsDir + " is not a folder");
+            return EXIT_BAD_INPUT;
+        }
+        engine::ProgramFolders::SetAssets(_options.assetsDir);
+        return EXIT_OK;
+    }
+    if (!std::filesystem::is_directory(engine::ProgramFolders::Assets(), ec)) {
+        Complain(
+            "no assets folder: share/edgewise/assets was not found beside the program; use --assets DIR");
+        return EXIT_BAD_INPUT;
+    }
+    return EXIT_OK;
 }
 
 int GameProgram::Prepare() {
@@ -130,6 +139,7 @@ int GameProgram::Prepare() {
         Complain(fmt::format("settings file {}: it is a folder, not a file", file));
         return EXIT_BAD_INPUT;
     }
+    _configFile = std::filesystem::absolute(file);
     try {
         _config.LoadFile(file);
         for (const auto& [key, value] : _options.settings)
@@ -180,6 +190,7 @@ int GameProgram::OpenOutput() {
                                 Config::IsSecret(key) ? (v.empty() ? "(empty)" : "(set)") : v);
     }
     Log::Info("settings: {}", settings);
+    Log::Info("assets {}, settings file {}", engine::ProgramFolders::Assets().string(), _configFile.string());
     if (Windowed()) {
         std::string why;
         // Without a sound card the audio libraries print pages of their own; one warning says it.

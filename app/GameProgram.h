@@ -48,11 +48,13 @@ public:
 
     int Run();
 
-    // The settings file used when --config is not given: config/edgewise.json of the source tree the
-    // program was built from, or beside the program (bin/../config, bin/../../config).
+    // The settings file used when --config is not given: config/edgewise.json of the shipped config
+    // folder (engine::ProgramFolders: installed, or the source tree of the build), else in the working
+    // folder.
     static std::optional<std::filesystem::path> DefaultConfigFile();
 
 private:
+    int SelectAssets();
     int Prepare();
     int OpenOutput();
     void StartWorld();
@@ -71,6 +73,7 @@ private:
 
     LaunchOptions _options;
     Config _config;
+    std::filesystem::path _configFile;
     std::unique_ptr<engine::render::Renderer> _renderer;
     std::unique_ptr<engine::World> _world;
     SdlInputBridge _input;

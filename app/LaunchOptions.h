@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::string screenshot;        // the last frame as PNG when the program stops
     std::string dataDir;           // empty: the default user data folder
     std::string configFile;        // empty: config/edgewise.json found beside the program
+    std::string assetsDir;         // empty: the assets folder found beside the program
     std::vector<std::pair<std::string, std::string>> settings; // --set key=value, in order
     std::string script;                                        // an automation script to run
     bool gallery = false;

@@ -1,6 +1,7 @@
 #include "engine/platform/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProgramFolders.h"
 
 #include <algorithm>
 #include <fstream>
@@ -9,11 +10,6 @@
 
 namespace engine::platform {
 namespace {
-
-std::filesystem::path& RootOverride() {
-    static std::filesystem::path root;
-    return root;
-}
 
 std::map<std::type_index, std::shared_ptr<void>>& Loaders() {
     static std::map<std::type_index, std::shared_ptr<void>> loaders;
@@ -28,11 +24,11 @@ bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& ro
 } // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) {
-    RootOverride() = root.empty() ? root : std::filesystem::absolute(root);
+    ProgramFolders::SetAssets(root);
 }
 
 std::filesystem::path Resources::Root() {
-    return RootOverride().empty() ? std::filesystem::path(EDGEWISE_ASSETS_DIR) : RootOverride();
+    return ProgramFolders::Assets();
 }
 
 void Resources::StoreLoader(std::type_index type, std::shared_ptr<void> loader) {

@@ -28,7 +28,8 @@ public:
 
     Resources() = delete;
 
-    // The assets folder; EDGEWISE_ASSETS_DIR until set. An empty path returns to that default.
+    // The assets folder (ProgramFolders::Assets): found beside the program until set. An empty path
+    // returns to the one found.
     static void SetRoot(const std::filesystem::path& root);
     static std::filesystem::path Root();
 

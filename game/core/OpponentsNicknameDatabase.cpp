@@ -1,5 +1,6 @@
 #include "game/core/OpponentsNicknameDatabase.h"
 
+#include "engine/core/ProgramFolders.h"
 #include "game/core/Randomizer.h"
 
 #include <algorithm>
@@ -78,11 +79,7 @@ std::vector<std::string> ReadPool(const std::filesystem::path& path) {
 } // namespace
 
 std::filesystem::path OpponentsNicknameDatabase::GetDefaultPath() {
-#ifdef EDGEWISE_ASSETS_DIR
-    return std::filesystem::path(EDGEWISE_ASSETS_DIR) / FILE_NAME;
-#else
-    throw std::runtime_error("Opponent nicknames: no assets folder was built in; call Load(path) first");
-#endif
+    return engine::ProgramFolders::Assets() / FILE_NAME;
 }
 
 void OpponentsNicknameDatabase::Load(const std::filesystem::path& path) {

@@ -48,8 +48,11 @@ std::vector<std::string> Violations(const Rule& rule) {
 
 TEST(IncludeLayersTest, EachLayerIncludesOnlyTheLayersBelowIt) {
     const std::vector<Rule> rules{
-        // The rules stay plain C++: of the engine only its dependency-free value types.
-        {"game/core", {"engine/", "game/", "app/"}, {"engine/core/Math.h", "game/core/"}},
+        // The rules stay plain C++: of the engine only two header-only, standard-only headers (the value
+        // types and the finder of the shipped folders).
+        {"game/core",
+         {"engine/", "game/", "app/"},
+         {"engine/core/Math.h", "engine/core/ProgramFolders.h", "game/core/"}},
         {"game", {"app/"}, {}},
         {"engine", {"game/", "app/"}, {}},
         // The engine from the bottom: the scene core; physics and tweens on it; the interface model on

@@ -3,6 +3,7 @@
 // rotation), a Vec2 (a scroll position), a Vec3 (a position or a scale) or a Color.
 //
 // The start value is read when the tween starts (after its delay), unless From() set it.
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 
@@ -142,6 +143,21 @@ inline std::shared_ptr<ValueTween<float>> ToAlpha(Trackable* target, std::functi
     return ValueTween<float>::Create(
         target, [getter] { return getter().a; },
         [getter, setter](float alpha) { setter(getter().WithAlpha(alpha)); }, endAlpha, duration);
+}
+
+// Tweens a property of `owner` (a component or an object; the tween's target), read with get(owner) and
+// written with set(owner, value). Both go through a handle, so nothing touches an owner that is gone.
+// The shortcuts of the transform, the interface and the sprites are built on it.
+template <class Owner, class Get, class Set, class T>
+std::shared_ptr<ValueTween<T>> ToProperty(Owner& owner, Get get, Set set, T endValue, float duration) {
+    Handle<Owner> h(&owner);
+    return ValueTween<T>::Create(
+        &owner, [h, get] { return h ? get(*h) : T{}; },
+        [h, set](T value) {
+            if (h)
+                set(*h, value);
+        },
+        endValue, duration);
 }
 
 } // namespace engine::tween

@@ -8,49 +8,32 @@
 
 namespace engine::ui {
 
-namespace {
-
-// Getters and setters go through a handle: a tween never touches a component that is gone.
-template <class C, class T, class Get, class Set>
-std::shared_ptr<tween::ValueTween<T>> Bind(C& component, Get get, Set set, T end, float duration) {
-    Handle<C> h(&component);
-    return tween::To<T>(
-        &component, [h, get] { return h ? get(*h) : T{}; },
-        [h, set](T value) {
-            if (h)
-                set(*h, value);
-        },
-        end, duration);
-}
-
-} // namespace
-
 std::shared_ptr<tween::ValueTween<float>> Fade(ControlGroup& group, float endAlpha, float duration) {
-    return Bind(
+    return tween::ToProperty(
         group, [](ControlGroup& g) { return g.Alpha(); }, [](ControlGroup& g, float a) { g.SetAlpha(a); },
         endAlpha, duration);
 }
 
 std::shared_ptr<tween::ValueTween<float>> Fade(Graphic& graphic, float endAlpha, float duration) {
-    return Bind(
+    return tween::ToProperty(
         graphic, [](Graphic& g) { return g.GetColor().a; },
         [](Graphic& g, float a) { g.SetColor(g.GetColor().WithAlpha(a)); }, endAlpha, duration);
 }
 
 std::shared_ptr<tween::ValueTween<Color>> TweenColor(Graphic& graphic, Color end, float duration) {
-    return Bind(
+    return tween::ToProperty(
         graphic, [](Graphic& g) { return g.GetColor(); }, [](Graphic& g, Color c) { g.SetColor(c); }, end,
         duration);
 }
 
 std::shared_ptr<tween::ValueTween<Vec2>> MoveAnchored(RectTransform& rect, Vec2 end, float duration) {
-    return Bind(
+    return tween::ToProperty(
         rect, [](RectTransform& r) { return r.AnchoredPosition(); },
         [](RectTransform& r, Vec2 p) { r.SetAnchoredPosition(p); }, end, duration);
 }
 
 std::shared_ptr<tween::ValueTween<float>> MoveAnchoredX(RectTransform& rect, float end, float duration) {
-    return Bind(
+    return tween::ToProperty(
         rect, [](RectTransform& r) { return r.AnchoredPosition().x; },
         [](RectTransform& r, float x) {
             r.SetAnchoredPosition({x, r.AnchoredPosition().y});
@@ -59,7 +42,7 @@ std::shared_ptr<tween::ValueTween<float>> MoveAnchoredX(RectTransform& rect, flo
 }
 
 std::shared_ptr<tween::ValueTween<float>> MoveAnchoredY(RectTransform& rect, float end, float duration) {
-    return Bind(
+    return tween::ToProperty(
         rect, [](RectTransform& r) { return r.AnchoredPosition().y; },
         [](RectTransform& r, float y) {
             r.SetAnchoredPosition({r.AnchoredPosition().x, y});
@@ -68,7 +51,7 @@ std::shared_ptr<tween::ValueTween<float>> MoveAnchoredY(RectTransform& rect, flo
 }
 
 std::shared_ptr<tween::ValueTween<Vec3>> Scale(RectTransform& rect, Vec3 end, float duration) {
-    return Bind(
+    return tween::ToProperty(
         rect, [](RectTransform& r) { return r.GetGameObject().LocalScale(); },
         [](RectTransform& r, Vec3 s) { r.GetGameObject().SetLocalScale(s); }, end, duration);
 }
@@ -80,21 +63,21 @@ std::shared_ptr<tween::ValueTween<Vec3>> Scale(RectTransform& rect, float end, f
 
 std::shared_ptr<tween::ValueTween<Vec2>> TweenNormalizedPosition(ScrollRect& scroll, Vec2 end,
                                                                  float duration) {
-    return Bind(
+    return tween::ToProperty(
         scroll, [](ScrollRect& s) { return s.NormalizedPosition(); },
         [](ScrollRect& s, Vec2 p) { s.SetNormalizedPosition(p); }, end, duration);
 }
 
 std::shared_ptr<tween::ValueTween<float>> TweenHorizontalNormalizedPosition(ScrollRect& scroll, float end,
                                                                             float duration) {
-    return Bind(
+    return tween::ToProperty(
         scroll, [](ScrollRect& s) { return s.HorizontalNormalizedPosition(); },
         [](ScrollRect& s, float v) { s.SetHorizontalNormalizedPosition(v); }, end, duration);
 }
 
 std::shared_ptr<tween::ValueTween<float>> TweenVerticalNormalizedPosition(ScrollRect& scroll, float end,
                                                                           float duration) {
-    return Bind(
+    return tween::ToProperty(
         scroll, [](ScrollRect& s) { return s.VerticalNormalizedPosition(); },
         [](ScrollRect& s, float v) { s.SetVerticalNormalizedPosition(v); }, end, duration);
 }

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValueTween.h"
 #include "engine/ui/ControlGroup.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui/Singleton.h"
 
 #include <memory>
@@ -55,10 +56,7 @@ protected:
 
 private:
     std::shared_ptr<engine::tween::ValueTween<float>> Fade(float alpha, float duration) {
-        engine::ui::ControlGroup* group = _controlGroup;
-        auto tween = engine::tween::To<float>(
-            group, [group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, alpha,
-            duration);
+        auto tween = engine::ui::Fade(*_controlGroup, alpha, duration);
         tween->SetEase(engine::tween::Ease::InOutCubic);
         return tween;
     }

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/ValueTween.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui/ButtonExtensions.h"
 
 #include <cmath>
@@ -65,9 +65,7 @@ void HorizontalScrollSnap::ChangeCurrentPage(int pageID) {
     // One move at a time, and no leftover drag inertia pushing against it.
     StopTween();
     scroll->StopMovement();
-    _tween = engine::tween::To<float>(
-        scroll, [scroll] { return scroll->HorizontalNormalizedPosition(); },
-        [scroll](float v) { scroll->SetHorizontalNormalizedPosition(v); }, PagePosition(pageID), _animTime);
+    _tween = engine::ui::TweenHorizontalNormalizedPosition(*scroll, PagePosition(pageID), _animTime);
 }
 
 void HorizontalScrollSnap::NextPage() {

@@ -17,9 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/tween/ValueTween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
+#include "engine/ui/UiTweens.h"
 #include "game/ui/ControlGroupExtensions.h"
 #include "game/ui/Screen.h"
 
@@ -102,9 +102,7 @@ template <class T> void WindowBehaviour<T>::CloseWindow(std::function<void()> cl
 }
 
 template <class T> void WindowBehaviour<T>::Fade(float alpha, float delay, std::function<void()> onComplete) {
-    engine::ui::ControlGroup* group = controlGroup;
-    auto tween = engine::tween::To<float>(
-        group, [group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, alpha, animTime);
+    auto tween = engine::ui::Fade(*controlGroup, alpha, animTime);
     if (delay > 0)
         tween->SetDelay(delay);
     if (onComplete)

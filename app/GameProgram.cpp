@@ -285,6 +285,15 @@ int GameProgram::RunLoop() {
     return _stopSignal ? EXIT_SIGNAL_BASE + _stopSignal : EXIT_OK;
 }
 
+std::string GameProgram::StopReason() {
+    if (StopSignalled())
+        return "stopped by " + StopSignals::Name(_stopSignal) + " before the script ended";
+    if (Application::IsQuitting())
+        return Windowed() ? "the window was closed before the script ended"
+                          : "the game quit before the script ended";
+    return {};
+}
+
 bool GameProgram::StopSignalled() {
     if (_stopSignal == 0 && StopSignals::Received() != 0) {
         _stopSignal = StopSignals::Received();
@@ -307,13 +316,7 @@ int GameProgram::RunScript() {
     }
     engine::ui::UiAutomation automation(*_world, HEADLESS_FRAME_SECONDS);
     // A signal or the closed window ends the script at the end of the frame, even inside a long wait.
-    automation.SetStopCheck([this] { return StopSignalled() || Application::IsQuitting(); },
-                            [this] {
-                                return _stopSignal
-                                           ? "stopped by " + StopSignals::Name(_stopSignal) +
-                                                 " before the script ended"
-                                           : std::string("the window was closed before the script ended");
-                            });
+    automation.SetStopCheck([this] { return !StopReason().empty(); }, [this] { return StopReason(); });
     automation.SetScreenshotHook([this](const std::string& name) {
         const std::string file = std::filesystem::path(name).has_extension() ? name : name + ".png";
         if (!WriteScreenshot(file))
@@ -328,7 +331,7 @@ int GameProgram::RunScript() {
             _gameSeconds += HEADLESS_FRAME_SECONDS;
             DrawFrame(true);
         });
-    ScriptDriver driver(automation);
+    ScriptDriver driver(automation, [this] { return StopReason(); });
     const engine::AutomationResult result = script.Run(driver);
     drawEachFrame.Reset();
     if (!result.ok) {

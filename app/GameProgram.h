@@ -70,6 +70,8 @@ private:
     bool StopReached(long frames, double gameSeconds) const;
     // True once SIGINT or SIGTERM has arrived; the first time, logs it and asks the loop to quit.
     bool StopSignalled();
+    // Why a script must stop now (a signal, the closed window), or empty while it may run on.
+    std::string StopReason();
 
     LaunchOptions _options;
     Config _config;

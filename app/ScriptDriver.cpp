@@ -1,12 +1,10 @@
 #include "app/ScriptDriver.h"
 
-#include "engine/platform/Application.h"
-
 namespace game {
 
 void ScriptDriver::RequireRunning() const {
-    if (engine::platform::Application::IsQuitting())
-        throw engine::AutomationError("the window was closed before the script ended");
+    if (std::string reason = _stopReason ? _stopReason() : std::string(); !reason.empty())
+        throw engine::AutomationError(reason);
 }
 
 void ScriptDriver::WaitSeconds(float seconds) {

@@ -1,15 +1,20 @@
 #pragma once
 // The automation driver of the program's --script option: the shared interface driver (ui::UiAutomation)
-// with one addition for windowed runs: once the player closes the window, every further command fails
-// with a message saying so instead of running on in a window nobody sees.
+// with one addition: once the program must stop (the player closed the window, SIGINT or SIGTERM came),
+// every further command fails with the reason instead of running on.
 #include "engine/core/AutomationDriver.h"
 #include "engine/ui/UiAutomation.h"
+
+#include <functional>
+#include <string>
 
 namespace game {
 
 class ScriptDriver : public engine::AutomationDriver {
 public:
-    explicit ScriptDriver(engine::ui::UiAutomation& inner) : _inner(inner) {}
+    // `stopReason` answers why the script must stop, or empty while it may run on.
+    ScriptDriver(engine::ui::UiAutomation& inner, std::function<std::string()> stopReason)
+        : _inner(inner), _stopReason(std::move(stopReason)) {}
 
     void WaitSeconds(float seconds) override;
     void WaitFrames(int frames) override;
@@ -24,10 +29,11 @@ public:
     void Screenshot(const std::string& name) override;
 
 private:
-    // Throws AutomationError once the program has been asked to quit.
+    // Throws AutomationError with the reason once the program must stop.
     void RequireRunning() const;
 
     engine::ui::UiAutomation& _inner;
+    std::function<std::string()> _stopReason;
 };
 
 } // namespace game

@@ -237,6 +237,11 @@ Visibility UiAutomation::CheckTappable(const std::string& path) {
     Visibility v = CheckVisible(object);
     if (!v.visible)
         return v;
+    const Vec2 centre = ScreenPointOf(object);
+    const Vec2 size = ScreenSize();
+    if (!(centre.x >= 0 && centre.y >= 0 && centre.x < size.x && centre.y < size.y))
+        return {false, fmt::format("'{}' has its centre at ({:g}, {:g}), outside the {:g}x{:g} screen", path,
+                                   centre.x, centre.y, size.x, size.y)};
     if (GameObject* cover = CoveringObject(object))
         return {false, "'" + path + "' is covered by '" + cover->Path() + "' at its centre"};
     return v;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fmt/format.h>
 #include <map>
@@ -89,6 +90,16 @@ CLI::Validator NotEmpty(const char* what) {
         "");
 }
 
+// A seed: a whole number that fits 64 bits, no sign.
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
@@ -148,6 +159,19 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
             },
             "WxH"));
     app.add_flag("--print-timings", o.printTimings, "Print start-up timings and peak memory on stdout");
+    std::string seed;
+    auto* seedOption =
+        app.add_option(
+               "--seed", seed,
+               "Seed the game's random choices (coin tosses, nicknames, the computer's moves) so that a "
+               "run can be repeated")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return ParseSeed(text)
+                               ? std::string()
+                               : "expected a whole number from 0 to 18446744073709551615, got " + Quote(text);
+                },
+                "N"));
 
     try {
         app.parse(argc, argv);
@@ -159,6 +183,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         o.seconds = ParseSeconds(seconds);
     if (framesOption->count())
         o.frames = ParseCount(frames, MAX_FRAMES);
+    if (seedOption->count())
+        o.seed = ParseSeed(seed);
     if (!size.empty()) {
         auto wh = ParseSize(size);
         o.width = wh->first;

@@ -1,5 +1,6 @@
 #include "app/GameProgram.h"
 
+#include "app/MatchBoardText.h"
 #include "app/ScreenshotFile.h"
 #include "app/ScriptDriver.h"
 #include "app/StderrCapture.h"
@@ -9,6 +10,7 @@
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProgramFolders.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioDevice.h"
@@ -18,6 +20,7 @@
 #include "engine/render/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiAutomation.h"
+#include "game/core/Randomizer.h"
 #include "game/profile/GameSounds.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 
@@ -209,6 +212,11 @@ int GameProgram::OpenOutput() {
 }
 
 void GameProgram::StartWorld() {
+    if (_options.seed) {
+        // Both random sources: the game's own and the platform's (animation variety).
+        Randomizer::SetSeed(*_options.seed);
+        engine::Random::InitState(*_options.seed);
+    }
     _world = std::make_unique<engine::World>();
     engine::ui::EventSystem::Of(*_world);
     // Web requests complete in the game's frames, also those started before this world existed.
@@ -323,6 +331,7 @@ int GameProgram::RunScript() {
             throw engine::AutomationError("cannot write the screenshot " + file + " (see above)");
         Log::Info("screenshot {}", file);
     });
+    automation.SetBoardHook(&MatchBoardText::Read);
     // A window shows every frame the script runs, and closing it ends the script.
     engine::Subscription drawEachFrame;
     if (Windowed())

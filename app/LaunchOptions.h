@@ -1,5 +1,6 @@
 #pragma once
 // What the command line asked the program to do.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ struct LaunchOptions {
     int width = DEFAULT_HEADLESS_WIDTH; // headless output size
     int height = DEFAULT_HEADLESS_HEIGHT;
     bool printTimings = false;
+    std::optional<std::uint64_t> seed; // the game's random source seeded so, for repeatable runs
 };
 
 } // namespace game

@@ -62,4 +62,19 @@ void ScriptDriver::Screenshot(const std::string& name) {
     _inner.Screenshot(name);
 }
 
+void ScriptDriver::TapText(const std::string& text) {
+    RequireRunning();
+    _inner.TapText(text);
+}
+
+engine::Visibility ScriptDriver::CheckShown(const std::string& text) {
+    RequireRunning();
+    return _inner.CheckShown(text);
+}
+
+std::string ScriptDriver::ReadBoard() {
+    RequireRunning();
+    return _inner.ReadBoard();
+}
+
 } // namespace game

@@ -27,6 +27,9 @@ public:
     engine::Visibility CheckVisible(const std::string& path) override;
     engine::Visibility CheckTappable(const std::string& path) override;
     void Screenshot(const std::string& name) override;
+    void TapText(const std::string& text) override;
+    engine::Visibility CheckShown(const std::string& text) override;
+    std::string ReadBoard() override;
 
 private:
     // Throws AutomationError with the reason once the program must stop.

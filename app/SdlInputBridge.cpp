@@ -40,6 +40,12 @@ std::optional<KeyCode> KeyOf(SDL_Keycode key) {
         return KeyCode::Escape;
     case SDLK_TAB:
         return KeyCode::Tab;
+    case SDLK_UP:
+        return KeyCode::Up;
+    case SDLK_DOWN:
+        return KeyCode::Down;
+    case SDLK_SPACE:
+        return KeyCode::Space;
     default:
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "app/scenes/GameSceneBuilder.h"
 
+#include "app/scenes/GameScreensBuilder.h"
 #include "app/scenes/ManagersBuilder.h"
 #include "app/scenes/SceneColors.h"
 #include "engine/core/World.h"
@@ -24,14 +25,9 @@ void GameSceneBuilder::Build(World& world) {
         .AddComponent<CameraSizeController>()
         .SetBoardWidth(BOARD_WIDTH);
 
-    ui::Canvas& canvas = WidgetBuilders::BuildCanvas(world, "Canvas");
-    GameObject& canvasObject = canvas.GetGameObject();
-    canvasObject.AddComponent<InterfaceScalerRatioSetup>();
-    auto& title = WidgetBuilders::BuildLabel(canvasObject, "Title", "Edgewise", 120, {1000, 170}, {0, 760});
-    title.SetFont("DejaVu Sans Bold");
-    title.SetColor(engine::Color::FromRGBA8(255, 200, 58));
-
     BoardBuilder::Build(world);
+    // The menu first seen, the match screen, the result windows and the popups around the board.
+    GameScreensBuilder::Build(world);
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/Math.h"
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
@@ -55,6 +56,20 @@ public:
     // Visible and the top-most raycast target at its centre is the element itself (or its child).
     virtual Visibility CheckTappable(const std::string& path) = 0;
     virtual void Screenshot(const std::string& name) = 0;
+
+    // Taps the one visible, tappable button whose caption or accessible label reads `text` (markup
+    // removed); none or several is an error listing the candidates.
+    virtual void TapText(const std::string& text) {
+        throw AutomationError("this driver cannot find buttons by their text (\"" + text + "\")");
+    }
+    // Some visible element reads `text`; when none does, the reason lists what is shown.
+    virtual Visibility CheckShown(const std::string& text) {
+        return {false, "this driver cannot read what is shown (\"" + text + "\")"};
+    }
+    // The game's board as the game writes it (its hook decides the notation); an error without one.
+    virtual std::string ReadBoard() { throw AutomationError("this driver has no board to read"); }
+    // Where print commands write: standard output unless a driver says otherwise.
+    virtual void PrintLine(const std::string& line) { std::cout << line << std::endl; }
 };
 
 } // namespace engine

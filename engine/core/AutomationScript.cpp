@@ -1,5 +1,6 @@
 #include "engine/core/AutomationScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -137,6 +138,10 @@ constexpr OpName OPS[] = {
     {AutomationScript::Op::ExpectHidden, "expect-hidden"},
     {AutomationScript::Op::ExpectTappable, "expect-tappable"},
     {AutomationScript::Op::Screenshot, "screenshot"},
+    {AutomationScript::Op::TapText, "tap-text"},
+    {AutomationScript::Op::ExpectShown, "expect-shown"},
+    {AutomationScript::Op::ExpectBoard, "expect-board"},
+    {AutomationScript::Op::PrintBoard, "print-board"},
 };
 
 std::string Quoted(const std::string& s) {
@@ -215,8 +220,9 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
         ExpectCount(args, 1, 1, "key NAME");
         const auto key = ParseKeyCode(args[1].text);
         if (!key)
-            throw std::invalid_argument("unknown key '" + AutomationScript::Shorten(args[1].text) +
-                                        "' (Backspace Delete Left Right Home End Return Escape Tab)");
+            throw std::invalid_argument(
+                "unknown key '" + AutomationScript::Shorten(args[1].text) +
+                "' (Backspace Delete Left Right Up Down Home End Return Space Escape Tab)");
         cmd.key = *key;
         break;
     }
@@ -237,8 +243,52 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
             throw std::invalid_argument("screenshot needs a file name, got an empty one");
         cmd.text = args[1].text;
         break;
+    case Op::TapText:
+    case Op::ExpectShown:
+        ExpectCount(args, 1, 1, cmd.op == Op::TapText ? "tap-text \"TEXT\"" : "expect-shown \"TEXT\"");
+        if (args[1].text.empty())
+            throw std::invalid_argument(name + " needs a text that is not empty");
+        cmd.text = args[1].text;
+        break;
+    case Op::ExpectBoard:
+        ExpectCount(args, 1, 1, "expect-board BOARD");
+        cmd.expected = args[1].text;
+        break;
+    case Op::PrintBoard:
+        ExpectCount(args, 0, 0, "print-board");
+        break;
     }
     return cmd;
+}
+
+// A board text as rows under each other ("......./...Y..." -> one row a line), indented.
+std::vector<std::string> BoardRows(const std::string& board) {
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = board.find('/', start);
+        rows.push_back(board.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos)
+            return rows;
+        start = slash + 1;
+    }
+}
+
+// "expected    found" side by side, a '<' marking the rows that differ.
+std::string DescribeBoards(const std::string& expected, const std::string& found) {
+    const auto a = BoardRows(expected);
+    const auto b = BoardRows(found);
+    size_t width = 8;
+    for (const auto& row : a)
+        width = std::max(width, row.size());
+    std::string out = fmt::format("the board differs\n  {:<{}}  found\n", "expected", width);
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string& x = i < a.size() ? a[i] : std::string();
+        const std::string& y = i < b.size() ? b[i] : std::string();
+        out += fmt::format("  {:<{}}  {}{}\n", x, width, y, x == y ? "" : "   <");
+    }
+    out += "  expected " + expected + "\n  found    " + found;
+    return out;
 }
 
 void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
@@ -288,6 +338,24 @@ void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
         break;
     case Op::Screenshot:
         driver.Screenshot(cmd.text);
+        break;
+    case Op::TapText:
+        driver.TapText(cmd.text);
+        break;
+    case Op::ExpectShown: {
+        const Visibility v = driver.CheckShown(cmd.text);
+        if (!v.visible)
+            throw AutomationError(v.reason.empty() ? "nothing visible reads " + Quoted(cmd.text) : v.reason);
+        break;
+    }
+    case Op::ExpectBoard: {
+        const std::string found = driver.ReadBoard();
+        if (found != cmd.expected)
+            throw AutomationError(DescribeBoards(cmd.expected, found));
+        break;
+    }
+    case Op::PrintBoard:
+        driver.PrintLine(driver.ReadBoard());
         break;
     }
 }

@@ -19,6 +19,10 @@
 //   expect-hidden Canvas/Popup   the opposite
 //   expect-tappable Canvas/Popup/OK  visible and not covered by another element at its centre
 //   screenshot main-menu         hand a name to the screenshot hook
+//   tap-text "Two Players"       tap the one visible, tappable button with that caption or accessible label
+//   expect-shown "Player 1 Wins!"  some visible element reads that text
+//   expect-board ......./......./......./......./......./...Y...   the game's board reads so
+//   print-board                  print the game's board on standard output
 #include "engine/core/AutomationDriver.h"
 
 #include <cstddef>
@@ -75,7 +79,11 @@ public:
         ExpectVisible,
         ExpectHidden,
         ExpectTappable,
-        Screenshot
+        Screenshot,
+        TapText,
+        ExpectShown,
+        ExpectBoard,
+        PrintBoard
     };
 
     struct Command {

@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<KeyCode, std::string_view>, 9> NAMES{{
+constexpr std::array<std::pair<KeyCode, std::string_view>, 12> NAMES{{
     {KeyCode::Backspace, "Backspace"},
     {KeyCode::Delete, "Delete"},
     {KeyCode::Left, "Left"},
@@ -16,6 +16,9 @@ constexpr std::array<std::pair<KeyCode, std::string_view>, 9> NAMES{{
     {KeyCode::Return, "Return"},
     {KeyCode::Escape, "Escape"},
     {KeyCode::Tab, "Tab"},
+    {KeyCode::Up, "Up"},
+    {KeyCode::Down, "Down"},
+    {KeyCode::Space, "Space"},
 }};
 } // namespace
 

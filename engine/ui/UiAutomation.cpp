@@ -3,6 +3,8 @@
 #include "engine/core/AutomationScript.h"
 #include "engine/core/CameraView.h"
 #include "engine/core/InputSystem.h"
+#include "engine/ui/AccessibleLabel.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -263,6 +266,10 @@ void UiAutomation::Tap(const PointerTarget& target) {
         RequireTappable(Find(target.path));
     const Vec2 p = ScreenPointOf(target);
     RequireOnScreen(p, target, "tap");
+    TapAt(p);
+}
+
+void UiAutomation::TapAt(Vec2 p) {
     InputSystem& input = _world.GetSystem<InputSystem>();
     input.FeedPointerDown(p);
     StepFrames(1);
@@ -319,6 +326,142 @@ void UiAutomation::Screenshot(const std::string& name) {
     if (!_screenshot)
         throw AutomationError("no screenshot hook is set (screenshot '" + name + "')");
     _screenshot(name);
+}
+
+// ---- by what a player reads
+
+namespace {
+
+std::string QuotedText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    out += '"';
+    return out;
+}
+
+// Up to `limit` quoted texts, each once, in the order met.
+std::string ListTexts(const std::vector<std::string>& texts, size_t limit = 24) {
+    std::vector<std::string> seen;
+    std::string out;
+    for (const auto& t : texts) {
+        if (t.empty() || std::find(seen.begin(), seen.end(), t) != seen.end())
+            continue;
+        if (seen.size() == limit) {
+            out += ", ...";
+            break;
+        }
+        seen.push_back(t);
+        if (!out.empty())
+            out += ", ";
+        out += QuotedText(t);
+    }
+    return out.empty() ? "none" : out;
+}
+
+} // namespace
+
+std::string UiAutomation::CaptionOf(const GameObject& button) {
+    const Label* label = button.GetComponent<Label>();
+    if (!label)
+        label = button.GetComponentInChildren<Label>(false);
+    return label ? label->GetParsedText() : std::string();
+}
+
+std::string UiAutomation::AccessibleLabelOf(const GameObject& button) {
+    const auto* accessible = button.GetComponent<AccessibleLabel>();
+    return accessible ? accessible->Text() : std::string();
+}
+
+std::vector<GameObject*> UiAutomation::FindButtonsReading(const std::string& text) const {
+    std::vector<GameObject*> out;
+    for (Button* button : _world.FindObjectsOfType<Button>(false)) {
+        GameObject& object = button->GetGameObject();
+        if (object.IsDestroyed())
+            continue;
+        if (CaptionOf(object) == text || AccessibleLabelOf(object) == text)
+            out.push_back(&object);
+    }
+    return out;
+}
+
+Visibility UiAutomation::CheckButtonTappable(const GameObject& object) const {
+    Visibility v = CheckVisible(object);
+    if (!v.visible)
+        return v;
+    if (GameObject* cover = CoveringObject(object))
+        return {false, fmt::format("'{}' is covered by '{}' at its centre", object.Path(), cover->Path())};
+    if (const auto* button = object.GetComponent<Button>(); button && !button->IsInteractable())
+        return {false, fmt::format("'{}' does not take taps now (not interactable)", object.Path())};
+    return v;
+}
+
+void UiAutomation::TapText(const std::string& text) {
+    std::vector<GameObject*> tappable;
+    std::vector<std::string> refused;
+    for (GameObject* object : FindButtonsReading(text)) {
+        const Visibility v = CheckButtonTappable(*object);
+        if (v.visible)
+            tappable.push_back(object);
+        else
+            refused.push_back(v.reason);
+    }
+    if (tappable.size() == 1) {
+        TapAt(ScreenPointOf(*tappable.front()));
+        return;
+    }
+    if (tappable.size() > 1) {
+        std::string paths;
+        for (auto* o : tappable) {
+            if (!paths.empty())
+                paths += ", ";
+            paths += fmt::format("'{}'", o->Path());
+        }
+        throw AutomationError(fmt::format("{} buttons reading {} could be tapped: {}", tappable.size(),
+                                          QuotedText(text), paths));
+    }
+    std::vector<std::string> offered;
+    for (Button* button : _world.FindObjectsOfType<Button>(false)) {
+        const GameObject& object = button->GetGameObject();
+        if (object.IsDestroyed() || !CheckButtonTappable(object).visible)
+            continue;
+        const std::string caption = CaptionOf(object);
+        offered.push_back(caption.empty() ? AccessibleLabelOf(object) : caption);
+    }
+    std::string message = fmt::format("no visible, tappable button reads {}; buttons that can be tapped: {}",
+                                      QuotedText(text), ListTexts(offered));
+    for (const auto& why : refused)
+        message += "; " + why;
+    throw AutomationError(message);
+}
+
+Visibility UiAutomation::CheckShown(const std::string& text) {
+    std::vector<std::string> shown;
+    for (Label* label : _world.FindObjectsOfType<Label>(false)) {
+        const GameObject& object = label->GetGameObject();
+        if (object.IsDestroyed() || !CheckVisible(object).visible)
+            continue;
+        const std::string parsed = label->GetParsedText();
+        if (parsed == text)
+            return {true, {}};
+        shown.push_back(parsed);
+    }
+    for (AccessibleLabel* accessible : _world.FindObjectsOfType<AccessibleLabel>(false)) {
+        const GameObject& object = accessible->GetGameObject();
+        if (!object.IsDestroyed() && accessible->Text() == text && CheckVisible(object).visible)
+            return {true, {}};
+    }
+    return {false, fmt::format("no visible element reads {}; shown: {}", QuotedText(text), ListTexts(shown))};
+}
+
+std::string UiAutomation::ReadBoard() {
+    if (!_board)
+        throw AutomationError("no board to read here (the game sets a board hook for its match board)");
+    return _board();
 }
 
 } // namespace engine::ui

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine::ui {
 
@@ -80,9 +81,27 @@ public:
         _screenshot = std::move(hook);
     }
 
+    // ---- by what a player reads
+    // What a button says it is: its caption (the first active label under it, markup removed) and its
+    // AccessibleLabel, either of them empty when missing.
+    static std::string CaptionOf(const GameObject& button);
+    static std::string AccessibleLabelOf(const GameObject& button);
+    // The active buttons whose caption or accessible label reads `text`.
+    std::vector<GameObject*> FindButtonsReading(const std::string& text) const;
+    // A button a tap could reach now: visible, uncovered and interactable; the reason when not.
+    Visibility CheckButtonTappable(const GameObject& button) const;
+    void TapText(const std::string& text) override;
+    Visibility CheckShown(const std::string& text) override;
+
+    // The game's board in text, given by the game (the platform layer knows no boards).
+    void SetBoardHook(std::function<std::string()> hook) { _board = std::move(hook); }
+    // Throws AutomationError when no hook is set.
+    std::string ReadBoard() override;
+
 private:
     void RequireTappable(const GameObject& object, const char* action = "tap") const;
     void RequireOnScreen(Vec2 point, const PointerTarget& target, const char* action) const;
+    void TapAt(Vec2 screenPixels);
 
     World& _world;
     EventSystem& _events;
@@ -90,6 +109,7 @@ private:
     std::function<void(const std::string&)> _screenshot;
     std::function<bool()> _stop;
     std::function<std::string()> _stopReason;
+    std::function<std::string()> _board;
 };
 
 } // namespace engine::ui

@@ -40,6 +40,8 @@ protected:
 TEST_F(BoardSoundsTest, ArrowsClickPositivelyAndUnreachableCellsNegativelyOnTheBoardSource) {
     LoadScene(Scenes::GAME);
     Get<engine::platform::AudioSource>("SoundsManager/GameInteractionAudio").volume = BOARD_VOLUME;
+    // The screens' containers show every screen for the first frame; a player is never faster.
+    StepFrames(2);
     GameManager::Instance()->StartGame(MatchData(Enums::GameMode::PvP, Enums::AIDifficulty::None));
     BoardClicks();
 

@@ -110,6 +110,47 @@ TEST_F(ProgramTest, TheGalleryAndStartUpScriptsPass) {
             << entry.path();
 }
 
+// Whole matches through the real program, by taps (and one by keys) only, each on a fresh profile. The
+// computer's matches are repeatable through their seeds.
+TEST_F(ProgramTest, MatchScriptsPlayFromTheMenuToTheResult) {
+    struct Case {
+        const char* script;
+        const char* seed;
+    };
+    for (const Case& c :
+         {Case{"pvp-win", ""}, Case{"pvp-draw", ""}, Case{"pve-easy", "--seed 11"},
+          Case{"pve-medium", "--seed 12"}, Case{"pve-hard", "--seed 13"}, Case{"keyboard", ""}}) {
+        SCOPED_TRACE(c.script);
+        fs::remove_all(dir / "data");
+        const ProgramRun run = Start(std::string("--headless ") + c.seed + " --script '" +
+                                     Source(std::string("app/") + c.script + ".script") + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(": ok ("), std::string::npos) << run.out;
+    }
+}
+
+TEST_F(ProgramTest, PrintBoardWritesTheMatchBoardAndASeedMustBeANumber) {
+    const fs::path script =
+        Write("board.script", "wait 5.5\ntap-text Offline\nwait 0.6\ntap-text \"Two Players\"\n"
+                              "wait 0.6\ntap Board/Arrows/LeftRow/LeftRow2\nwait 1.5\nprint-board\n");
+    ProgramRun run = Start("--headless --seed 5 --script '" + script.string() + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("......./......./......Y/......./......./.......\n", 0), 0u) << run.out;
+
+    // Outside a match scene there is no board to read.
+    const fs::path gallery = Write("gallery-board.script", "wait 2 frames\nprint-board\n");
+    run = Start("--headless --gallery --script '" + gallery.string() + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("line 2 (print-board): no match board in this scene"), std::string::npos)
+        << run.err;
+
+    for (const char* seed : {"--seed -3", "--seed twelve", "--seed"}) {
+        run = Start(std::string("--headless --frames 1 ") + seed);
+        EXPECT_EQ(run.status, 2) << seed << "\n" << run.err;
+        EXPECT_NE(run.err.find("--seed"), std::string::npos) << seed << "\n" << run.err;
+    }
+}
+
 TEST_F(ProgramTest, AFailedExpectationStopsTheScriptWithItsLineAndStatusOne) {
     const fs::path script = Write("bad.script", "wait 2 frames\n"
                                                 "expect-text Gallery/Title \"Galery\"\n"

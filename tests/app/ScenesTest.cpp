@@ -65,7 +65,9 @@ TEST_F(AppScenes, SplashForThreeSecondsThenTheCoverRevealsTheGameScene) {
     EXPECT_TRUE(Hidden("SceneLoader/Cover"));
     EXPECT_TRUE(Visible("Board/Cells/R0C0"));
     EXPECT_TRUE(Visible("Board/Cells/R5C6"));
-    EXPECT_TRUE(HasText("Canvas/Title", "Edgewise"));
+    // The game scene opens on the main menu.
+    EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/OfflineButton"));
+    EXPECT_TRUE(HasText("MainMenu/MainMenuScreen/OfflineButton", "Offline"));
 }
 
 TEST_F(AppScenes, TheBoardFollowsItsGeometryAndEveryPieceIsOnItsLayers) {
@@ -122,6 +124,8 @@ TEST_F(AppScenes, TheCameraShowsTheWholeBoardWidthOnEveryScreen) {
 
 TEST_F(AppScenes, TapsOnArrowsAndCellsPlayATwoPlayerMatchOnTheBoard) {
     LoadScene(Scenes::GAME);
+    // The screens' containers show every screen for the first frame; a player is never faster.
+    StepFrames(2);
     GameManager::Instance()->StartGame(MatchData(Enums::GameMode::PvP, Enums::AIDifficulty::None));
     // Player 1 from the top of column 3, player 2 by tapping the bottom-right cell, player 1 from the left
     // of row 0.

@@ -1,0 +1,91 @@
+#include "app/scenes/GameScreensBuilder.h"
+
+#include "app/scenes/GameViewBuilder.h"
+#include "app/scenes/MainMenuScreenBuilder.h"
+#include "app/scenes/OfflineGamesScreenBuilder.h"
+#include "app/scenes/RankingGameEndMatchWindowBuilder.h"
+#include "app/scenes/ResultViewBuilder.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/match/BoardKeyboardControl.h"
+#include "game/match/GameView.h"
+#include "game/match/MatchServices.h"
+#include "game/match/RankingGameEndMatchWindow.h"
+#include "game/match/ResultView.h"
+#include "game/ui/BackKeyHandler.h"
+#include "game/ui/BackKeyTarget.h"
+#include "game/ui/InitChildrenAtStart.h"
+#include "game/ui/InterfaceScalerRatioSetup.h"
+#include "game/ui/PopupBuilders.h"
+#include "game/ui/WidgetBuilders.h"
+
+namespace game {
+
+using namespace engine;
+namespace wb = WidgetBuilders;
+
+namespace {
+
+GameObject& ScreensCanvas(World& world, const std::string& name, int order) {
+    GameObject& root = wb::BuildCanvas(world, name, order).GetGameObject();
+    root.AddComponent<InterfaceScalerRatioSetup>();
+    root.AddComponent<InitChildrenAtStart>();
+    return root;
+}
+
+void MarkBack(GameObject& popup, const char* button) {
+    if (GameObject* found = popup.Find(std::string("Panel/") + button))
+        found->AddComponent<BackKeyTarget>();
+}
+
+} // namespace
+
+void GameScreensBuilder::WireMatchServices() {
+    auto& services = MatchServices::Get();
+    services.showResultView = [](bool hasPlayer1Won, Enums::GameMode mode, int reward) {
+        if (ResultView* view = ResultView::Instance())
+            view->ShowResultView(hasPlayer1Won, mode, reward);
+    };
+    services.showDrawResultView = [](Enums::GameMode mode) {
+        if (ResultView* view = ResultView::Instance())
+            view->OnDraw(mode);
+    };
+    services.showRankingEndMatchWindow = [](Enums::MatchResult result, int points, int reward) {
+        if (RankingGameEndMatchWindow* window = RankingGameEndMatchWindow::Instance())
+            window->ShowEndMatchWindow(result, points, reward);
+    };
+    services.pauseTurnTimer = [](bool paused) {
+        if (GameView* view = GameView::Instance())
+            view->Pause(paused);
+    };
+}
+
+void GameScreensBuilder::Build(World& world) {
+    WireMatchServices();
+
+    GameObject& screens = ScreensCanvas(world, "GameScreens", SCREENS_SORTING_ORDER);
+    GameViewBuilder::Build(screens);
+    OfflineGamesScreenBuilder::Build(screens);
+    MainMenuScreenBuilder::Build(world);
+
+    GameObject& windows = ScreensCanvas(world, "Windows", WINDOWS_SORTING_ORDER);
+    ResultViewBuilder::Build(windows);
+    RankingGameEndMatchWindowBuilder::Build(windows);
+
+    GameObject& popups = PopupBuilders::BuildPopupsCanvas(world);
+    MarkBack(PopupBuilders::BuildOKPopup(popups).GetGameObject(), "ConfirmButton");
+    MarkBack(PopupBuilders::BuildYesNoPopup(popups).GetGameObject(), "DeclineButton");
+
+    GameObject& keyboard = world.CreateObject("Keyboard");
+    keyboard.AddComponent<BackKeyHandler>();
+    GameObject& ring = world.CreateObject("FocusRing", &keyboard);
+    auto& ringSprite = ring.AddComponent<render::SpriteRenderer>(
+        render::SpriteLibrary::LoadOrPlaceholder("Sprites", "FocusRing", ""));
+    ringSprite.SetSortingLayer("Arrow");
+    ringSprite.SetSortingOrder(10);
+    ring.SetActive(false);
+    keyboard.AddComponent<BoardKeyboardControl>().SetRing(&ringSprite);
+}
+
+} // namespace game

@@ -1,0 +1,89 @@
+#include "app/scenes/MainMenuScreenBuilder.h"
+
+#include "app/scenes/SceneColors.h"
+#include "app/scenes/ScreenWidgets.h"
+#include "engine/core/World.h"
+#include "engine/ui/AccessibleLabel.h"
+#include "engine/ui/ControlGroup.h"
+#include "game/ui/InterfaceScalerRatioSetup.h"
+#include "game/ui/MainMenuScreen.h"
+#include "game/ui/WidgetBuilders.h"
+
+namespace game {
+
+using namespace engine;
+using namespace engine::ui;
+namespace sw = ScreenWidgets;
+namespace wb = WidgetBuilders;
+
+namespace {
+
+// A small tag on a button whose screen comes in a later version.
+void SoonTag(GameObject& parent, Vec2 at) {
+    auto& tag = sw::Box(parent, "SoonTag", {150, 58}, at, Color::White(), "ButtonSecondary");
+    sw::Text(tag.GetGameObject(), "Text", "SOON", 30, {150, 58}, {0, 3}, SceneColors::INK, true);
+}
+
+// A square picture button with its caption underneath.
+Button& Tile(GameObject& parent, const std::string& name, const std::string& icon, const std::string& caption,
+             Vec2 at, bool soon) {
+    GameObject& object = wb::BuildRect(parent, name, {200, 200}, at).GetGameObject();
+    auto& image = object.AddComponent<Image>();
+    image.SetSprite("ButtonSecondary");
+    image.SetType(Image::Type::Sliced);
+    object.AddComponent<ControlGroup>();
+    object.AddComponent<AccessibleLabel>(caption);
+    auto& button = object.AddComponent<Button>();
+    sw::Picture(object, "Icon", icon, {124, 124}, {0, 6});
+    sw::Text(parent, name + "Caption", caption, 33, {250, 60}, {at.x, at.y - 138}, SceneColors::LIGHT_TEXT);
+    if (soon)
+        SoonTag(parent, {at.x + 62, at.y + 92});
+    return button;
+}
+
+Button& Wide(GameObject& parent, const std::string& name, const std::string& caption, float y,
+             const std::string& sprite, bool soon) {
+    auto& button = sw::TextButton(parent, name, caption, {720, 160}, {0, y}, sprite);
+    if (soon)
+        SoonTag(parent, {300, y + 62});
+    return *button.GetButton();
+}
+
+} // namespace
+
+MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
+    Canvas& canvas = wb::BuildCanvas(world, "MainMenu", SORTING_ORDER);
+    GameObject& root = canvas.GetGameObject();
+    root.AddComponent<InterfaceScalerRatioSetup>();
+    GameObject& screen = wb::BuildStretched(root, "MainMenuScreen").GetGameObject();
+
+    sw::Background(screen, 690, 540);
+    sw::Picture(screen, "Logo", "SplashLogo", {820, 455}, {0, 650});
+
+    // The player's place on the overall leaderboard.
+    auto& badge = sw::Box(screen, "RankingBadge", {520, 96}, {0, 330}, SceneColors::PANEL);
+    sw::Picture(badge.GetGameObject(), "Icon", "Trophy", {76, 76}, {-200, 0});
+    sw::Text(badge.GetGameObject(), "Caption", "Ranking", 40, {220, 80}, {-60, 0}, SceneColors::SOFT_TEXT);
+    auto& position =
+        sw::Text(badge.GetGameObject(), "RankingPosition", "-", 48, {200, 80}, {130, 0}, sw::GOLD, true);
+
+    MainMenuScreen::Parts parts;
+    parts.campaignButton = &Wide(screen, "CampaignButton", "Campaign", 150, "ButtonPrimary", true);
+    parts.offlineGameButton = &Wide(screen, "OfflineButton", "Offline", -40, "ButtonPrimary", false);
+    parts.rankedModeButton = &Wide(screen, "RankedButton", "Ranked", -230, "ButtonPrimary", true);
+    parts.tutorialButton = &Wide(screen, "TutorialButton", "Tutorial", -420, "ButtonSecondary", true);
+    parts.rankingPositionText = &position;
+
+    const float rowY = -665;
+    parts.dailyLoginButton = &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-390, rowY}, true);
+    parts.rankingButton =
+        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-130, rowY}, true);
+    parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {130, rowY}, true);
+    parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {390, rowY}, true);
+
+    auto& menu = screen.AddComponent<MainMenuScreen>();
+    menu.SetParts(parts);
+    return menu;
+}
+
+} // namespace game

@@ -1,0 +1,82 @@
+#include "app/scenes/ScreenWidgets.h"
+
+#include "app/scenes/SceneColors.h"
+#include "engine/ui/AccessibleLabel.h"
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/WidgetBuilders.h"
+
+namespace game::ScreenWidgets {
+
+using namespace engine;
+using namespace engine::ui;
+namespace wb = WidgetBuilders;
+
+Image& Background(GameObject& parent, float bandY, float bandHeight) {
+    auto& background = wb::BuildStretched(parent, "Background").GetGameObject().AddComponent<Image>();
+    background.SetColor(SceneColors::TABLE);
+    // Catches taps, so nothing under an opaque screen can be reached through it.
+    background.SetRaycastTarget(true);
+    auto& band = wb::BuildRect(background.GetGameObject(), "Band", {1080, bandHeight}, {0, bandY})
+                     .GetGameObject()
+                     .AddComponent<Image>();
+    band.SetColor(Color::FromRGBA8(46, 66, 146));
+    band.SetRaycastTarget(false);
+    return background;
+}
+
+Image& Picture(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 at) {
+    auto& image = wb::BuildRect(parent, name, size, at).GetGameObject().AddComponent<Image>();
+    image.SetSprite(sprite);
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Image& Box(GameObject& parent, const std::string& name, Vec2 size, Vec2 at, Color color,
+           const std::string& slicedSprite) {
+    auto& image = wb::BuildRect(parent, name, size, at).GetGameObject().AddComponent<Image>();
+    image.SetColor(color);
+    if (!slicedSprite.empty()) {
+        image.SetSprite(slicedSprite);
+        image.SetType(Image::Type::Sliced);
+    }
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+Label& Text(GameObject& parent, const std::string& name, const std::string& text, float fontSize, Vec2 size,
+            Vec2 at, Color color, bool bold) {
+    auto& label = wb::BuildLabel(parent, name, text, fontSize, size, at);
+    label.SetColor(color);
+    if (bold)
+        label.SetFont("DejaVu Sans Bold");
+    return label;
+}
+
+ButtonWithText& TextButton(GameObject& parent, const std::string& name, const std::string& text, Vec2 size,
+                           Vec2 at, const std::string& sprite) {
+    auto& button = wb::BuildTextButton(parent, name, text, size, at, sprite);
+    if (auto* label = button.GetLabel()) {
+        label->SetFont("DejaVu Sans Bold");
+        // One line, smaller when long.
+        label->SetWrap(false);
+        label->SetBestFit(true, 24, size.y * 0.40f);
+        // Clear of the rim at the bottom of the button picture.
+        RectTransform::Ensure(label->GetGameObject()).Stretch(28, 14, 28, 8);
+    }
+    return button;
+}
+
+Button& IconButton(GameObject& parent, const std::string& name, const std::string& sprite,
+                   const std::string& accessibleLabel, Vec2 size, Vec2 at) {
+    GameObject& object = wb::BuildRect(parent, name, size, at).GetGameObject();
+    auto& image = object.AddComponent<Image>();
+    image.SetSprite(sprite);
+    image.SetPreserveAspect(true);
+    object.AddComponent<ControlGroup>();
+    object.AddComponent<AccessibleLabel>(accessibleLabel);
+    return object.AddComponent<Button>();
+}
+
+} // namespace game::ScreenWidgets

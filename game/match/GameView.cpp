@@ -1,0 +1,112 @@
+#include "game/match/GameView.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/Constants.h"
+#include "game/core/GameTexts.h"
+#include "game/match/GameManager.h"
+#include "game/match/GameboardManager.h"
+#include "game/ui/ButtonExtensions.h"
+#include "game/ui/MainMenuScreen.h"
+
+namespace game {
+
+void GameView::SetParts(const Parts& parts) {
+    _playerTurnPanel = parts.playerTurnPanel;
+    _opponentTurnPanel = parts.opponentTurnPanel;
+    _backToMenuButton = parts.backToMenuButton;
+    _winsCounterPanel = parts.winsCounterPanel;
+    _campaignLevelText = parts.campaignLevelText;
+    _timeSliderUI = parts.timeSliderUI;
+}
+
+void GameView::Start() {
+    if (IsDuplicate())
+        return;
+    _subscriptions.Clear();
+    _subscriptions += GameManager::OnGameStarted.Subscribe([this](const MatchData& data) { OnGameStarted(data); });
+    _subscriptions += GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { OnTurnSwitched(turn); });
+    _subscriptions += GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
+    _subscriptions += GameboardManager::OnTokenDropped.Subscribe([this] { StopTimer(); });
+    if (auto* back = _backToMenuButton.Get())
+        ButtonExtensions::RegisterButton(*back, [this] { BackToMainMenu(); });
+    StopTimer();
+    if (auto* timer = _timeSliderUI.Get())
+        _subscriptions += timer->OnTimeRanOut.Subscribe([this] { SkipCurrentTurn(); });
+}
+
+void GameView::OnDestroy() {
+    _subscriptions.Clear();
+    Screen<GameView>::OnDestroy();
+}
+
+void GameView::OnGameStarted(const MatchData& matchData) {
+    _currentMatchData = matchData;
+    const Enums::GameMode mode = matchData.currentGameMode;
+    _shouldBeTimerUsed = mode == Enums::GameMode::RankingMatch;
+    TurnOnScreen();
+    if (auto* back = _backToMenuButton.Get())
+        back->GetGameObject().SetActive(mode != Enums::GameMode::RankingMatch &&
+                                        mode != Enums::GameMode::Tutorial);
+    if (auto* panel = _playerTurnPanel.Get())
+        panel->InitTurnPanel(matchData.playerNickname, true, Enums::TurnType::PlayerTurn);
+    if (auto* panel = _opponentTurnPanel.Get())
+        panel->InitTurnPanel(matchData.opponentNickname, false, Enums::TurnType::OpponentTurn);
+    if (auto* wins = _winsCounterPanel.Get())
+        wins->RefreshWinsCounterTexts(mode);
+    if (auto* level = _campaignLevelText.Get()) {
+        const bool campaign = mode == Enums::GameMode::Campaign;
+        level->GetGameObject().SetActive(campaign);
+        if (campaign)
+            if (const GameManager* gameManager = GameManager::Instance())
+                level->SetText(GameTexts::GetCampaignLevelText(gameManager->GetCurrentLevelID()));
+    }
+}
+
+void GameView::OnTurnSwitched(Enums::TurnType turnType) {
+    if (_shouldBeTimerUsed)
+        if (auto* timer = _timeSliderUI.Get())
+            timer->InitSlider(Constants::RANKED_MATCH_TURN_TIME);
+    if (auto* panel = _playerTurnPanel.Get())
+        panel->SetTurnPanelState(turnType == Enums::TurnType::PlayerTurn);
+    if (auto* panel = _opponentTurnPanel.Get())
+        panel->SetTurnPanelState(turnType == Enums::TurnType::OpponentTurn);
+}
+
+void GameView::OnGameFinished(Enums::GameMode) {
+    if (auto* back = _backToMenuButton.Get())
+        back->GetGameObject().SetActive(false);
+    if (auto* timer = _timeSliderUI.Get()) {
+        timer->UnpauseTimer();
+        timer->StopTimer();
+    }
+}
+
+void GameView::StopTimer() {
+    if (auto* timer = _timeSliderUI.Get())
+        timer->StopTimer();
+}
+
+void GameView::Pause(bool state) {
+    auto* timer = _timeSliderUI.Get();
+    if (!timer)
+        return;
+    if (state)
+        timer->PauseTimer();
+    else
+        timer->UnpauseTimer();
+}
+
+void GameView::SkipCurrentTurn() {
+    if (GameManager* gameManager = GameManager::Instance())
+        gameManager->SkipTurn();
+}
+
+void GameView::BackToMainMenu() {
+    // A campaign match will go back to its level list (this screen staying open beneath it) once the
+    // campaign has one; every match goes back to the menu until then.
+    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+        menu->BackToMainMenu();
+    TurnOffScreen();
+}
+
+} // namespace game

@@ -1,0 +1,119 @@
+#include "game/ui/MainMenuScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/Constants.h"
+#include "game/core/NumericExtensions.h"
+#include "game/match/GameManager.h"
+#include "game/ui/ButtonExtensions.h"
+#include "game/ui/Message.h"
+#include "game/ui/OKPopupWindow.h"
+#include "game/ui/OfflineGamesScreen.h"
+
+namespace game {
+
+void MainMenuScreen::SetParts(const Parts& parts) {
+    _campaignButton = parts.campaignButton;
+    _offlineGameButton = parts.offlineGameButton;
+    _rankedModeButton = parts.rankedModeButton;
+    _tutorialButton = parts.tutorialButton;
+    _dailyLoginButton = parts.dailyLoginButton;
+    _rankingButton = parts.rankingButton;
+    _rankingPositionText = parts.rankingPositionText;
+    _settingsButton = parts.settingsButton;
+    _tokensButton = parts.tokensButton;
+}
+
+void MainMenuScreen::Awake() {
+    Screen<MainMenuScreen>::Awake();
+    if (IsDuplicate())
+        return;
+    // No connectivity result exists yet: the daily rewards start dimmed.
+    RefreshDailyLoginButton(false);
+}
+
+void MainMenuScreen::Start() {
+    if (IsDuplicate())
+        return;
+    RegisterButtons();
+    RefreshPlayerRankingPosition(0);
+    // Off while any match is shown, however it was started (the tutorial starts one by itself).
+    _onGameStarted = GameManager::OnGameStarted.Subscribe([this](const MatchData&) { TurnOffScreen(); });
+}
+
+void MainMenuScreen::OnDestroy() {
+    _onGameStarted.Reset();
+    Screen<MainMenuScreen>::OnDestroy();
+}
+
+void MainMenuScreen::RegisterButtons() {
+    auto bind = [](engine::Handle<engine::ui::Button>& button, Action action) {
+        if (auto* b = button.Get())
+            ButtonExtensions::RegisterButton(*b, std::move(action));
+    };
+    bind(_campaignButton,
+         [] { ShowComingSoon("Campaign", "The campaign's levels open in a coming update."); });
+    bind(_offlineGameButton, [this] { ShowOfflineGamesScreen(); });
+    bind(_rankedModeButton,
+         [] { ShowComingSoon("Ranked", "Ranked matches against online players open in a coming update."); });
+    bind(_tutorialButton,
+         [] { ShowComingSoon("Tutorial", "The guided first match opens in a coming update."); });
+    bind(_dailyLoginButton,
+         [] { ShowComingSoon("Daily Rewards", "Daily login rewards open in a coming update."); });
+    bind(_rankingButton,
+         [] { ShowComingSoon("Leaderboards", "The online leaderboards open in a coming update."); });
+    bind(_settingsButton, [this] { ShowSettings(); });
+    bind(_tokensButton, [this] { ShowTokensSelectionScreen(); });
+}
+
+void MainMenuScreen::TurnOnScreen() {
+    Screen<MainMenuScreen>::TurnOnScreen();
+    // Taken out before it runs: the action may register the next one.
+    if (Action action = std::exchange(_onMainMenuOpened, nullptr))
+        action();
+}
+
+void MainMenuScreen::RegisterMainMenuAction(Action callback) {
+    _onMainMenuOpened = std::move(callback);
+}
+
+void MainMenuScreen::BackToMainMenu() {
+    ShowRateUsQuestion();
+    TurnOnScreen();
+}
+
+void MainMenuScreen::RefreshPlayerRankingPosition(int position) {
+    if (auto* label = _rankingPositionText.Get())
+        label->SetText(position <= 0 ? std::string("-")
+                                     : NumericExtensions::ConvertToThousandsFormat(position));
+}
+
+void MainMenuScreen::RefreshDailyLoginButton(bool internetConnectionAvailable) {
+    auto* button = _dailyLoginButton.Get();
+    if (!button)
+        return;
+    if (auto* image = button->GetComponent<engine::ui::Image>())
+        image->SetColor(internetConnectionAvailable ? Constants::WHITE : Constants::DISABLED);
+}
+
+void MainMenuScreen::ShowOfflineGamesScreen() {
+    OnBack();
+    if (OfflineGamesScreen* offline = OfflineGamesScreen::Instance())
+        offline->TurnOnScreen();
+}
+
+void MainMenuScreen::ShowSettings() {
+    ShowComingSoon("Settings", "Sound, music and notification switches open in a coming update.");
+}
+
+void MainMenuScreen::ShowTokensSelectionScreen() {
+    ShowComingSoon("Skins", "Token skins open in a coming update.");
+}
+
+void MainMenuScreen::ShowComingSoon(const std::string& title, const std::string& body) {
+    if (OKPopupWindow* popup = OKPopupWindow::Instance())
+        popup->ShowPopup(Message(title, body));
+}
+
+void MainMenuScreen::ShowRateUsQuestion() {}
+
+} // namespace game

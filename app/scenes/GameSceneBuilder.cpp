@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
+#include "game/profile/PlayerManager.h"
 #include "game/ui/CameraSizeController.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 #include "game/ui/WidgetBuilders.h"
@@ -16,6 +17,8 @@ using namespace engine;
 
 void GameSceneBuilder::Build(World& world) {
     World::CreationBatch batch(world);
+    // First, so that the profile is loaded before any other creation hook asks for it.
+    world.CreateObject("PlayerManager").AddComponent<PlayerManager>();
     ManagersBuilder::Build(world);
 
     auto& cameraObject = world.CreateObject("Main Camera");

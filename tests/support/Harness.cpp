@@ -1,13 +1,29 @@
 #include "tests/support/Harness.h"
 
+#include "engine/platform/Paths.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScreen.h"
 
+#include <cstdlib>
 #include <cxxabi.h>
+#include <stdexcept>
 
 namespace engine::test {
 
-Harness::Harness(Vec2 screenSize, float frameSeconds) : _world(std::make_unique<World>()) {
+namespace {
+
+std::filesystem::path MakeDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "edgewise-harness-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("Harness: cannot make a temporary user data folder");
+    platform::Paths::SetDataDir(pattern);
+    return pattern;
+}
+
+} // namespace
+
+Harness::Harness(Vec2 screenSize, float frameSeconds)
+    : _dataDir(MakeDataDir()), _world(std::make_unique<World>()) {
     ui::UiScreen::Of(*_world).SetSize(screenSize);
     _driver = std::make_unique<ui::UiAutomation>(*_world, frameSeconds);
 }
@@ -16,6 +32,9 @@ Harness::Harness(Vec2 screenSize, float frameSeconds) : _world(std::make_unique<
 Harness::~Harness() {
     _driver.reset();
     _world.reset();
+    platform::Paths::SetDataDir({});
+    std::error_code ec;
+    std::filesystem::remove_all(_dataDir, ec);
 }
 
 ui::EventSystem& Harness::Events() {

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiAutomation.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -99,7 +100,12 @@ public:
 
     static std::string TypeName(const std::type_info& type);
 
+    // The user data folder of this harness: a fresh temporary folder, removed at the end, so that what
+    // a scene saves (the profile, preferences) never reaches the real one.
+    const std::filesystem::path& DataDir() const { return _dataDir; }
+
 private:
+    std::filesystem::path _dataDir;
     std::unique_ptr<World> _world;
     std::unique_ptr<ui::UiAutomation> _driver;
 };

@@ -1,0 +1,50 @@
+#pragma once
+// The encrypted preferences store: texts under text keys in the platform's preferences store
+// (engine::platform::Prefs::Default()), with both the key and the value enciphered by PrefsCipher, so
+// neither "PlayerSave" nor the profile can be read in the preferences file.
+//
+// Initialised once with the password and salt of the build's settings. Reading, writing and asking for
+// a key before that logs "Set Your Own Password & Salt!!!" and finds or stores nothing: without a key
+// there is no enciphered name to look under, and nothing is ever written in the clear. A value that
+// cannot be enciphered is refused with "Encrypt Exception: <reason>"; a stored value that cannot be
+// deciphered logs "Decrypt Exception: <reason>" (GetString then hands back the stored text unchanged).
+// Neither the password, the salt nor a clear text ever reaches the log. Main thread only.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class PrefsCipher;
+
+class EncryptedPrefs {
+public:
+    EncryptedPrefs() = delete;
+
+    // An empty password or salt leaves the store uninitialised (with the warning); a salt shorter than
+    // 8 bytes is refused with an error.
+    static void Initialize(const std::string& password, const std::string& salt);
+    static bool IsInitialized();
+    // Back to uninitialised (tests).
+    static void Reset();
+
+    // True once the enciphered value is in the preferences file.
+    static bool SetString(std::string_view key, std::string_view value);
+    // The deciphered value; empty when the key is absent; the stored text when it cannot be deciphered.
+    static std::string GetString(std::string_view key);
+    static bool HasKey(std::string_view key);
+    // True when the key is gone from the file. Needs no warning: nothing is read or written in the clear.
+    static bool DeleteKey(std::string_view key);
+
+    // The value as it is stored (still enciphered); none when the key is absent.
+    static std::optional<std::string> GetStoredText(std::string_view key);
+    // The transformation with the store's logging: none when it fails.
+    static std::optional<std::string> Encrypt(std::string_view text);
+    static std::optional<std::string> Decrypt(std::string_view stored);
+
+private:
+    // The cipher when initialised; logs the warning otherwise.
+    static const PrefsCipher* CipherOrWarn();
+};
+
+} // namespace game

@@ -1,0 +1,203 @@
+#include "game/profile/Player.h"
+
+#include "engine/core/Log.h"
+#include "game/core/Constants.h"
+#include "game/profile/EncryptedPrefs.h"
+#include "game/profile/PlayerJSON.h"
+
+#include <algorithm>
+
+namespace game {
+namespace {
+
+std::vector<std::string> FallbackCollection() {
+    return {std::string(Constants::YELLOW_BASIC_TOKEN_ID), std::string(Constants::PREMIUM_TOKEN_ID)};
+}
+
+OrderedDictionary<int, bool> FirstLevelUnlocked() {
+    return {{Constants::FIRST_LEVEL_ID, false}};
+}
+
+bool IsSet(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
+
+} // namespace
+
+Player::Player()
+    : _crystals(Constants::INITIAL_CRYSTALS_AMOUNT), _unlockedLevels(FirstLevelUnlocked()),
+      _rewardToCollect(std::string()), _playFabAccountInfo(PlayFabAccountInfo()),
+      _currentTokenID(Constants::YELLOW_BASIC_TOKEN_ID), _collectedTokens(FallbackCollection()) {}
+
+Player::Player(const PlayerJSON& saved)
+    : _crystals(saved.crystals ? saved.crystals->currencyAmount : 0),
+      _unlockedLevels(saved.unlockedLevels ? *saved.unlockedLevels : FirstLevelUnlocked()),
+      _winsAgainstAI(saved.winsAgainstAI.value_or(OrderedDictionary<Enums::AIDifficulty, int>())),
+      _lastLoginDate(saved.lastLoginDate), _loginDaysInRow(saved.loginDaysInRow),
+      _rewardToCollect(saved.rewardToCollect), _hasGaveFeedback(saved.hasGaveFeedback),
+      _numberOfCompletedGamesSinceLastRateUsPrompt(saved.numberOfCompletedGamesSinceLastRateUsPrompt),
+      _hasShownRateUsPopupForFirstTime(saved.hasShownRateUsPopupForFirstTime),
+      _lastRateUsPopupDate(saved.lastRateUsPopupDate), _playFabAccountInfo(saved.playFabAccountInfo),
+      _currentTokenID(IsSet(saved.currentTokenID) ? *saved.currentTokenID
+                                                  : std::string(Constants::YELLOW_BASIC_TOKEN_ID)),
+      _collectedTokens(saved.collectedTokens && !saved.collectedTokens->empty() ? *saved.collectedTokens
+                                                                                : FallbackCollection()),
+      _isNotificationsDisabled(saved.isNotificationsDisabled), _hasChangedNickname(saved.hasChangedNickname),
+      _shouldShowTutorial(false) {
+    if (!DoesPlayerHaveToken(Constants::PREMIUM_TOKEN_ID))
+        _collectedTokens.emplace_back(Constants::PREMIUM_TOKEN_ID);
+}
+
+const std::string& Player::RewardToCollect() const {
+    static const std::string none;
+    return _rewardToCollect ? *_rewardToCollect : none;
+}
+
+std::string Player::Save() {
+    std::string text = PlayerJSON(*this).ToJson();
+    if (_savingForbidden) {
+        engine::Log::Error("Player: not saving over the saved profile that could not be read or kept aside");
+        return text;
+    }
+    EncryptedPrefs::SetString(Constants::SAVE_PLAYER_KEY, text);
+    return text;
+}
+
+// ---- daily rewards
+
+void Player::SetLoginDate(DateTime now) {
+    if (_lastLoginDate == DateTime::MinValue()) {
+        _lastLoginDate = now;
+        return;
+    }
+    const double hours = (now - _lastLoginDate).TotalHours();
+    if (hours < Constants::ONE_DAY) {
+        if (HasRewardToCollect())
+            OnNewRewardReceived();
+        return;
+    }
+    if (!HasRewardToCollect()) {
+        _loginDaysInRow = _loginDaysInRow == Constants::MAX_LOGIN_DAY_NUMBER ? 1 : _loginDaysInRow + 1;
+        ChooseRewardToCollect();
+    }
+    OnNewRewardReceived();
+    _lastLoginDate = now;
+}
+
+void Player::ChooseRewardToCollect() {
+    // The reward table arrives with the daily login rewards.
+}
+
+bool Player::IsRewardCollected(int rewardDay, std::string_view rewardID) const {
+    return _loginDaysInRow >= 1 && _loginDaysInRow >= rewardDay && rewardID != RewardToCollect();
+}
+
+// ---- campaign
+
+void Player::OnLevelCompleted(int currentLevel, int nextLevel) {
+    _unlockedLevels.TryAdd(nextLevel, false);
+    MarkLevelAsCompleted(currentLevel);
+}
+
+void Player::MarkLevelAsCompleted(int currentLevel) {
+    bool* completed = _unlockedLevels.Find(currentLevel);
+    if (!completed)
+        return;
+    *completed = true;
+    OnCampaignLevelCompleted();
+    Save();
+}
+
+// ---- token skins
+
+bool Player::DoesPlayerHaveToken(std::string_view tokenID) const {
+    return std::find(_collectedTokens.begin(), _collectedTokens.end(), tokenID) != _collectedTokens.end();
+}
+
+void Player::SaveToken(std::string_view tokenID) {
+    if (DoesPlayerHaveToken(tokenID))
+        return;
+    _collectedTokens.emplace_back(tokenID);
+    Save();
+}
+
+void Player::SetToken(std::string_view tokenID) {
+    if (tokenID == _currentTokenID)
+        return;
+    _currentTokenID = std::string(tokenID);
+    Save();
+    OnCurrentTokenChanged();
+}
+
+Currency* Player::GetCurrencyType(Enums::CurrencyType currencyType) {
+    return currencyType == Enums::CurrencyType::Crystals ? &_crystals : nullptr;
+}
+
+void Player::IncreaseWinsAgainstBot(Enums::AIDifficulty aIDifficulty) {
+    if (int* wins = _winsAgainstAI.Find(aIDifficulty))
+        ++*wins;
+    else
+        _winsAgainstAI.Set(aIDifficulty, 1);
+}
+
+// ---- rate-us prompt
+
+bool Player::IsRateUsIntervalPassed() const {
+    return (DateTime::Now() - _lastRateUsPopupDate).TotalDays() >=
+           Constants::MIN_DAYS_TO_SHOW_NEXT_FEEDBACK_POPUP;
+}
+
+bool Player::ShouldShowFeedback() const {
+    if (_hasGaveFeedback)
+        return false;
+    if (!_hasShownRateUsPopupForFirstTime)
+        return _numberOfCompletedGamesSinceLastRateUsPrompt >=
+               Constants::NUMBER_OF_COMPLETED_GAMES_TO_SHOW_FEEDBACK_POPUP_FOR_1ST_TIME;
+    return _numberOfCompletedGamesSinceLastRateUsPrompt >=
+               Constants::NUMBER_OF_COMPLETED_GAMES_TO_SHOW_FEEDBACK_POPUP &&
+           IsRateUsIntervalPassed();
+}
+
+void Player::OnShowRateUs() {
+    _lastRateUsPopupDate = DateTime::Now();
+    _numberOfCompletedGamesSinceLastRateUsPrompt = 0;
+    _hasShownRateUsPopupForFirstTime = true;
+    Save();
+}
+
+void Player::GaveFeedback() {
+    _hasGaveFeedback = true;
+    Save();
+}
+
+void Player::CountFinishedGame(Enums::GameMode) {
+    if (!_hasShownRateUsPopupForFirstTime || IsRateUsIntervalPassed())
+        ++_numberOfCompletedGamesSinceLastRateUsPrompt;
+}
+
+// ---- online account
+
+bool Player::HasPlayFabAccount() const {
+    return _playFabAccountInfo && IsSet(_playFabAccountInfo->id);
+}
+
+bool Player::HasPlayFabNickname() const {
+    return _playFabAccountInfo && IsSet(_playFabAccountInfo->nickname);
+}
+
+void Player::UpdatePlayerPlayFabAccount(const PlayFabAccountInfo& accountInfo) {
+    _playFabAccountInfo = accountInfo;
+    Save();
+}
+
+void Player::UpdatePlayerNickname(std::string_view nickname) {
+    const PlayFabAccountInfo account = PlayerPlayFabAccountInfo();
+    if (account.nickname && *account.nickname == nickname)
+        return;
+    _hasChangedNickname = true;
+    _playFabAccountInfo = PlayFabAccountInfo(account.id, std::string(nickname));
+    OnPlayerChangedNickname();
+    Save();
+}
+
+} // namespace game

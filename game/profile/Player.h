@@ -1,0 +1,148 @@
+#pragma once
+// The player's profile: crystals, campaign progress, wins against the computer, the daily-reward
+// state, owned and selected token skins, the online account, the rate-us counters and the
+// notification switch. It holds the rules that change these values and saves itself, as the JSON text
+// of PlayerJSON, in the encrypted preferences store under "PlayerSave".
+//
+// Other parts change the profile only through its operations. Those that change lasting state save at
+// once where the game needs it (levels, tokens, account, nickname, rate-us answers); counters and the
+// balance reach the file with the next save (the manager saves on pause and at shut-down).
+#include "engine/core/Event.h"
+#include "game/core/DateTime.h"
+#include "game/core/Enums.h"
+#include "game/core/OrderedDictionary.h"
+#include "game/profile/Crystals.h"
+#include "game/profile/PlayFabAccountInfo.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+struct PlayerJSON;
+
+class Player {
+public:
+    // A new profile: 10 crystals, level 1 unlocked, the yellow and premium skins, the yellow one selected.
+    Player();
+    // A saved profile. A missing or empty skin selection becomes the yellow skin, a missing or empty
+    // collection the yellow and premium skins, and the premium skin is always owned. A save without
+    // level progress starts at level 1; one without wins has none.
+    explicit Player(const PlayerJSON& playerJSON);
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // ---- state (read-only; the operations below change it)
+    Crystals& GetCrystals() { return _crystals; }
+    const Crystals& GetCrystals() const { return _crystals; }
+    // Level ID -> completed; a level is in it once unlocked.
+    const OrderedDictionary<int, bool>& UnlockedLevels() const { return _unlockedLevels; }
+    const OrderedDictionary<Enums::AIDifficulty, int>& WinsAgainstAI() const { return _winsAgainstAI; }
+    // Start of the current daily-reward day (server time); the unset date before the first one.
+    DateTime LastLoginDate() const { return _lastLoginDate; }
+    // 0 before the first reward day, then 1 to 14.
+    int LoginDaysInRow() const { return _loginDaysInRow; }
+    // The reward waiting to be collected; empty when none waits.
+    const std::string& RewardToCollect() const;
+    bool HasGaveFeedback() const { return _hasGaveFeedback; }
+    int NumberOfCompletedGamesSinceLastRateUsPrompt() const {
+        return _numberOfCompletedGamesSinceLastRateUsPrompt;
+    }
+    bool HasShownRateUsPopupForFirstTime() const { return _hasShownRateUsPopupForFirstTime; }
+    DateTime LastRateUsPopupDate() const { return _lastRateUsPopupDate; }
+    // The account; both members absent until the first login (and on a save that had no account).
+    PlayFabAccountInfo PlayerPlayFabAccountInfo() const {
+        return _playFabAccountInfo.value_or(PlayFabAccountInfo());
+    }
+    const std::string& CurrentTokenID() const { return _currentTokenID; }
+    // Owned skins in the order they were obtained.
+    const std::vector<std::string>& CollectedTokens() const { return _collectedTokens; }
+    bool IsNotificationsDisabled() const { return _isNotificationsDisabled; }
+    bool HasChangedNickname() const { return _hasChangedNickname; }
+    // Only a profile created in this run shows the tutorial.
+    bool ShouldShowTutorial() const { return _shouldShowTutorial; }
+
+    // ---- events
+    engine::Event<> OnNewRewardReceived;
+    engine::Event<> OnCampaignLevelCompleted;
+    engine::Event<> OnCurrentTokenChanged;
+    engine::Event<> OnPlayerChangedNickname;
+
+    // ---- saving
+    // Writes the profile to the store and answers its JSON text.
+    std::string Save();
+    // A profile that stands in for a save that could not be read nor kept aside never writes over it.
+    void ForbidSaving() { _savingForbidden = true; }
+
+    // ---- daily rewards
+    // Advances the daily-reward state to the server time `now`. Does not save.
+    void SetLoginDate(DateTime now);
+    bool HasRewardToCollect() const { return !RewardToCollect().empty(); }
+    bool IsRewardCollected(int rewardDay, std::string_view rewardID) const;
+
+    // ---- campaign
+    // Unlocks `nextLevel` (keeping its state when it is unlocked already), then marks `currentLevel` done.
+    void OnLevelCompleted(int currentLevel, int nextLevel);
+    // Marks an unlocked level completed, raises OnCampaignLevelCompleted and saves; nothing otherwise.
+    void MarkLevelAsCompleted(int currentLevel);
+
+    // ---- token skins
+    bool DoesPlayerHaveToken(std::string_view tokenID) const;
+    // Adds a skin not owned yet and saves; nothing for an owned one.
+    void SaveToken(std::string_view tokenID);
+    // Selects another skin: saves and raises OnCurrentTokenChanged. Callers check ownership.
+    void SetToken(std::string_view tokenID);
+
+    // ---- currencies: crystals; none for ranking points, which live on the backend
+    Currency* GetCurrencyType(Enums::CurrencyType currencyType);
+
+    // ---- wins, notifications (neither saves)
+    void IncreaseWinsAgainstBot(Enums::AIDifficulty aIDifficulty);
+    void SwitchNotificationsState(bool isDisabled) { _isNotificationsDisabled = isDisabled; }
+
+    // ---- rate-us prompt
+    bool ShouldShowFeedback() const;
+    // The prompt was shown now: counting starts again. Saves.
+    void OnShowRateUs();
+    // The player went to the store page: the prompt never shows again. Saves.
+    void GaveFeedback();
+    // A match of any mode ended: counts toward the next prompt when one may follow.
+    void CountFinishedGame(Enums::GameMode mode);
+
+    // ---- online account
+    bool HasPlayFabAccount() const;
+    bool HasPlayFabNickname() const;
+    // Replaces ID and nickname and saves; raises no event.
+    void UpdatePlayerPlayFabAccount(const PlayFabAccountInfo& accountInfo);
+    // A different nickname: marks it changed, stores it, raises OnPlayerChangedNickname and saves.
+    void UpdatePlayerNickname(std::string_view nickname);
+
+private:
+    friend struct PlayerJSON;
+
+    bool IsRateUsIntervalPassed() const;
+    void ChooseRewardToCollect();
+
+    Crystals _crystals;
+    OrderedDictionary<int, bool> _unlockedLevels;
+    OrderedDictionary<Enums::AIDifficulty, int> _winsAgainstAI;
+    DateTime _lastLoginDate;
+    int _loginDaysInRow = 0;
+    // Kept absent when the save had none, so the save reads back the same.
+    std::optional<std::string> _rewardToCollect;
+    bool _hasGaveFeedback = false;
+    int _numberOfCompletedGamesSinceLastRateUsPrompt = 0;
+    bool _hasShownRateUsPopupForFirstTime = false;
+    DateTime _lastRateUsPopupDate;
+    std::optional<PlayFabAccountInfo> _playFabAccountInfo;
+    std::string _currentTokenID;
+    std::vector<std::string> _collectedTokens;
+    bool _isNotificationsDisabled = false;
+    bool _hasChangedNickname = false;
+    bool _shouldShowTutorial = true;
+    bool _savingForbidden = false;
+};
+
+} // namespace game

@@ -1,0 +1,301 @@
+#include "game/profile/PlayerManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Paths.h"
+#include "game/core/Clock.h"
+#include "game/core/Config.h"
+#include "game/core/Constants.h"
+#include "game/profile/EncryptedPrefs.h"
+#include "game/profile/PlayerJSON.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace game {
+
+using engine::Log;
+using engine::platform::Application;
+
+namespace {
+
+// "20261223T184005Z", with the tenths of a microsecond when two copies fall in the same second.
+std::string UtcStamp(const DateTime& utc, bool withFraction) {
+    std::string stamp = fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", utc.Year(), utc.Month(), utc.Day(),
+                                    utc.Hour(), utc.Minute(), utc.Second());
+    if (withFraction)
+        stamp += fmt::format(".{:07}", utc.SubSecondTicks());
+    return stamp + "Z";
+}
+
+// Writes a new file (never over an existing one) and flushes it to disk; the error text when it fails.
+std::string WriteNewFile(const std::filesystem::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return std::strerror(errno);
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const std::string error = std::strerror(errno);
+            ::close(fd);
+            ::unlink(path.c_str());
+            return error;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const std::string error = std::strerror(errno);
+        ::unlink(path.c_str());
+        return error;
+    }
+    return {};
+}
+
+} // namespace
+
+void PlayerManager::Awake() {
+    Singleton<PlayerManager>::Awake();
+    if (IsDuplicate() || Instance() != this)
+        return;
+    const Config& config = Config::Current();
+    EncryptedPrefs::Initialize(config.Get("encrypted_store_password"), config.Get("encrypted_store_salt"));
+    Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+    LoadPlayerData();
+    _pauseSubscription = Application::OnPause.Subscribe([this] { SavePlayerData(); });
+}
+
+void PlayerManager::OnDestroy() {
+    Singleton<PlayerManager>::OnDestroy();
+    _pauseSubscription.Reset();
+    SavePlayerData();
+}
+
+Player& PlayerManager::GetPlayer() {
+    if (!_player)
+        LoadPlayerData();
+    return *_player;
+}
+
+void PlayerManager::LoadPlayerData() {
+    _player.reset();
+    std::unique_ptr<Player> loaded;
+    bool keptAside = true;
+    if (const auto stored = EncryptedPrefs::GetStoredText(Constants::SAVE_PLAYER_KEY)) {
+        std::string reason;
+        if (const auto text = EncryptedPrefs::Decrypt(*stored)) {
+            try {
+                loaded = std::make_unique<Player>(PlayerJSON::FromJson(*text));
+            } catch (const PlayerJSONError& e) {
+                reason = e.what();
+            }
+        } else {
+            reason = "it cannot be deciphered";
+        }
+        if (!loaded)
+            keptAside = KeepUnreadableSave(*stored, reason);
+    }
+    if (!loaded) {
+        loaded = std::make_unique<Player>();
+        if (!keptAside)
+            loaded->ForbidSaving();
+    }
+    _player = std::move(loaded);
+    OnPlayerLoaded(*_player);
+}
+
+bool PlayerManager::KeepUnreadableSave(const std::string& storedText, const std::string& reason) {
+    std::filesystem::path dir;
+    try {
+        dir = engine::platform::Paths::EnsureDataDir();
+    } catch (const std::exception& e) {
+        Log::Error(
+            "PlayerManager: the saved profile cannot be read ({}) and cannot be kept aside ({}); a new "
+            "profile starts and will not be saved over it",
+            reason, e.what());
+        return false;
+    }
+    const DateTime now = Clock::UtcNow();
+    std::string error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto file = dir / fmt::format("{}{}.txt", UNREADABLE_SAVE_PREFIX, UtcStamp(now, attempt > 0));
+        error = WriteNewFile(file, storedText);
+        if (error.empty()) {
+            _unreadableSaveCopy = file;
+            Log::Error("PlayerManager: the saved profile cannot be read ({}); it is kept in {} and a new "
+                       "profile starts",
+                       reason, file.string());
+            return true;
+        }
+    }
+    Log::Error(
+        "PlayerManager: the saved profile cannot be read ({}) and cannot be kept aside in {} ({}); a new "
+        "profile starts and will not be saved over it",
+        reason, dir.string(), error);
+    return false;
+}
+
+void PlayerManager::SavePlayerData() {
+    if (_player)
+        _player->Save();
+}
+
+void PlayerManager::RemovePlayerData() {
+    EncryptedPrefs::DeleteKey(Constants::SAVE_PLAYER_KEY);
+    _player.reset();
+}
+
+// ---- currency
+
+Currency* PlayerManager::GetCurrencyType(Enums::CurrencyType currencyType) {
+    return GetPlayer().GetCurrencyType(currencyType);
+}
+
+void PlayerManager::AddCurrency(Enums::CurrencyType currencyType, int amount) {
+    if (Currency* currency = GetCurrencyType(currencyType))
+        currency->AddCurrency(amount);
+}
+
+void PlayerManager::SpendCurrency(Enums::CurrencyType currencyType, int amount) {
+    if (Currency* currency = GetCurrencyType(currencyType))
+        currency->SpendCurrency(amount);
+}
+
+bool PlayerManager::HasPlayerSufficientCurrency(Enums::CurrencyType currencyType, int amount) {
+    const Currency* currency = GetCurrencyType(currencyType);
+    return currency && currency->HasEnoughCurrency(amount);
+}
+
+void PlayerManager::ClaimReward(int rewardAmount) {
+    if (rewardAmount > 0)
+        GetPlayer().GetCrystals().AddCurrency(rewardAmount);
+}
+
+// ---- campaign
+
+std::pair<bool, bool> PlayerManager::GetLevelData(int levelID) {
+    if (const bool* completed = GetPlayer().UnlockedLevels().Find(levelID))
+        return {true, *completed};
+    return {false, false};
+}
+
+bool PlayerManager::HasCompletedLevelForFirstTime(int currentLevelID) {
+    const bool* completed = GetPlayer().UnlockedLevels().Find(currentLevelID);
+    return completed && !*completed;
+}
+
+void PlayerManager::OnLevelCompleted(int currentLevelID, int nextLevelID) {
+    GetPlayer().OnLevelCompleted(currentLevelID, nextLevelID);
+}
+
+void PlayerManager::MarkLevelAsCompleted(int currentLevelID) {
+    GetPlayer().MarkLevelAsCompleted(currentLevelID);
+}
+
+// ---- wins
+
+void PlayerManager::SaveWinAgainstBot(Enums::AIDifficulty currentBotDifficulty) {
+    GetPlayer().IncreaseWinsAgainstBot(currentBotDifficulty);
+}
+
+int PlayerManager::GetWinsAgainstBotCount(Enums::AIDifficulty currentBot) {
+    const int* wins = GetPlayer().WinsAgainstAI().Find(currentBot);
+    return wins ? *wins : 0;
+}
+
+// ---- daily rewards
+
+void PlayerManager::SetLoginDate(DateTime now) {
+    GetPlayer().SetLoginDate(now);
+}
+
+DateTime PlayerManager::GetNextRewardDate() {
+    return GetPlayer().LastLoginDate() + TimeSpan::FromHours(Constants::ONE_DAY);
+}
+
+int PlayerManager::GetCurrentRewardDay() {
+    return GetPlayer().LoginDaysInRow();
+}
+
+bool PlayerManager::HasRewardToCollect() {
+    return GetPlayer().HasRewardToCollect();
+}
+
+std::string PlayerManager::GetRewardIDToCollect() {
+    return GetPlayer().RewardToCollect();
+}
+
+bool PlayerManager::IsRewardToCollect(std::string_view rewardID) {
+    return GetPlayer().RewardToCollect() == rewardID;
+}
+
+bool PlayerManager::IsRewardCollected(int rewardDay, std::string_view rewardID) {
+    return GetPlayer().IsRewardCollected(rewardDay, rewardID);
+}
+
+bool PlayerManager::ShouldBeRewardDoubled(std::string_view) {
+    return true;
+}
+
+// ---- token skins
+
+bool PlayerManager::DoesPlayerHaveToken(std::string_view tokenID) {
+    return GetPlayer().DoesPlayerHaveToken(tokenID);
+}
+
+Enums::TokenState PlayerManager::GetTokenState(std::string_view tokenID) {
+    Player& player = GetPlayer();
+    if (player.CurrentTokenID() == tokenID)
+        return Enums::TokenState::Active;
+    return player.DoesPlayerHaveToken(tokenID) ? Enums::TokenState::Purchased
+                                               : Enums::TokenState::NotPurchased;
+}
+
+void PlayerManager::SetToken(std::string_view tokenID) {
+    GetPlayer().SetToken(tokenID);
+}
+
+void PlayerManager::SaveToken(std::string_view tokenID) {
+    GetPlayer().SaveToken(tokenID);
+}
+
+// ---- online account
+
+bool PlayerManager::HasPlayFabAccount() {
+    return GetPlayer().HasPlayFabAccount();
+}
+
+bool PlayerManager::HasPlayFabNickname() {
+    return GetPlayer().HasPlayFabNickname();
+}
+
+void PlayerManager::UpdatePlayerPlayFabAccount(const PlayFabAccountInfo& accountInfo) {
+    GetPlayer().UpdatePlayerPlayFabAccount(accountInfo);
+}
+
+void PlayerManager::UpdatePlayerNickname(std::string_view nickname) {
+    GetPlayer().UpdatePlayerNickname(nickname);
+}
+
+// ---- settings and feedback
+
+bool PlayerManager::IsNotificationsDisabled() const {
+    return _player && _player->IsNotificationsDisabled();
+}
+
+void PlayerManager::SwitchNotificationsState(bool isDisabled) {
+    if (_player)
+        _player->SwitchNotificationsState(isDisabled);
+}
+
+void PlayerManager::GaveFeedback() {
+    GetPlayer().GaveFeedback();
+}
+
+} // namespace game

@@ -1,0 +1,229 @@
+// The profile as a real run of the program leaves it: enciphered in the preferences file of the data
+// folder, the same after a run that changed nothing, kept aside when unreadable, and never broken by
+// killing the program while it saves.
+#include "engine/platform/Prefs.h"
+#include "game/core/Config.h"
+#include "game/profile/PlayerJSON.h"
+#include "game/profile/PrefsCipher.h"
+#include "tests/engine/platform/FileText.h"
+#include "tests/profile/ProfileTexts.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::platform::testing::ReadFile;
+using ::testing::HasSubstr;
+using testing::NEW_PROFILE_TEXT;
+using ::testing::Not;
+
+const std::string PLAYED_PROFILE_TEXT =
+    R"({"crystals":{"currencyType":0,"currencyAmount":777},"unlockedLevels":{"1":true,"2":true,"3":false},)"
+    R"("winsAgainstAI":{"Medium":3,"Easy":9},"lastLoginDate":"2026-12-20T07:15:30.25Z",)"
+    R"("collectedTokens":["YellowToken","PremiumToken"],"rewardToCollect":"Day5Crystals",)"
+    R"("currentTokenID":"PremiumToken","loginDaysInRow":5,"hasGaveFeedback":true,)"
+    R"("playFabAccountInfo":{"id":"0F1E2D3C","nickname":"Grace"},)"
+    R"("numberOfCompletedGamesSinceLastRateUsPrompt":2,"hasShownRateUsPopupForFirstTime":true,)"
+    R"("lastRateUsPopupDate":"2026-12-19T21:04:00.5","isNotificationsDisabled":true,)"
+    R"("hasChangedNickname":true})";
+
+// Game time from the start to a few frames into the game scene (the splash takes three seconds).
+constexpr const char* RUN_SECONDS = "4.5";
+
+class ProfileRunTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    fs::path data;
+    std::unique_ptr<PrefsCipher> cipher;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              (std::string("edgewise-profile-run-") + info->name() + "-" + std::to_string(::getpid()));
+        data = dir / "data";
+        fs::create_directories(data);
+        // The settings the program reads by default.
+        Config config;
+        config.LoadFile((fs::path(EDGEWISE_TEST_DATA_DIR) / ".." / "config" / "edgewise.json").string());
+        cipher = std::make_unique<PrefsCipher>(config.Get("encrypted_store_password"),
+                                               config.Get("encrypted_store_salt"));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> Arguments() const {
+        return {EDGEWISE_PROGRAM, "--headless", "--size",     "108x192",
+                "--seconds",      RUN_SECONDS,  "--data-dir", data.string()};
+    }
+
+    // Starts the program with its output going to files of the test folder.
+    pid_t Spawn() const {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::vector<std::string> args = Arguments();
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int error = posix_spawn(&pid, EDGEWISE_PROGRAM, &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        if (error != 0)
+            throw std::runtime_error("cannot start " + std::string(EDGEWISE_PROGRAM));
+        return pid;
+    }
+    static int Wait(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    }
+    int Run() const {
+        const int status = Wait(Spawn());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string StoredKey() const { return cipher->Encrypt("PlayerSave"); }
+    // Puts a stored text under the profile's key, as the program would find it.
+    void Store(const std::string& stored) const {
+        engine::platform::Prefs prefs(data / "prefs.json");
+        ASSERT_TRUE(prefs.SetString(StoredKey(), stored));
+    }
+    // The deciphered profile of the preferences file; empty when it holds none.
+    std::string SavedProfile() const {
+        engine::platform::Prefs prefs(data / "prefs.json");
+        return prefs.HasKey(StoredKey()) ? cipher->Decrypt(prefs.GetString(StoredKey())) : "";
+    }
+    std::vector<fs::path> UnreadableCopies() const {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().filename().string().rfind("PlayerSave-unreadable-", 0) == 0)
+                out.push_back(entry.path());
+        return out;
+    }
+};
+
+TEST_F(ProfileRunTest, AFirstRunSavesTheNewProfileEnciphered) {
+    ASSERT_EQ(Run(), 0) << ReadFile(dir / "err");
+    const std::string file = ReadFile(data / "prefs.json");
+    EXPECT_THAT(file, Not(HasSubstr("PlayerSave")));
+    EXPECT_THAT(file, Not(HasSubstr("crystals")));
+    EXPECT_EQ(SavedProfile(), NEW_PROFILE_TEXT);
+    EXPECT_TRUE(UnreadableCopies().empty());
+}
+
+TEST_F(ProfileRunTest, ASavedProfileSurvivesARunUnchanged) {
+    Store(cipher->Encrypt(PLAYED_PROFILE_TEXT));
+    ASSERT_EQ(Run(), 0) << ReadFile(dir / "err");
+    EXPECT_EQ(SavedProfile(), PLAYED_PROFILE_TEXT);
+    EXPECT_TRUE(UnreadableCopies().empty());
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(SavedProfile(), PLAYED_PROFILE_TEXT);
+}
+
+TEST_F(ProfileRunTest, AnUnreadableSaveIsKeptAsideAndANewProfileStarts) {
+    const std::string stored = cipher->Encrypt(R"({"crystals":{"currencyType":0,"currencyAmount":"lots"}})");
+    Store(stored);
+    ASSERT_EQ(Run(), 0) << ReadFile(dir / "err");
+    const auto copies = UnreadableCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), stored);
+    const std::string err = ReadFile(dir / "err");
+    EXPECT_THAT(err, HasSubstr("[Error]"));
+    EXPECT_THAT(err, HasSubstr(copies[0].string()));
+    EXPECT_EQ(SavedProfile(), NEW_PROFILE_TEXT);
+}
+
+TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
+    // Each run finds a profile that is not in the game's own form (an extra member, a missing skin), so
+    // the save when the game stops really rewrites the file.
+    auto oldText = [](int n) {
+        return R"({"run":)" + std::to_string(n) + R"(,"crystals":{"currencyType":0,"currencyAmount":)" +
+               std::to_string(n) + R"(},"collectedTokens":["YellowToken"]})";
+    };
+    auto newText = [](int n) {
+        return R"({"crystals":{"currencyType":0,"currencyAmount":)" + std::to_string(n) +
+               R"(},"unlockedLevels":{"1":false},"winsAgainstAI":{},"lastLoginDate":"0001-01-01T00:00:00",)"
+               R"("collectedTokens":["YellowToken","PremiumToken"],"currentTokenID":"YellowToken",)"
+               R"("loginDaysInRow":0,"hasGaveFeedback":false,"numberOfCompletedGamesSinceLastRateUsPrompt":0,)"
+               R"("hasShownRateUsPopupForFirstTime":false,"lastRateUsPopupDate":"0001-01-01T00:00:00",)"
+               R"("isNotificationsDisabled":false,"hasChangedNickname":false})";
+    };
+
+    // How long a whole run takes here; the save is in its last moments.
+    Store(cipher->Encrypt(oldText(0)));
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(), 0) << ReadFile(dir / "err");
+    const auto whole = std::chrono::steady_clock::now() - begin;
+    ASSERT_EQ(SavedProfile(), newText(0));
+
+    // The kills close in on the moment of the save: a kill that left the old profile was too early, one
+    // that found the new one too late, and the next kill falls between the two.
+    std::mt19937 random(12345);
+    using Micros = std::chrono::microseconds;
+    double early = std::chrono::duration_cast<Micros>(whole).count() * 0.5;
+    double late = std::chrono::duration_cast<Micros>(whole).count() * 1.1;
+    int keptOld = 0, gotNew = 0, cutMidWrite = 0;
+    constexpr int RUNS = 30;
+    for (int n = 1; n <= RUNS; ++n) {
+        SCOPED_TRACE("run " + std::to_string(n));
+        Store(cipher->Encrypt(oldText(n)));
+        if (late - early < 2000) { // closer than start-up jitter: look around again
+            early -= 3000;
+            late += 3000;
+        }
+        const double delay = std::uniform_real_distribution<double>(early, late)(random);
+        const pid_t pid = Spawn();
+        std::this_thread::sleep_for(Micros(static_cast<long>(delay)));
+        ::kill(pid, SIGKILL);
+        Wait(pid);
+
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().filename().string().rfind("prefs.json.tmp-", 0) == 0) {
+                ++cutMidWrite;
+                fs::remove(entry.path());
+            }
+        // The file loads, and holds exactly the profile before the save or the one after it.
+        std::string profile;
+        ASSERT_NO_THROW(profile = SavedProfile());
+        ASSERT_NO_THROW((void)PlayerJSON::FromJson(profile)) << profile;
+        if (profile == oldText(n)) {
+            ++keptOld;
+            early = delay;
+        } else if (profile == newText(n)) {
+            ++gotNew;
+            late = delay;
+        } else {
+            ADD_FAILURE() << "neither the old nor the new profile: " << profile;
+        }
+    }
+    EXPECT_TRUE(UnreadableCopies().empty());
+    ::testing::Test::RecordProperty("kept_old", keptOld);
+    ::testing::Test::RecordProperty("got_new", gotNew);
+    ::testing::Test::RecordProperty("cut_mid_write", cutMidWrite);
+    std::cout << "killed " << RUNS << " runs: " << keptOld << " kept the old profile, " << gotNew
+              << " had saved the new one, " << cutMidWrite << " were cut in the middle of a write\n";
+}
+
+} // namespace
+} // namespace game

@@ -12,7 +12,13 @@ namespace engine::test {
 
 namespace {
 
-std::filesystem::path MakeDataDir() {
+std::filesystem::path MakeDataDirUnlessChosen() {
+    try {
+        if (platform::Paths::DataDir() != platform::Paths::DefaultDataDir())
+            return {};
+    } catch (const std::exception&) {
+        // No default folder known: a temporary one is needed all the more.
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "edgewise-harness-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("Harness: cannot make a temporary user data folder");
@@ -23,7 +29,7 @@ std::filesystem::path MakeDataDir() {
 } // namespace
 
 Harness::Harness(Vec2 screenSize, float frameSeconds)
-    : _dataDir(MakeDataDir()), _world(std::make_unique<World>()) {
+    : _ownDataDir(MakeDataDirUnlessChosen()), _world(std::make_unique<World>()) {
     ui::UiScreen::Of(*_world).SetSize(screenSize);
     _driver = std::make_unique<ui::UiAutomation>(*_world, frameSeconds);
 }
@@ -32,9 +38,11 @@ Harness::Harness(Vec2 screenSize, float frameSeconds)
 Harness::~Harness() {
     _driver.reset();
     _world.reset();
-    platform::Paths::SetDataDir({});
-    std::error_code ec;
-    std::filesystem::remove_all(_dataDir, ec);
+    if (!_ownDataDir.empty()) {
+        platform::Paths::SetDataDir({});
+        std::error_code ec;
+        std::filesystem::remove_all(_ownDataDir, ec);
+    }
 }
 
 ui::EventSystem& Harness::Events() {

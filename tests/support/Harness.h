@@ -100,12 +100,10 @@ public:
 
     static std::string TypeName(const std::type_info& type);
 
-    // The user data folder of this harness: a fresh temporary folder, removed at the end, so that what
-    // a scene saves (the profile, preferences) never reaches the real one.
-    const std::filesystem::path& DataDir() const { return _dataDir; }
-
 private:
-    std::filesystem::path _dataDir;
+    // Unless the test chose a user data folder, a temporary one of the harness's own (removed at the
+    // end), so that what a scene saves (the profile, preferences) never reaches the real one.
+    std::filesystem::path _ownDataDir;
     std::unique_ptr<World> _world;
     std::unique_ptr<ui::UiAutomation> _driver;
 };

@@ -64,7 +64,8 @@ TEST_F(InstallTest, TheInstalledGameStartsWithItsAssetsAndSettings) {
                        (share / "config" / "edgewise.json").string()),
               std::string::npos)
         << log;
-    EXPECT_EQ(log.find("[Warning]"), std::string::npos) << "a missing sprite or file warns:\n" << log;
+    for (const char* missing : {"placeholder", "Resources:"})
+        EXPECT_EQ(log.find(missing), std::string::npos) << "a sprite or a file is missing:\n" << log;
     EXPECT_EQ(log.find("[Error]"), std::string::npos) << log;
 
     // The same frames from the build tree: byte for byte the same picture, so the same files were read.

@@ -43,16 +43,18 @@ void MarkBack(GameObject& popup, const char* button) {
 
 void GameScreensBuilder::WireMatchServices() {
     auto& services = MatchServices::Get();
+    // Only over the match: a match the player has left ends without a window.
     services.showResultView = [](bool hasPlayer1Won, Enums::GameMode mode, int reward) {
-        if (ResultView* view = ResultView::Instance())
+        if (ResultView* view = ResultView::Instance(); view && GameView::IsMatchShown())
             view->ShowResultView(hasPlayer1Won, mode, reward);
     };
     services.showDrawResultView = [](Enums::GameMode mode) {
-        if (ResultView* view = ResultView::Instance())
+        if (ResultView* view = ResultView::Instance(); view && GameView::IsMatchShown())
             view->OnDraw(mode);
     };
     services.showRankingEndMatchWindow = [](Enums::MatchResult result, int points, int reward) {
-        if (RankingGameEndMatchWindow* window = RankingGameEndMatchWindow::Instance())
+        if (RankingGameEndMatchWindow* window = RankingGameEndMatchWindow::Instance();
+            window && GameView::IsMatchShown())
             window->ShowEndMatchWindow(result, points, reward);
     };
     services.pauseTurnTimer = [](bool paused) {

@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "game/core/Constants.h"
 #include "game/core/GameTexts.h"
+#include "game/match/EnemyManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
+#include "game/match/MatchAnalytics.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/MainMenuScreen.h"
 
@@ -23,9 +25,12 @@ void GameView::Start() {
     if (IsDuplicate())
         return;
     _subscriptions.Clear();
-    _subscriptions += GameManager::OnGameStarted.Subscribe([this](const MatchData& data) { OnGameStarted(data); });
-    _subscriptions += GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { OnTurnSwitched(turn); });
-    _subscriptions += GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
+    _subscriptions +=
+        GameManager::OnGameStarted.Subscribe([this](const MatchData& data) { OnGameStarted(data); });
+    _subscriptions +=
+        GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { OnTurnSwitched(turn); });
+    _subscriptions +=
+        GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
     _subscriptions += GameboardManager::OnTokenDropped.Subscribe([this] { StopTimer(); });
     if (auto* back = _backToMenuButton.Get())
         ButtonExtensions::RegisterButton(*back, [this] { BackToMainMenu(); });
@@ -102,6 +107,14 @@ void GameView::SkipCurrentTurn() {
 }
 
 void GameView::BackToMainMenu() {
+    if (_currentMatchData)
+        MatchAnalytics::SendBackToMenuEvent(*_currentMatchData);
+    // The match is left as it stands, not finished: nothing may move on it any more (a computer's
+    // move already scheduled finds its arrow locked), and no result follows (see IsMatchShown).
+    if (GameboardManager* board = GameboardManager::Instance())
+        board->LockBoard();
+    if (EnemyManager* enemies = EnemyManager::Instance())
+        enemies->DisableBots();
     // A campaign match will go back to its level list (this screen staying open beneath it) once the
     // campaign has one; every match goes back to the menu until then.
     if (MainMenuScreen* menu = MainMenuScreen::Instance())

@@ -37,6 +37,12 @@ public:
     };
     void SetParts(const Parts& parts);
 
+    // The match screen is up: a match that the player has left shows no result.
+    static bool IsMatchShown() {
+        const GameView* view = Instance();
+        return view && view->IsScreenActive();
+    }
+
     bool ShouldBeTimerUsed() const { return _shouldBeTimerUsed; }
     const std::optional<MatchData>& CurrentMatchData() const { return _currentMatchData; }
 

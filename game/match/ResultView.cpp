@@ -8,6 +8,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameTexts.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchAnalytics.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/MainMenuScreen.h"
 
@@ -218,6 +219,8 @@ void ResultView::OnPlayAgain() {
             gameManager->ReloadCurrentCampaignLevel();
         return;
     }
+    if (gameManager && gameManager->CurrentMatchData())
+        MatchAnalytics::SendPlayAgainEvent(*gameManager->CurrentMatchData());
     CloseWindow();
     if (gameManager)
         gameManager->RestartGame();
@@ -230,6 +233,9 @@ void ResultView::NextLevel() {
 }
 
 void ResultView::BackToMainMenu() {
+    if (const GameManager* gameManager = GameManager::Instance();
+        gameManager && gameManager->CurrentMatchData())
+        MatchAnalytics::SendBackToMenuEvent(*gameManager->CurrentMatchData());
     CloseWindow();
     // The campaign's level list takes this over once the campaign is built.
     if (MainMenuScreen* menu = MainMenuScreen::Instance())

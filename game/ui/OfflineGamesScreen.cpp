@@ -3,6 +3,7 @@
 #include "game/match/EnemyManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchData.h"
+#include "game/services/EventsManager.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/MainMenuScreen.h"
 
@@ -39,18 +40,21 @@ void OfflineGamesScreen::Start() {
 }
 
 void OfflineGamesScreen::PlayWithBot(Enums::AIDifficulty difficulty) {
+    AnalyticsEvents::EventsManager::SendPlayWithBotEvent();
     if (EnemyManager* enemies = EnemyManager::Instance())
         enemies->InitBot(difficulty);
     Play(MatchData(Enums::GameMode::PvE, difficulty));
 }
 
 void OfflineGamesScreen::PlayWithFriend() {
+    AnalyticsEvents::EventsManager::SendPlayWithFriendEvent();
     if (EnemyManager* enemies = EnemyManager::Instance())
         enemies->DisableBots();
     Play(MatchData(Enums::GameMode::PvP, Enums::AIDifficulty::None));
 }
 
 void OfflineGamesScreen::BackToMenu() {
+    AnalyticsEvents::EventsManager::SendBackToMenuInBotSelectionViewEvent();
     OnBack();
     if (MainMenuScreen* menu = MainMenuScreen::Instance())
         menu->TurnOnScreen();

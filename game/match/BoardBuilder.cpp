@@ -61,8 +61,9 @@ void BuildToken(GameObject& root) {
     World& world = root.GetWorld();
     auto& skin = AddSprite(root, "Tokens", "YellowToken", "Tokens", "Piece");
     GameObject& glowObject = world.CreateObject("Glow", &root);
-    glowObject.SetLocalScale({1.15f, 1.15f, 1});
-    auto& glow = AddSprite(glowObject, "Sprites", "TokenGlow", "", "Field", 2);
+    glowObject.SetLocalScale({1.3f, 1.3f, 1});
+    // The halo sits behind the token and shows round it through the open cell rim.
+    auto& glow = AddSprite(glowObject, "Sprites", "TokenGlow", "", "Piece", -1);
     root.AddComponent<physics::CircleCollider2D>(BoardBuilder::TOKEN_RADIUS);
     auto& sound = root.AddComponent<platform::AudioSource>();
     auto& token = root.AddComponent<Token>();

@@ -1,0 +1,90 @@
+// What a player sees of the board, drawn by the headless renderer: the four winning tokens lit by their
+// halo while the others are not, open arrows bright and blocked ones dimmed, the red ring of an
+// unreachable cell. The frames are kept as PNGs in the test's temporary folder.
+#include "engine/render/Renderer.h"
+#include "tests/match/MatchFixture.h"
+
+#include <SDL.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace game::testing {
+namespace {
+
+using Enums::ArrowType;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class BoardPicture : public MatchFixture {
+protected:
+    static constexpr engine::Vec2 SIZE{540, 960};
+
+    void Draw(const std::string& name) {
+        _renderer->Render(GetWorld());
+        _frame = _renderer->ReadPixels();
+        _renderer->Screenshot(std::filesystem::path(::testing::TempDir()) / (name + ".png"));
+    }
+    Rgb At(engine::Vec2 world) const {
+        const auto* camera = engine::render::Camera::Main(const_cast<engine::World&>(GetWorldConst()));
+        const engine::Vec2 p = camera->WorldToScreen(world, SIZE);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const unsigned char*>(_frame->pixels) + static_cast<int>(p.y) * _frame->pitch);
+        const std::uint32_t v = row[static_cast<int>(p.x)];
+        return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>(v & 0xFF)};
+    }
+    // Just outside a token, on the plate between cells: lit only by a halo.
+    Rgb BesideToken(int row, int column) const {
+        return At(BoardBuilder::CellCentre(row, column) + engine::Vec2{0.5f, 0});
+    }
+    const engine::World& GetWorldConst() const { return const_cast<BoardPicture*>(this)->GetWorld(); }
+
+    std::unique_ptr<engine::render::Renderer> _renderer = engine::render::Renderer::CreateHeadless(540, 960);
+    engine::render::SurfacePtr _frame;
+};
+
+bool Warm(Rgb c) {
+    return c.r > 150 && c.r > c.b + 60;
+}
+
+TEST_F(BoardPicture, TheWinningFourGlowAndNothingElseDoes) {
+    StartPvP();
+    Preset("......./......./......./..YR.../.YRR.../YRRY...");
+    TapArrow(ArrowType::TopColumn, 3);
+    StepSeconds(2.0f);
+    Draw("won");
+    for (Coords cell : {Coords{2, 3}, Coords{3, 2}, Coords{4, 1}, Coords{5, 0}}) {
+        const Rgb c = BesideToken(cell.x, cell.y);
+        EXPECT_TRUE(Warm(c)) << cell << ": rgb(" << c.r << "," << c.g << "," << c.b << ")";
+    }
+    for (Coords cell : {Coords{5, 3}, Coords{3, 3}, Coords{5, 1}, Coords{0, 6}}) {
+        const Rgb c = BesideToken(cell.x, cell.y);
+        EXPECT_FALSE(Warm(c)) << cell << ": rgb(" << c.r << "," << c.g << "," << c.b << ")";
+    }
+}
+
+TEST_F(BoardPicture, BlockedArrowsAreDimmedAndAnUnreachableCellShowsItsRedRing) {
+    StartPvP();
+    TapArrow(ArrowType::LeftRow, 5);
+    StepSeconds(1.5f);
+    TapCell(2, 3);
+    StepFrames(3);
+    Draw("open");
+    auto brightness = [&](ArrowType type, int line) {
+        const Rgb c = At(ArrowOf(type, line).GetGameObject().Position().XY());
+        return c.r + c.g + c.b;
+    };
+    EXPECT_LT(brightness(ArrowType::RightRow, 5), brightness(ArrowType::RightRow, 4) * 3 / 4);
+    EXPECT_LT(brightness(ArrowType::BottomColumn, 6), brightness(ArrowType::BottomColumn, 5) * 3 / 4);
+    // The ring lies near the cell's edge.
+    const Rgb ring = At(BoardBuilder::CellCentre(2, 3) + engine::Vec2{0.4f, 0});
+    EXPECT_TRUE(ring.r > 180 && ring.g < 120 && ring.b < 140)
+        << "rgb(" << ring.r << "," << ring.g << "," << ring.b << ")";
+    const Rgb plain = At(BoardBuilder::CellCentre(2, 4) + engine::Vec2{0.4f, 0});
+    EXPECT_LT(plain.r, 120);
+}
+
+} // namespace
+} // namespace game::testing

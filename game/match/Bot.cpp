@@ -17,6 +17,8 @@ void Bot::Awake() {
     // first turn can come.
     _onGameFinished =
         GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
+    // A match left for a new one (back to the menu, another mode) ends without OnGameFinished.
+    _onGameStarted = GameManager::OnGameStarted.Subscribe([this](const MatchData&) { CancelPendingMove(); });
     if (const GameManager* gameManager = GameManager::Instance())
         _gameboardManager = gameManager->GetGameboardManager();
     _nextBotAction.reset();
@@ -25,6 +27,7 @@ void Bot::Awake() {
 
 void Bot::OnDestroy() {
     _onGameFinished.Reset();
+    _onGameStarted.Reset();
     if (_nextBotAction)
         _nextBotAction->Kill();
 }
@@ -84,6 +87,15 @@ void Bot::OnGameFinished(Enums::GameMode) {
         _nextBotAction->Kill();
         _nextBotAction.reset();
     }
+}
+
+void Bot::CancelPendingMove() {
+    engine::StopAllRoutines(*this);
+    if (_nextBotAction) {
+        _nextBotAction->Kill();
+        _nextBotAction.reset();
+    }
+    _shouldPauseNextAction = false;
 }
 
 void Bot::SetupGameBoard() {

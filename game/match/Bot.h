@@ -46,12 +46,15 @@ protected:
 
 private:
     void OnGameFinished(Enums::GameMode mode);
+    // Drops a move being chosen or waiting: it belongs to a match that is over.
+    void CancelPendingMove();
     GameboardManager* GetGameboardManager();
 
     engine::Handle<GameboardManager> _gameboardManager;
     std::unique_ptr<DelayedAction> _nextBotAction;
     bool _shouldPauseNextAction = false;
     engine::Subscription _onGameFinished;
+    engine::Subscription _onGameStarted;
 };
 
 } // namespace game

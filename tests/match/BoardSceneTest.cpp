@@ -55,8 +55,7 @@ TEST_F(BoardScene, TokensLandWhereTheRulesSayAndFlyAtFifteenHundredthsOfASecondP
         // The rules core agrees on the landing cell.
         EXPECT_EQ(before.GetLandingField(Move(c.type, ArrowOf(c.type, c.line).FirstFieldCoords())),
                   c.landing);
-        SingletonRegistry::ResetAll();
-        LoadScene(0);
+        Reload();
         StartPvP();
         Preset("......./...R.../......./......./...Y.../Y......");
         Arrow& arrow = ArrowOf(c.type, c.line);
@@ -149,8 +148,7 @@ TEST_F(BoardScene, ATappedCellTakesATokenFromAnOpenArrowThatLandsThereOrGlowsRed
 TEST_F(BoardScene, TheBottomLeftCornerOfAnEmptyGridIsReachedFromEitherOfItsTwoArrowsAtRandom) {
     std::set<std::string> fromArrows;
     for (int seed = 0; seed < 12 && fromArrows.size() < 2; ++seed) {
-        SingletonRegistry::ResetAll();
-        LoadScene(0);
+        Reload();
         Randomizer::SetSeed(static_cast<std::uint64_t>(seed));
         StartPvP();
         TapCell(5, 0);
@@ -196,8 +194,7 @@ TEST_F(BoardScene, TheRandomMoveOfATimedOutTurnPlaysAnOpenArrowAndNothingWhenNon
     Settle();
     EXPECT_EQ(Gameboard().ToBoard().GetCell({1, 1}), TokenOwner::Player);
 
-    SingletonRegistry::ResetAll();
-    LoadScene(0);
+    Reload();
     StartPvP();
     Preset("YYRRYYR/R.....Y/Y.....R/Y.....R/R.....Y/RRYYRRY");
     int dropped = 0;

@@ -56,8 +56,7 @@ TEST_F(Bots, ChoosingADifficultyLeavesOnlyItsBotActive) {
 TEST_F(Bots, EachBotDropsItsSearchedMoveHalfASecondAfterItsTurnBegins) {
     for (const auto difficulty : {AIDifficulty::Easy, AIDifficulty::Medium, AIDifficulty::Hard}) {
         SCOPED_TRACE(Enums::GetEnumName(difficulty));
-        SingletonRegistry::ResetAll();
-        LoadScene(0);
+        Reload();
         StartPvE(difficulty);
         Preset("......./......./......./......./......./YY.RR..");
         TapArrow(ArrowType::TopColumn, 6);
@@ -85,8 +84,7 @@ TEST_F(Bots, EachBotDropsItsSearchedMoveHalfASecondAfterItsTurnBegins) {
 TEST_F(Bots, ARankedBotWaitsOneToFourSeconds) {
     double shortest = 10, longest = 0;
     for (int i = 0; i < 8; ++i) {
-        SingletonRegistry::ResetAll();
-        LoadScene(0);
+        Reload();
         Enemies().InitBot(AIDifficulty::Easy);
         MatchData ranked(GameMode::RankingMatch, AIDifficulty::Easy);
         ranked.playerStarts = false;
@@ -157,6 +155,19 @@ TEST_F(Bots, AMatchThatEndsWhileTheBotWaitsGetsNoTokenAfterwards) {
     EXPECT_FALSE(Enemies().CurrentBot()->HasScheduledMove());
     StepSeconds(5.0f);
     EXPECT_EQ(BoardText(), "......./......./......./......./......./.......");
+}
+
+TEST_F(Bots, AMatchLeftForANewOneTakesNoMoveOfTheOldBotIntoTheNewMatch) {
+    StartPvE(AIDifficulty::Easy);
+    TapArrow(ArrowType::TopColumn, 3);
+    // Landed; the computer's move waits its half second.
+    for (int i = 0; i < 120 && !Enemies().CurrentBot()->HasScheduledMove(); ++i)
+        StepFrames(1);
+    ASSERT_TRUE(Enemies().CurrentBot()->HasScheduledMove());
+    StartPvE(AIDifficulty::Hard);
+    StepSeconds(2.0f);
+    EXPECT_EQ(BoardText(), "......./......./......./......./......./.......");
+    EXPECT_EQ(Game().CurrentTurn(), TurnType::PlayerTurn);
 }
 
 TEST_F(Bots, DelayedActionRunsOncePausesFrozenAndDiesUnrunWhenKilled) {

@@ -46,6 +46,14 @@ protected:
         MatchServices::Reset();
     }
 
+    // A fresh scene, slots and records, for the next case of a table.
+    void Reload() {
+        SingletonRegistry::ResetAll();
+        MatchServices::Reset();
+        calls.clear();
+        LoadScene(0);
+    }
+
     GameManager& Game() { return *GameManager::Instance(); }
     GameboardManager& Gameboard() { return *GameboardManager::Instance(); }
     EnemyManager& Enemies() { return *EnemyManager::Instance(); }

@@ -107,10 +107,7 @@ TEST_F(Winner, TheLastMoveCompletesFourInEveryDirectionAndNothingElseCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SingletonRegistry::ResetAll();
-        MatchServices::Reset();
-        calls.clear();
-        LoadScene(0);
+        Reload();
         RecordServices();
         StartPvP();
         Preset(c.board);
@@ -167,10 +164,7 @@ TEST_F(Winner, ALineInTheLastEmptyCellWinsAndAFullOrBorderBoundBoardWithoutOneIs
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SingletonRegistry::ResetAll();
-        MatchServices::Reset();
-        calls.clear();
-        LoadScene(0);
+        Reload();
         RecordServices();
         StartPvP();
         Preset(c.board);
@@ -253,9 +247,7 @@ TEST_F(Winner, RewardsSoundsAndRecordsByModeAndWinner) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} {}", Enums::GetEnumName(c.mode), c.playerWins));
-        SingletonRegistry::ResetAll();
-        MatchServices::Reset();
-        LoadScene(0);
+        Reload();
         RecordServices();
         const auto difficulty = c.mode == GameMode::PvE || c.mode == GameMode::RankingMatch
                                     ? Enums::AIDifficulty::Medium

@@ -78,8 +78,8 @@ std::string FramesProblem(const std::string& text) {
                        CommandLine::MAX_FRAMES);
 }
 
-CLI::Validator Check(std::string (*problem)(const std::string&), const char* what) {
-    return CLI::Validator([problem](std::string& text) { return problem(text); }, what);
+CLI::Validator Check(std::string (*problem)(const std::string&)) {
+    return CLI::Validator([problem](std::string& text) { return problem(text); }, "");
 }
 
 CLI::Validator NotEmpty(const char* what) {
@@ -112,10 +112,12 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     auto* secondsOption =
         app.add_option("--seconds", seconds,
                        fmt::format("Stop after S seconds of game time (0 < S ≤ {})", MAX_SECONDS))
-            ->check(Check(SecondsProblem, "S"));
+            ->check(Check(SecondsProblem))
+            ->type_name("S");
     auto* framesOption =
         app.add_option("--frames", frames, fmt::format("Stop after N frames (1 ≤ N ≤ {})", MAX_FRAMES))
-            ->check(Check(FramesProblem, "N"));
+            ->check(Check(FramesProblem))
+            ->type_name("N");
     secondsOption->excludes(framesOption);
     app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to FILE when the game stops")
         ->check(NotEmpty("file name"));

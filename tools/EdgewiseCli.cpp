@@ -116,7 +116,7 @@ CLI::Option* AddWhole(CLI::App& command, const std::string& name, T& value, std:
 
 void AddSeedOption(CLI::App& command, std::optional<std::uint64_t>& seed) {
     AddWhole(command, "--seed", seed, 0, std::numeric_limits<std::uint64_t>::max(), "a seed",
-             "Seed of the random source, for a repeatable run (default: fresh)");
+             "Seed of the random source for a repeatable run, fresh when not given");
 }
 
 void ApplySeed(const std::optional<std::uint64_t>& seed) {

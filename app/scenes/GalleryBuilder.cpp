@@ -3,6 +3,7 @@
 #include "app/scenes/GalleryController.h"
 #include "app/scenes/GalleryWindow.h"
 #include "app/scenes/SceneColors.h"
+#include "app/scenes/SettingsWindowBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/AudioMixer.h"
@@ -319,6 +320,7 @@ void GalleryBuilder::Build(World& world) {
     title.SetFont("DejaVu Sans Bold");
 
     GalleryController::Parts parts;
+    parts.settingsButton = &Button(root, "SettingsButton", "", {110, 110}, {470, 880}, "Settings");
     GameObject& tabs = wb::BuildStretched(root, "Tabs").GetGameObject();
     parts.widgetsTab = &Button(tabs, "Widgets", "Widgets", {440, 110}, {-230, 765});
     parts.artTab = &Button(tabs, "ArtAndSound", "Art and sound", {440, 110}, {230, 765}, "ButtonSecondary");
@@ -344,6 +346,7 @@ void GalleryBuilder::Build(World& world) {
     body.SetWrap(true);
     parts.window = &window;
     parts.windowCloseButton = &Button(panel, "Close", "Close", {360, 130}, {0, -260});
+    SettingsWindowBuilder::Build(world);
 
     GameObject& controllerObject = world.CreateObject("GalleryController");
     auto& sfx = controllerObject.AddComponent<platform::AudioSource>();

@@ -4,13 +4,14 @@
 // checked, by eye and by the scripts in tests/app.
 //
 //   Main Camera
-//   Gallery                      canvas; Title, Tabs/{Widgets,ArtAndSound}
+//   Gallery                      canvas; Title, SettingsButton, Tabs/{Widgets,ArtAndSound}
 //     Widgets/                   Buttons/{Primary,Secondary,Pressed,Disabled,Taps}, Toggle, ToggleState,
 //                                Slider, SliderValue, Input, Greeting, RichText/Text,
 //                                List/{Viewport/Content/Row<n>,Scrollbar},
 //                                Popups/{OKPopup,YesNoPopup,Window,Answer}
 //     ArtAndSound/               Sounds/<Clip>, Sounds/Played, Art/{Viewport/Content/<Picture>,Scrollbar}
 //   PopupsCanvas                 OKPopupWindow, YesNoPopupWindow, FadingWindow (Panel/Body, Panel/Close)
+//   SettingsCanvas               SettingsWindow (SettingsWindowBuilder)
 #include <string>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/Message.h"
 #include "game/ui/OKPopupWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/YesNoPopupWindow.h"
 
 #include <cmath>
@@ -34,6 +35,7 @@ void GalleryController::SetParts(const Parts& p) {
     _yesNoPopupButton = p.yesNoPopupButton;
     _windowButton = p.windowButton;
     _windowCloseButton = p.windowCloseButton;
+    _settingsButton = p.settingsButton;
     _window = p.window;
     _answerLabel = p.answerLabel;
     _soundButtons.clear();
@@ -71,6 +73,10 @@ void GalleryController::Wire() {
         on(b, [](GalleryController& c) { c.OnCounted(); });
     on(_okPopupButton, [](GalleryController& c) { c.ShowMessages(); });
     on(_yesNoPopupButton, [](GalleryController& c) { c.AskQuestion(); });
+    on(_settingsButton, [](GalleryController&) {
+        if (auto* settings = SettingsWindow::Instance())
+            settings->ShowWindow();
+    });
     on(_windowButton, [](GalleryController& c) {
         if (auto* w = c._window.Get())
             w->ShowWindow();

@@ -42,6 +42,7 @@ public:
         ButtonWithText* yesNoPopupButton = nullptr;
         ButtonWithText* windowButton = nullptr;
         ButtonWithText* windowCloseButton = nullptr;
+        ButtonWithText* settingsButton = nullptr; // opens the settings window
         GalleryWindow* window = nullptr;
         engine::ui::Label* answerLabel = nullptr;
         std::map<std::string, ButtonWithText*> soundButtons; // by clip name
@@ -84,7 +85,7 @@ private:
     H<engine::ui::Toggle> _toggle;
     H<engine::ui::Slider> _slider;
     H<engine::ui::InputField> _input;
-    H<ButtonWithText> _okPopupButton, _yesNoPopupButton, _windowButton, _windowCloseButton;
+    H<ButtonWithText> _okPopupButton, _yesNoPopupButton, _windowButton, _windowCloseButton, _settingsButton;
     H<GalleryWindow> _window;
     std::map<std::string, H<ButtonWithText>> _soundButtons;
     H<engine::platform::AudioSource> _sounds, _music;

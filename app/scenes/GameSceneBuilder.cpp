@@ -3,6 +3,7 @@
 #include "app/scenes/GameScreensBuilder.h"
 #include "app/scenes/ManagersBuilder.h"
 #include "app/scenes/SceneColors.h"
+#include "app/scenes/SettingsWindowBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
@@ -31,6 +32,7 @@ void GameSceneBuilder::Build(World& world) {
     BoardBuilder::Build(world);
     // The menu first seen, the match screen, the result windows and the popups around the board.
     GameScreensBuilder::Build(world);
+    SettingsWindowBuilder::Build(world);
 }
 
 } // namespace game

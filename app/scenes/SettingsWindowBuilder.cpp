@@ -1,0 +1,134 @@
+#include "app/scenes/SettingsWindowBuilder.h"
+
+#include "app/scenes/SceneColors.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toggle.h"
+#include "game/ui/ImageToggle.h"
+#include "game/ui/InitChildrenAtStart.h"
+#include "game/ui/PopupBuilders.h"
+#include "game/ui/SettingsWindow.h"
+#include "game/ui/WidgetBuilders.h"
+
+namespace game {
+
+using namespace engine;
+using namespace engine::ui;
+namespace wb = WidgetBuilders;
+
+namespace {
+
+constexpr Vec2 PANEL{860, 1000};
+constexpr Vec2 ROW{760, 150};
+constexpr Color MUTED_INK = Color::FromRGBA8(110, 92, 60);
+
+// An element of the panel placed from the panel's top edge, so the layout stays put when the
+// background changes height.
+RectTransform& FromTop(GameObject& panel, const std::string& name, Vec2 size, float x, float fromTop) {
+    auto& rect = wb::BuildRect(panel, name, size);
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.SetAnchoredPosition({x, -fromTop});
+    return rect;
+}
+
+Image& Picture(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 at) {
+    auto& image = wb::BuildRect(parent, name, size, at).GetGameObject().AddComponent<Image>();
+    image.SetSprite(sprite);
+    image.SetPreserveAspect(true);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// One switch row: the whole plate is the toggle. "On" shows while the feature is on (the toggle off).
+ImageToggle& SwitchRow(GameObject& panel, const std::string& name, const std::string& text,
+                       const std::string& iconName, float fromTop) {
+    GameObject& row = FromTop(panel, name, ROW, 0, fromTop).GetGameObject();
+    auto& plate = row.AddComponent<Image>();
+    plate.SetSprite("SettingsRow");
+    plate.SetType(Image::Type::Sliced);
+    auto& toggle = row.AddComponent<Toggle>();
+    toggle.SetTargetGraphic(&plate);
+
+    auto& label = wb::BuildLabel(row, "Label", text, 52, {420, 100}, {-15, 0});
+    label.SetAlignment(TextAnchor::MiddleLeft);
+    label.SetWrap(false);
+    label.SetBestFit(true, 30, 52);
+    label.SetColor(SceneColors::INK);
+    label.SetFont("DejaVu Sans Bold");
+
+    auto state = [&](const char* stateName, const std::string& icon, const char* switchSprite) {
+        GameObject& object = wb::BuildStretched(row, stateName).GetGameObject();
+        Picture(object, "Icon", icon, {110, 110}, {-300, 0});
+        Picture(object, "Switch", switchSprite, {160, 90}, {270, 0});
+        return &object;
+    };
+    GameObject* on = state("On", iconName + "On", "ToggleOn");
+    GameObject* off = state("Off", iconName + "Off", "ToggleOff");
+    auto& imageToggle = row.AddComponent<ImageToggle>();
+    imageToggle.SetGraphics(off, on);
+    return imageToggle;
+}
+
+} // namespace
+
+SettingsWindow& SettingsWindowBuilder::Build(World& world) {
+    World::CreationBatch batch(world);
+    Canvas& canvas = wb::BuildCanvas(world, "SettingsCanvas", SORTING_ORDER);
+    GameObject& container = canvas.GetGameObject();
+    container.AddComponent<InitChildrenAtStart>();
+
+    PopupBuilders::WindowParts frame = PopupBuilders::BuildWindowFrame(container, "SettingsWindow", PANEL);
+    GameObject& panel = *frame.panel;
+    // The frame's own title is replaced by one on the ribbon of the background.
+    world.DestroyImmediate(&frame.title->GetGameObject());
+    auto& background = *panel.GetComponent<Image>();
+    background.SetType(Image::Type::Simple);
+    background.SetSprite(BIGGER_BACKGROUND);
+
+    auto& title = wb::BuildLabel(FromTop(panel, "Title", {520, 100}, 0, 86).GetGameObject(), "Text",
+                                 "Settings", 64, {520, 100});
+    title.SetFont("DejaVu Sans Bold");
+    title.SetColor(SceneColors::INK);
+
+    auto& backRect = FromTop(panel, "BackButton", {120, 120}, PANEL.x / 2 - 44, 44);
+    GameObject& backObject = backRect.GetGameObject();
+    auto& backImage = backObject.AddComponent<Image>();
+    backImage.SetSprite("CloseButton");
+    auto& back = backObject.AddComponent<Button>();
+    back.SetTargetGraphic(&backImage);
+
+    SettingsWindow::Parts parts;
+    parts.backButton = &back;
+    parts.muteSoundsToggle = &SwitchRow(panel, "SoundsToggle", "Sound effects", "Sound", 250);
+    parts.muteMusicToggle = &SwitchRow(panel, "MusicToggle", "Music", "Music", 420);
+    parts.notificationsToggle =
+        &SwitchRow(panel, "NotificationsToggle", "Notifications", "Notifications", 590);
+
+    auto& nickname = wb::BuildTextButton(panel, "ChangeNicknameButton", "Change nickname", {560, 130}, {},
+                                         "ButtonSecondary");
+    if (auto* caption = nickname.GetLabel()) {
+        caption->SetBestFit(true, 30, 54);
+        RectTransform::Ensure(caption->GetGameObject()).Stretch(30, 12, 30, 18);
+    }
+    auto& nicknameRect = RectTransform::Ensure(nickname.GetGameObject());
+    nicknameRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    nicknameRect.SetAnchoredPosition({0, -850});
+    // The note belongs to the button: it goes when the button goes.
+    auto& note = wb::BuildLabel(nickname.GetGameObject(), "Note", "You can change your nickname once.", 40,
+                                {760, 70}, {0, 120});
+    note.SetColor(MUTED_INK);
+    note.SetWrap(false);
+    note.SetBestFit(true, 28, 40);
+    parts.changeNicknameButton = nickname.GetButton();
+
+    parts.windowImage = &background;
+    parts.smallWindowBackground = SMALL_BACKGROUND;
+    parts.biggerWindowBackground = BIGGER_BACKGROUND;
+
+    auto& window = frame.root->AddComponent<SettingsWindow>();
+    window.SetCloseWindowClickableArea(frame.closeArea);
+    window.SetParts(std::move(parts));
+    return window;
+}
+
+} // namespace game

@@ -10,6 +10,7 @@
 #include "engine/platform/AudioSource.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
@@ -321,6 +322,7 @@ void GalleryBuilder::Build(World& world) {
 
     GalleryController::Parts parts;
     parts.settingsButton = &Button(root, "SettingsButton", "", {110, 110}, {470, 880}, "Settings");
+    parts.settingsButton->GetGameObject().AddComponent<AccessibleLabel>("Settings");
     GameObject& tabs = wb::BuildStretched(root, "Tabs").GetGameObject();
     parts.widgetsTab = &Button(tabs, "Widgets", "Widgets", {440, 110}, {-230, 765});
     parts.artTab = &Button(tabs, "ArtAndSound", "Art and sound", {440, 110}, {230, 765}, "ButtonSecondary");

@@ -2,10 +2,13 @@
 
 #include "app/scenes/SceneColors.h"
 #include "engine/core/World.h"
+#include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/BackKeyTarget.h"
 #include "game/ui/ImageToggle.h"
 #include "game/ui/InitChildrenAtStart.h"
+#include "game/ui/InterfaceScalerRatioSetup.h"
 #include "game/ui/PopupBuilders.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/WidgetBuilders.h"
@@ -75,6 +78,7 @@ SettingsWindow& SettingsWindowBuilder::Build(World& world) {
     World::CreationBatch batch(world);
     Canvas& canvas = wb::BuildCanvas(world, "SettingsCanvas", SORTING_ORDER);
     GameObject& container = canvas.GetGameObject();
+    container.AddComponent<InterfaceScalerRatioSetup>();
     container.AddComponent<InitChildrenAtStart>();
 
     PopupBuilders::WindowParts frame = PopupBuilders::BuildWindowFrame(container, "SettingsWindow", PANEL);
@@ -96,6 +100,8 @@ SettingsWindow& SettingsWindowBuilder::Build(World& world) {
     backImage.SetSprite("CloseButton");
     auto& back = backObject.AddComponent<Button>();
     back.SetTargetGraphic(&backImage);
+    backObject.AddComponent<BackKeyTarget>(); // Escape closes the window
+    backObject.AddComponent<AccessibleLabel>("Close");
 
     SettingsWindow::Parts parts;
     parts.backButton = &back;

@@ -1,5 +1,5 @@
 #pragma once
-// The settings window, on a canvas of its own above the screens and below the popups:
+// The settings window, on a canvas of its own above the screens and windows and below the popups:
 //
 //   SettingsCanvas                 canvas (InitChildrenAtStart)
 //     SettingsWindow               SettingsWindow, control group; Backdrop (closes it)
@@ -18,7 +18,8 @@ class SettingsWindow;
 
 class SettingsWindowBuilder {
 public:
-    static constexpr int SORTING_ORDER = 50;
+    // Above the screens and the result windows, below the popups.
+    static constexpr int SORTING_ORDER = 60;
     static constexpr const char* SMALL_BACKGROUND = "SettingsWindowSmall";
     static constexpr const char* BIGGER_BACKGROUND = "SettingsWindowBig";
 

@@ -8,6 +8,7 @@
 #include "game/ui/Message.h"
 #include "game/ui/OKPopupWindow.h"
 #include "game/ui/OfflineGamesScreen.h"
+#include "game/ui/SettingsWindow.h"
 
 namespace game {
 
@@ -102,7 +103,8 @@ void MainMenuScreen::ShowOfflineGamesScreen() {
 }
 
 void MainMenuScreen::ShowSettings() {
-    ShowComingSoon("Settings", "Sound, music and notification switches open in a coming update.");
+    if (SettingsWindow* settings = SettingsWindow::Instance())
+        settings->ShowWindow();
 }
 
 void MainMenuScreen::ShowTokensSelectionScreen() {

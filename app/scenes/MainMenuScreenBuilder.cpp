@@ -79,7 +79,7 @@ MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
     parts.rankingButton =
         &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-130, rowY}, true);
     parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {130, rowY}, true);
-    parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {390, rowY}, true);
+    parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {390, rowY}, false);
 
     auto& menu = screen.AddComponent<MainMenuScreen>();
     menu.SetParts(parts);

@@ -128,15 +128,19 @@ TEST_F(SettingsWindowTest, TheNicknameButtonShowsUntilTheNicknameIsChanged) {
     EXPECT_TRUE(Visible(PANEL + "/BackButton"));
 }
 
-TEST_F(SettingsWindowTest, TheGameSceneHoldsTheWindowClosedUntilAsked) {
+TEST_F(SettingsWindowTest, TheMainMenuOpensTheWindowAndEscapeClosesIt) {
     LoadScene(Scenes::GAME);
     StepFrames(2);
     EXPECT_TRUE(Hidden(WINDOW));
-    SettingsWindow::Instance()->ShowWindow();
+    Tap("MainMenu/MainMenuScreen/SettingsButton");
     StepSeconds(0.6f);
     EXPECT_TRUE(Tappable(MUSIC));
     Tap(MUSIC);
     EXPECT_TRUE(SoundsManager::Instance()->IsMusicMuted());
+    PressKey(engine::KeyCode::Escape);
+    StepSeconds(0.6f);
+    EXPECT_TRUE(Hidden(WINDOW));
+    EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/SettingsButton"));
 }
 
 } // namespace

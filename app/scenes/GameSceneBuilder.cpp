@@ -2,12 +2,12 @@
 
 #include "app/scenes/GameScreensBuilder.h"
 #include "app/scenes/ManagersBuilder.h"
+#include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/SceneColors.h"
 #include "app/scenes/SettingsWindowBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
-#include "game/profile/PlayerManager.h"
 #include "game/ui/CameraSizeController.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 #include "game/ui/WidgetBuilders.h"
@@ -19,7 +19,7 @@ using namespace engine;
 void GameSceneBuilder::Build(World& world) {
     World::CreationBatch batch(world);
     // First, so that the profile is loaded before any other creation hook asks for it.
-    world.CreateObject("PlayerManager").AddComponent<PlayerManager>();
+    ProfileBuilder::Build(world);
     ManagersBuilder::Build(world);
 
     auto& cameraObject = world.CreateObject("Main Camera");

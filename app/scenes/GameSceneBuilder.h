@@ -2,7 +2,7 @@
 // The game scene: the board of a match with its managers (game/match/BoardBuilder), the camera fitted
 // to the board's width, and a canvas with the title.
 //
-//   PlayerManager                        loads or creates the profile, saves it on pause and at the end
+//   PlayerManager                        the profile (ProfileBuilder)
 //   Main Camera, CameraSizeController
 //   Board, GameManager, EnemyManager     see BoardBuilder
 //   Canvas                               interface scaler set-up; Title

@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "game/core/Constants.h"
+#include "game/match/GameManager.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
+#include "game/services/EventsManager.h"
 
 #include <algorithm>
 
@@ -22,12 +24,19 @@ bool IsSet(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
+DailyRewardTable& RewardTable() {
+    static DailyRewardTable table;
+    return table;
+}
+
 } // namespace
 
 Player::Player()
     : _crystals(Constants::INITIAL_CRYSTALS_AMOUNT), _unlockedLevels(FirstLevelUnlocked()),
       _rewardToCollect(std::string()), _playFabAccountInfo(PlayFabAccountInfo()),
-      _currentTokenID(Constants::YELLOW_BASIC_TOKEN_ID), _collectedTokens(FallbackCollection()) {}
+      _currentTokenID(Constants::YELLOW_BASIC_TOKEN_ID), _collectedTokens(FallbackCollection()),
+      _gameFinished(
+          GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { CountFinishedGame(mode); })) {}
 
 Player::Player(const PlayerJSON& saved)
     : _crystals(saved.crystals ? saved.crystals->currencyAmount : 0),
@@ -43,7 +52,8 @@ Player::Player(const PlayerJSON& saved)
       _collectedTokens(saved.collectedTokens && !saved.collectedTokens->empty() ? *saved.collectedTokens
                                                                                 : FallbackCollection()),
       _isNotificationsDisabled(saved.isNotificationsDisabled), _hasChangedNickname(saved.hasChangedNickname),
-      _shouldShowTutorial(false) {
+      _shouldShowTutorial(false), _gameFinished(GameManager::OnGameFinished.Subscribe(
+                                      [this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
     if (!DoesPlayerHaveToken(Constants::PREMIUM_TOKEN_ID))
         _collectedTokens.emplace_back(Constants::PREMIUM_TOKEN_ID);
 }
@@ -84,8 +94,47 @@ void Player::SetLoginDate(DateTime now) {
     _lastLoginDate = now;
 }
 
+void Player::SetDailyRewardTable(DailyRewardTable table) {
+    RewardTable() = std::move(table);
+}
+
 void Player::ChooseRewardToCollect() {
-    // The reward table arrives with the daily login rewards.
+    const DailyRewardInfo* entry = RewardTable() ? RewardTable()(_loginDaysInRow) : nullptr;
+    const auto& reward = entry && ShouldGetNextCycleReward(_loginDaysInRow, *entry)
+                             ? entry->nextCycyleDailyReward
+                         : entry ? entry->dailyReward
+                                 : nullptr;
+    if (!reward) {
+        engine::Log::Warning("Player: the daily reward table has no reward for day {}", _loginDaysInRow);
+        return;
+    }
+    _rewardToCollect = reward->rewardID;
+}
+
+bool Player::ShouldGetNextCycleReward(int day, const DailyRewardInfo& rewardInfo) const {
+    if (!rewardInfo.isOneTimeReward || !rewardInfo.dailyReward)
+        return false;
+    const std::string& token = rewardInfo.dailyReward->TokenID();
+    if (token.empty() || !DoesPlayerHaveToken(token))
+        return false;
+    if (_loginDaysInRow <= 0 || _loginDaysInRow < day)
+        return true;
+    // A day already reached in this cycle whose skin is owned: its skin cannot be given twice, so it
+    // shows and gives the next-cycle reward too, and the tile and the payment stay the same reward.
+    return true;
+}
+
+void Player::CollectReward(const DailyReward& rewardToCollect, bool isDoubled) {
+    if (rewardToCollect.rewardID != RewardToCollect())
+        return;
+    // Cleared first, so that the save a skin makes already has no reward waiting.
+    _rewardToCollect = std::string();
+    if (rewardToCollect.dailyRewardType == Enums::DailyRewardType::Crystals)
+        _crystals.AddCurrency(rewardToCollect.GetCrystalsRewardAmount(isDoubled));
+    else if (!rewardToCollect.TokenID().empty())
+        SaveToken(rewardToCollect.TokenID());
+    else
+        engine::Log::Warning("Player: the skin reward {} names no skin", rewardToCollect.rewardID);
 }
 
 bool Player::IsRewardCollected(int rewardDay, std::string_view rewardID) const {
@@ -118,6 +167,7 @@ void Player::SaveToken(std::string_view tokenID) {
     if (DoesPlayerHaveToken(tokenID))
         return;
     _collectedTokens.emplace_back(tokenID);
+    AnalyticsEvents::EventsManager::SendUnlockedTokensEvent(std::string(tokenID));
     Save();
 }
 

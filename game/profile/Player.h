@@ -12,6 +12,7 @@
 #include "game/core/Enums.h"
 #include "game/core/OrderedDictionary.h"
 #include "game/profile/Crystals.h"
+#include "game/profile/DailyRewardInfo.h"
 #include "game/profile/PlayFabAccountInfo.h"
 
 #include <optional>
@@ -25,6 +26,7 @@ struct PlayerJSON;
 
 class Player {
 public:
+    // Both kinds of profile count finished matches (GameManager::OnGameFinished) for the rate-us prompt.
     // A new profile: 10 crystals, level 1 unlocked, the yellow and premium skins, the yellow one selected.
     Player();
     // A saved profile. A missing or empty skin selection becomes the yellow skin, a missing or empty
@@ -77,10 +79,19 @@ public:
     void ForbidSaving() { _savingForbidden = true; }
 
     // ---- daily rewards
+    // Where the profile finds each day's reward when a new reward day begins. The reward table installs
+    // it; without one a new day has no reward to wait (logged).
+    static void SetDailyRewardTable(DailyRewardTable table);
     // Advances the daily-reward state to the server time `now`. Does not save.
     void SetLoginDate(DateTime now);
     bool HasRewardToCollect() const { return !RewardToCollect().empty(); }
+    // Whether the day shows its next-cycle reward instead of its own one-time reward: once the day's
+    // skin is owned, for the days ahead in this cycle and for the days already reached.
+    bool ShouldGetNextCycleReward(int day, const DailyRewardInfo& rewardInfo) const;
     bool IsRewardCollected(int rewardDay, std::string_view rewardID) const;
+    // Pays the waiting reward (crystals, doubled when asked, or its skin) and clears it; a reward that
+    // is not the waiting one changes nothing. A skin is saved at once, crystals with the next save.
+    void CollectReward(const DailyReward& rewardToCollect, bool isDoubled);
 
     // ---- campaign
     // Unlocks `nextLevel` (keeping its state when it is unlocked already), then marks `currentLevel` done.
@@ -108,8 +119,6 @@ public:
     void OnShowRateUs();
     // The player went to the store page: the prompt never shows again. Saves.
     void GaveFeedback();
-    // A match of any mode ended: counts toward the next prompt when one may follow.
-    void CountFinishedGame(Enums::GameMode mode);
 
     // ---- online account
     bool HasPlayFabAccount() const;
@@ -122,6 +131,8 @@ public:
 private:
     friend struct PlayerJSON;
 
+    // A match of any mode ended: counts toward the next prompt when one may follow.
+    void CountFinishedGame(Enums::GameMode mode);
     bool IsRateUsIntervalPassed() const;
     void ChooseRewardToCollect();
 
@@ -143,6 +154,7 @@ private:
     bool _hasChangedNickname = false;
     bool _shouldShowTutorial = true;
     bool _savingForbidden = false;
+    engine::Subscription _gameFinished;
 };
 
 } // namespace game

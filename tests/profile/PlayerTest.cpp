@@ -1,10 +1,13 @@
 #include "game/profile/Player.h"
 
 #include "game/core/Constants.h"
+#include "game/match/GameManager.h"
 #include "game/profile/PlayerJSON.h"
 #include "tests/profile/ProfileFixture.h"
 
 #include <gmock/gmock.h>
+#include <map>
+#include <memory>
 
 namespace game {
 namespace {
@@ -15,7 +18,53 @@ using ::testing::ElementsAre;
 
 class PlayerTest : public testing::ProfileTest {
 protected:
+    void SetUp() override {
+        testing::ProfileTest::SetUp();
+        // A cycle of crystals with a skin on day 7 that gives crystals once owned.
+        for (int day = 1; day <= Constants::MAX_LOGIN_DAY_NUMBER; ++day) {
+            auto& entry = _table[day];
+            entry.dailyReward = Crystals("Day" + std::to_string(day), 5 * day);
+            if (day == 7) {
+                auto skin = std::make_shared<DailyReward>();
+                skin->rewardID = "Day7Token";
+                skin->dailyRewardType = Enums::DailyRewardType::Token;
+                auto preset = std::make_shared<TokenPreset>();
+                preset->id = "StormToken";
+                skin->tokenPreset = preset;
+                entry.isOneTimeReward = true;
+                entry.dailyReward = skin;
+                entry.nextCycyleDailyReward = Crystals("Day7Crystals", 50);
+            }
+        }
+        Player::SetDailyRewardTable([this](int day) -> const DailyRewardInfo* {
+            const auto found = _table.find(day);
+            return found == _table.end() ? nullptr : &found->second;
+        });
+    }
+    void TearDown() override {
+        Player::SetDailyRewardTable(nullptr);
+        testing::ProfileTest::TearDown();
+    }
+    static std::shared_ptr<DailyReward> Crystals(std::string id, int amount) {
+        auto reward = std::make_shared<DailyReward>();
+        reward->rewardID = std::move(id);
+        reward->reward = amount;
+        return reward;
+    }
+    // Lets a reward day begin and collects its reward.
+    void PlayDay(Player& player, DateTime& now) {
+        now = now + TimeSpan::FromHours(24);
+        player.SetLoginDate(now);
+        const DailyRewardInfo& entry = _table.at(player.LoginDaysInRow());
+        const auto& reward = player.ShouldGetNextCycleReward(player.LoginDaysInRow(), entry)
+                                 ? entry.nextCycyleDailyReward
+                                 : entry.dailyReward;
+        ASSERT_EQ(player.RewardToCollect(), reward->rewardID);
+        player.CollectReward(*reward, true);
+    }
+
     const DateTime T0 = DateTime(2026, 12, 1, 12, 0, 0, DateTimeKind::Utc);
+    std::map<int, DailyRewardInfo> _table;
 };
 
 TEST_F(PlayerTest, RewardDaysBeginEvery24HoursOnceTheLastRewardWasCollected) {
@@ -34,7 +83,43 @@ TEST_F(PlayerTest, RewardDaysBeginEvery24HoursOnceTheLastRewardWasCollected) {
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(player.LoginDaysInRow(), 1);
     EXPECT_EQ(player.LastLoginDate(), T0 + TimeSpan::FromHours(24));
+    EXPECT_EQ(player.RewardToCollect(), "Day1");
+    EXPECT_FALSE(player.IsRewardCollected(1, "Day1"));
     EXPECT_FALSE(player.IsRewardCollected(3, "Day3"));
+
+    // Another reward than the waiting one pays nothing.
+    player.CollectReward(*_table.at(2).dailyReward, true);
+    EXPECT_EQ(player.RewardToCollect(), "Day1");
+    player.CollectReward(*_table.at(1).dailyReward, true);
+    EXPECT_EQ(player.GetCrystals().GetCurrencyAmount(), 10 + 2 * 5);
+    EXPECT_TRUE(player.IsRewardCollected(1, "Day1"));
+    EXPECT_EQ(SavedProfile(), ""); // crystals reach the file with the next save
+}
+
+TEST_F(PlayerTest, TheDaySkinIsGivenOnceThenTheDayGivesItsNextCycleReward) {
+    Player player;
+    DateTime now = T0;
+    player.SetLoginDate(now);
+    for (int day = 1; day <= 6; ++day)
+        PlayDay(player, now);
+    // Day 7 ahead, the skin not owned: the day shows its own reward.
+    EXPECT_FALSE(player.ShouldGetNextCycleReward(7, _table.at(7)));
+    PlayDay(player, now);
+    EXPECT_TRUE(player.DoesPlayerHaveToken("StormToken"));
+    // The skin is saved at once, and the save has no reward waiting any more.
+    EXPECT_THAT(SavedProfile(), ::testing::HasSubstr(R"("rewardToCollect":"","currentTokenID")"));
+    EXPECT_THAT(SavedProfile(), ::testing::HasSubstr(R"("StormToken"])"));
+    // Reached in this cycle and owned: the next-cycle reward from now on, also for day 7 itself.
+    EXPECT_TRUE(player.ShouldGetNextCycleReward(7, _table.at(7)));
+    EXPECT_FALSE(player.ShouldGetNextCycleReward(3, _table.at(3)));
+    for (int day = 8; day <= 14; ++day)
+        PlayDay(player, now);
+    EXPECT_EQ(player.LoginDaysInRow(), 14);
+    for (int day = 1; day <= 7; ++day)
+        PlayDay(player, now);
+    EXPECT_EQ(player.LoginDaysInRow(), 7);
+    EXPECT_EQ(player.RewardToCollect(), "");
+    EXPECT_TRUE(player.IsRewardCollected(7, "Day7Token"));
 }
 
 TEST_F(PlayerTest, AWaitingRewardKeepsTheDayAndIsAnnouncedAgain) {
@@ -108,9 +193,9 @@ TEST_F(PlayerTest, SkinsAreCollectedOnceAndSelectionIsSavedBeforeItIsAnnounced) 
 TEST_F(PlayerTest, TheRateUsPromptFollowsItsCounts) {
     Player player;
     for (int i = 0; i < 6; ++i)
-        player.CountFinishedGame(GameMode::PvP);
+        GameManager::OnGameFinished(GameMode::PvP);
     EXPECT_FALSE(player.ShouldShowFeedback());
-    player.CountFinishedGame(GameMode::Tutorial);
+    GameManager::OnGameFinished(GameMode::Tutorial);
     EXPECT_TRUE(player.ShouldShowFeedback());
 
     player.OnShowRateUs();
@@ -120,13 +205,13 @@ TEST_F(PlayerTest, TheRateUsPromptFollowsItsCounts) {
     // Within two days of the prompt nothing is counted.
     Clock::Advance(TimeSpan::FromHours(47));
     for (int i = 0; i < 10; ++i)
-        player.CountFinishedGame(GameMode::PvE);
+        GameManager::OnGameFinished(GameMode::PvE);
     EXPECT_EQ(player.NumberOfCompletedGamesSinceLastRateUsPrompt(), 0);
     Clock::Advance(TimeSpan::FromHours(1));
     for (int i = 0; i < 3; ++i)
-        player.CountFinishedGame(GameMode::Campaign);
+        GameManager::OnGameFinished(GameMode::Campaign);
     EXPECT_FALSE(player.ShouldShowFeedback());
-    player.CountFinishedGame(GameMode::RankingMatch);
+    GameManager::OnGameFinished(GameMode::RankingMatch);
     EXPECT_TRUE(player.ShouldShowFeedback());
 
     player.GaveFeedback();

@@ -1,0 +1,30 @@
+#pragma once
+// One reward of the fourteen-day login cycle: a token skin or an amount of crystals, with the ID the
+// profile keeps while it waits to be collected.
+#include "game/core/Enums.h"
+#include "game/profile/TokenPreset.h"
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+struct DailyReward {
+    std::string rewardID;
+    Enums::DailyRewardType dailyRewardType = Enums::DailyRewardType::Crystals;
+    // The skin given by a Token reward.
+    std::shared_ptr<const TokenPreset> tokenPreset;
+    // The configured crystals of a Crystals reward.
+    int reward = 0;
+    // Shown for a Token reward.
+    std::string description;
+
+    int GetCrystalsRewardAmount(bool isDoubled) const { return isDoubled ? 2 * reward : reward; }
+    // The ID of the skin a Token reward gives; empty for crystals or a reward without a skin.
+    const std::string& TokenID() const {
+        static const std::string none;
+        return tokenPreset ? tokenPreset->id : none;
+    }
+};
+
+} // namespace game

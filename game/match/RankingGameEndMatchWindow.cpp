@@ -4,12 +4,9 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameTexts.h"
+#include "game/profile/PlayerManager.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/MainMenuScreen.h"
-#if __has_include("game/profile/PlayerManager.h")
-#include "game/profile/PlayerManager.h"
-#define EDGEWISE_HAS_PLAYER_MANAGER 1
-#endif
 
 #include <fmt/format.h>
 
@@ -22,8 +19,8 @@ constexpr engine::Color DRAW_COLOR = engine::Color::FromRGBA8(16, 22, 60);
 } // namespace
 
 std::string RankingGameEndMatchWindow::GetRankingPointsText(int points) {
-    return fmt::format("Ranking points {}{}", points < 0 ? "-" : "+", points < 0 ? -static_cast<long long>(points)
-                                                                                  : static_cast<long long>(points));
+    return fmt::format("Ranking points {}{}", points < 0 ? "-" : "+",
+                       points < 0 ? -static_cast<long long>(points) : static_cast<long long>(points));
 }
 
 void RankingGameEndMatchWindow::SetParts(const Parts& parts) {
@@ -42,7 +39,8 @@ void RankingGameEndMatchWindow::Start() {
             ButtonExtensions::RegisterButton(*inner, [this] { OnBack(); });
 }
 
-void RankingGameEndMatchWindow::ShowEndMatchWindow(Enums::MatchResult result, int scoreToAdd, int rewardAmount) {
+void RankingGameEndMatchWindow::ShowEndMatchWindow(Enums::MatchResult result, int scoreToAdd,
+                                                   int rewardAmount) {
     ShowWindow();
     _currentMatchResult = result;
     // The end-of-match bonus doubles both.
@@ -64,10 +62,8 @@ void RankingGameEndMatchWindow::ShowEndMatchWindow(Enums::MatchResult result, in
 }
 
 void RankingGameEndMatchWindow::OnBack() {
-#ifdef EDGEWISE_HAS_PLAYER_MANAGER
     if (PlayerManager* players = PlayerManager::Instance())
         players->ClaimReward(_rewardAmount);
-#endif
     // The result goes to the online service (with the doubling flag) once the game has one.
     _scoreToAdd = 0;
     _rewardAmount = 0;

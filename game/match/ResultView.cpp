@@ -9,15 +9,11 @@
 #include "game/core/GameTexts.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchAnalytics.h"
+#include "game/profile/PlayerManager.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/MainMenuScreen.h"
 
 #include <algorithm>
-
-#if __has_include("game/profile/PlayerManager.h")
-#include "game/profile/PlayerManager.h"
-#define EDGEWISE_HAS_PLAYER_MANAGER 1
-#endif
 
 namespace game {
 
@@ -28,12 +24,8 @@ constexpr engine::Color SECOND_PLAYER_COLOR = engine::Color::FromRGBA8(206, 48, 
 constexpr engine::Color PLAIN_COLOR = engine::Color::FromRGBA8(16, 22, 60);
 
 void ClaimReward(int amount) {
-#ifdef EDGEWISE_HAS_PLAYER_MANAGER
     if (PlayerManager* players = PlayerManager::Instance())
         players->ClaimReward(amount);
-#else
-    (void)amount;
-#endif
 }
 
 // The centres of the tokens of the last winning ray.

@@ -4,10 +4,7 @@
 #include "game/core/GameTexts.h"
 #include "game/core/NumericExtensions.h"
 #include "game/match/GameManager.h"
-#if __has_include("game/profile/PlayerManager.h")
 #include "game/profile/PlayerManager.h"
-#define EDGEWISE_HAS_PLAYER_MANAGER 1
-#endif
 
 namespace game {
 
@@ -23,10 +20,8 @@ void WinsCounterPanel::RefreshWinsCounterTexts(Enums::GameMode gameMode) {
     if (auto* label = _winsAgainstText.Get())
         label->SetText(GameTexts::GetWinsAgaintsText(difficulty));
     int wins = 0;
-#ifdef EDGEWISE_HAS_PLAYER_MANAGER
     if (PlayerManager* players = PlayerManager::Instance())
         wins = players->GetWinsAgainstBotCount(difficulty);
-#endif
     if (auto* label = _winsCountText.Get())
         label->SetText(NumericExtensions::ConvertToThousandsFormat(wins));
 }

@@ -1,14 +1,20 @@
 #include "game/ui/MainMenuScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Application.h"
+#include "game/core/Config.h"
 #include "game/core/Constants.h"
+#include "game/core/GameTexts.h"
 #include "game/core/NumericExtensions.h"
 #include "game/match/GameManager.h"
+#include "game/profile/PlayerManager.h"
+#include "game/services/EventsManager.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/Message.h"
 #include "game/ui/OKPopupWindow.h"
 #include "game/ui/OfflineGamesScreen.h"
 #include "game/ui/SettingsWindow.h"
+#include "game/ui/YesNoPopupWindow.h"
 
 namespace game {
 
@@ -116,6 +122,32 @@ void MainMenuScreen::ShowComingSoon(const std::string& title, const std::string&
         popup->ShowPopup(Message(title, body));
 }
 
-void MainMenuScreen::ShowRateUsQuestion() {}
+// Asked on the way back from a match when the profile says it is time: the question is recorded as
+// shown at once, whether the player answers it or not.
+void MainMenuScreen::ShowRateUsQuestion() {
+    PlayerManager* players = PlayerManager::Instance();
+    YesNoPopupWindow* popup = YesNoPopupWindow::Instance();
+    if (!players || !popup)
+        return;
+    Player& player = players->GetPlayer();
+    if (!player.ShouldShowFeedback())
+        return;
+    popup->ShowPopup(Message(std::string(GameTexts::FEEDBACK_POPUP_TITLE_TEXT),
+                             std::string(GameTexts::FEEDBACK_POPUP_BODY_TEXT),
+                             std::string(GameTexts::YES_BUTTON), &MainMenuScreen::OpenGooglePlayStore,
+                             std::string(GameTexts::NO_BUTTON), &MainMenuScreen::OnCancel));
+    player.OnShowRateUs();
+}
+
+void MainMenuScreen::OpenGooglePlayStore() {
+    AnalyticsEvents::EventsManager::SendGiveFeedbackEvent();
+    if (PlayerManager* players = PlayerManager::Instance())
+        players->GaveFeedback();
+    engine::platform::Application::OpenURL(Config::Current().Get("store_page_url"));
+}
+
+void MainMenuScreen::OnCancel() {
+    AnalyticsEvents::EventsManager::SendDontGiveFeedbackEvent();
+}
 
 } // namespace game

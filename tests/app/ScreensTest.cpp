@@ -3,6 +3,8 @@
 #include "app/MatchBoardText.h"
 #include "app/scenes/Scenes.h"
 #include "engine/core/Input.h"
+#include "engine/platform/Application.h"
+#include "game/core/Config.h"
 #include "game/core/Constants.h"
 #include "game/match/BoardKeyboardControl.h"
 #include "game/match/GameManager.h"
@@ -12,6 +14,8 @@
 #include "game/match/RankingGameEndMatchWindow.h"
 #include "game/match/ResultView.h"
 #include "game/match/TimeSliderUI.h"
+#include "game/profile/Player.h"
+#include "game/profile/PlayerManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
@@ -156,7 +160,14 @@ TEST_F(ScreensTest, TheResultWindowSaysWhoWonAndOffersTheNextStepsOfTheMode) {
                           Case{false, GameMode::PvE, 0, "You Lose!", true, false},
                           Case{true, GameMode::Tutorial, 0, "You Won!", false, true}}) {
         SCOPED_TRACE(c.text);
+        auto crystals = [] {
+            return PlayerManager::Instance()
+                ->GetCurrencyType(Enums::CurrencyType::Crystals)
+                ->GetCurrencyAmount();
+        };
+        const int before = crystals();
         view.ShowResultView(c.player1Won, c.mode, c.reward);
+        EXPECT_EQ(crystals(), before + c.reward); // paid as the window opens
         StepSeconds(1);
         EXPECT_TRUE(ScriptPasses(std::string("expect-shown \"") + c.text + "\""));
         EXPECT_EQ(IsVisible("Windows/ResultView/Sheet/RewardText"), c.reward > 0);
@@ -222,12 +233,18 @@ TEST_F(ScreensTest, TheRankedWindowDoublesPointsAndCrystalsAndPaysOnClosing) {
             EXPECT_TRUE(Hidden("Windows/RankingGameEndMatchWindow/Sheet/RewardText"));
         }
         EXPECT_EQ(window.CurrentMatchResult(), c.result);
+        const int before =
+            PlayerManager::Instance()->GetCurrencyType(Enums::CurrencyType::Crystals)->GetCurrencyAmount();
         // Escape is its back button: it closes, clears what it held and goes to the menu.
         PressKey(KeyCode::Escape);
         StepSeconds(1);
         EXPECT_TRUE(Hidden("Windows/RankingGameEndMatchWindow"));
         EXPECT_EQ(window.RewardAmount(), 0);
         EXPECT_EQ(window.ScoreToAdd(), 0);
+        // Paid on closing, doubled.
+        EXPECT_EQ(
+            PlayerManager::Instance()->GetCurrencyType(Enums::CurrencyType::Crystals)->GetCurrencyAmount(),
+            before + 2 * c.reward);
         EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/OfflineButton"));
     }
 }
@@ -286,6 +303,74 @@ TEST_F(ScreensTest, KeysPlayOnlyWhenATapCouldAndOnlyOnTheMoversTurn) {
     StepSeconds(0.6f);
     EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/OfflineButton"));
     EXPECT_TRUE(Hidden("Keyboard/FocusRing"));
+}
+
+TEST_F(ScreensTest, TheRateUsQuestionComesAfterTheSeventhMatchAndYesNeverAsksAgain) {
+    std::vector<std::string> opened;
+    engine::platform::Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Player& player = PlayerManager::Instance()->GetPlayer();
+    MainMenuScreen& menu = *MainMenuScreen::Instance();
+    auto finishGames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            player.CountFinishedGame(GameMode::PvP);
+    };
+    finishGames(6);
+    menu.BackToMainMenu();
+    StepSeconds(1);
+    EXPECT_TRUE(Hidden("PopupsCanvas/YesNoPopupWindow")); // six are not enough
+
+    finishGames(1);
+    menu.BackToMainMenu();
+    StepSeconds(1);
+    EXPECT_TRUE(ScriptPasses("expect-shown \"Rate Us!\"\nexpect-shown \"Do you like our game?\""));
+    // Recorded as asked before any answer.
+    EXPECT_EQ(player.NumberOfCompletedGamesSinceLastRateUsPrompt(), 0);
+    EXPECT_TRUE(menu.IsScreenActive());
+    ASSERT_TRUE(ScriptPasses("tap-text No\nwait 1"));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(player.HasGaveFeedback());
+
+    // Asked again only after four more matches and two days; here the days have not passed.
+    finishGames(10);
+    menu.BackToMainMenu();
+    StepSeconds(1);
+    EXPECT_TRUE(Hidden("PopupsCanvas/YesNoPopupWindow"));
+    engine::platform::Application::SetUrlOpener(nullptr);
+}
+
+TEST_F(ScreensTest, YesOpensTheStorePageAndTheQuestionNeverComesBack) {
+    std::vector<std::string> opened;
+    engine::platform::Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    Player& player = PlayerManager::Instance()->GetPlayer();
+    for (int i = 0; i < 7; ++i)
+        player.CountFinishedGame(GameMode::PvE);
+    MainMenuScreen::Instance()->BackToMainMenu();
+    StepSeconds(1);
+    ASSERT_TRUE(ScriptPasses("tap-text Yes\nwait 1"));
+    EXPECT_EQ(opened, std::vector<std::string>{Config::Current().Get("store_page_url")});
+    EXPECT_TRUE(player.HasGaveFeedback());
+    for (int i = 0; i < 20; ++i)
+        player.CountFinishedGame(GameMode::PvE);
+    MainMenuScreen::Instance()->BackToMainMenu();
+    StepSeconds(1);
+    EXPECT_TRUE(Hidden("PopupsCanvas/YesNoPopupWindow"));
+    engine::platform::Application::SetUrlOpener(nullptr);
+}
+
+TEST_F(ScreensTest, TheWinsCounterShowsTheWinsAgainstTheChosenDifficultyWithThousandsApart) {
+    Player& player = PlayerManager::Instance()->GetPlayer();
+    for (int i = 0; i < 1234; ++i)
+        player.IncreaseWinsAgainstBot(Enums::AIDifficulty::Medium);
+    ASSERT_TRUE(ScriptPasses("tap-text Offline\nwait 0.6\ntap-text Medium\nwait 0.6"));
+    EXPECT_TRUE(HasText("GameScreens/GameView/WinsCounterPanel/WinsCountText", "1 234"));
+    ASSERT_TRUE(ScriptPasses("tap-text Back\nwait 0.6\ntap-text Offline\nwait 0.6\ntap-text Hard\nwait 0.6"));
+    EXPECT_TRUE(HasText("GameScreens/GameView/WinsCounterPanel/WinsCountText", "0"));
 }
 
 } // namespace

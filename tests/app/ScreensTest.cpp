@@ -315,7 +315,7 @@ TEST_F(ScreensTest, TheRateUsQuestionComesAfterTheSeventhMatchAndYesNeverAsksAga
     MainMenuScreen& menu = *MainMenuScreen::Instance();
     auto finishGames = [&](int n) {
         for (int i = 0; i < n; ++i)
-            player.CountFinishedGame(GameMode::PvP);
+            GameManager::OnGameFinished(GameMode::PvP);
     };
     finishGames(6);
     menu.BackToMainMenu();
@@ -349,14 +349,14 @@ TEST_F(ScreensTest, YesOpensTheStorePageAndTheQuestionNeverComesBack) {
     });
     Player& player = PlayerManager::Instance()->GetPlayer();
     for (int i = 0; i < 7; ++i)
-        player.CountFinishedGame(GameMode::PvE);
+        GameManager::OnGameFinished(GameMode::PvE);
     MainMenuScreen::Instance()->BackToMainMenu();
     StepSeconds(1);
     ASSERT_TRUE(ScriptPasses("tap-text Yes\nwait 1"));
     EXPECT_EQ(opened, std::vector<std::string>{Config::Current().Get("store_page_url")});
     EXPECT_TRUE(player.HasGaveFeedback());
     for (int i = 0; i < 20; ++i)
-        player.CountFinishedGame(GameMode::PvE);
+        GameManager::OnGameFinished(GameMode::PvE);
     MainMenuScreen::Instance()->BackToMainMenu();
     StepSeconds(1);
     EXPECT_TRUE(Hidden("PopupsCanvas/YesNoPopupWindow"));

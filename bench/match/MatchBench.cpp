@@ -3,8 +3,9 @@
 //   WinnerSearch     the frames of the search after the last token of a full board lands, until the draw
 //   BotReply/<d>     from the player's token landing to the computer's token landing, per difficulty:
 //                    the search runs in the frame after the turn switch; reply_s is the match time (one
-//                    frame, the search, the 0.5 s delay, the flight) and search_ms the wall time of that
-//                    frame
+//                    frame, the search, the 0.5 s delay, the flight), from_tap_s the same from the player's
+//                    move (its flight and the winner search first), median_ms the wall time of the frame
+//                    that runs the search
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -126,12 +127,14 @@ void BotReply(benchmark::State& state) {
     const auto difficulty = static_cast<Enums::AIDifficulty>(state.range(0));
     std::vector<double> searchMs;
     double replySeconds = 0;
+    double fromTapSeconds = 0;
     for (auto _ : state) {
         Match match;
         EnemyManager::Instance()->InitBot(difficulty);
         GameManager::Instance()->StartGame(MatchData(Enums::GameMode::PvE, difficulty));
         // A middle game: 8 tokens a side.
         match.Preset("......./......./...R.../..YY.R./.RYRYY./RYRYYR.");
+        const double tapAt = engine::Time::TimeSinceStart();
         match.ArrowOf(Enums::ArrowType::TopColumn, 0).Select();
         while (GameManager::Instance()->CurrentTurn() != Enums::TurnType::OpponentTurn)
             match.world->Step(FRAME);
@@ -144,9 +147,11 @@ void BotReply(benchmark::State& state) {
                engine::Time::TimeSinceStart() - turnAt < 5)
             match.world->Step(FRAME);
         replySeconds = engine::Time::TimeSinceStart() - turnAt;
+        fromTapSeconds = engine::Time::TimeSinceStart() - tapAt;
     }
     Report(state, searchMs);
     state.counters["reply_s"] = replySeconds;
+    state.counters["from_tap_s"] = fromTapSeconds;
 }
 
 } // namespace

@@ -14,8 +14,8 @@
 
 namespace game {
 
-using Enums::ArrowType;
 using engine::KeyCode;
+using Enums::ArrowType;
 
 namespace {
 constexpr int COLUMNS = Constants::GAMEBOARD_MAX_COLUMNS_COUNT;

@@ -22,10 +22,6 @@ void GameboardManager::SetArrowsController(ArrowsController* controller) {
     _arrowsController = controller;
 }
 
-void GameboardManager::Awake() {
-    Singleton<GameboardManager>::Awake();
-}
-
 void GameboardManager::Start() {
     if (!IsDuplicate())
         Init();

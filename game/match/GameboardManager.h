@@ -57,7 +57,6 @@ public:
     bool IsTokenInFlight() const;
 
 protected:
-    void Awake() override;
     void Start() override;
 
 private:

@@ -4,7 +4,6 @@
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/AudioSource.h"
 #include "game/match/MatchServices.h"
-#include "game/profile/PlayerManager.h"
 #include "game/profile/SoundsManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CrashlyticsInit.h"
@@ -37,37 +36,6 @@ void WireMatchServices() {
     services.playLostSound = [] {
         if (SoundsManager* sounds = SoundsManager::Instance())
             sounds->PlayLostSound();
-    };
-    // Names, wins, campaign progress, the tutorial flag and the skin come from the profile.
-    services.playFabNickname = [] {
-        PlayerManager* manager = PlayerManager::Instance();
-        if (!manager || !manager->HasPlayFabNickname())
-            return std::string();
-        return manager->GetPlayer().PlayerPlayFabAccountInfo().nickname.value_or(std::string());
-    };
-    services.saveWinAgainstBot = [](Enums::AIDifficulty difficulty) {
-        if (PlayerManager* manager = PlayerManager::Instance())
-            manager->SaveWinAgainstBot(difficulty);
-    };
-    services.onLevelCompleted = [](int levelID, int nextLevelID) {
-        if (PlayerManager* manager = PlayerManager::Instance())
-            manager->OnLevelCompleted(levelID, nextLevelID);
-    };
-    services.markLevelAsCompleted = [](int levelID) {
-        if (PlayerManager* manager = PlayerManager::Instance())
-            manager->MarkLevelAsCompleted(levelID);
-    };
-    services.hasCompletedLevelForFirstTime = [](int levelID) {
-        PlayerManager* manager = PlayerManager::Instance();
-        return manager && manager->HasCompletedLevelForFirstTime(levelID);
-    };
-    services.shouldShowTutorial = [] {
-        PlayerManager* manager = PlayerManager::Instance();
-        return manager && manager->GetPlayer().ShouldShowTutorial();
-    };
-    services.currentTokenID = [] {
-        PlayerManager* manager = PlayerManager::Instance();
-        return manager ? manager->GetPlayer().CurrentTokenID() : std::string();
     };
     services.sendStartGameWithBotEvent = &EventsManager::SendStartGameWithBotEvent;
     services.sendPlayGameInSessionEvent = &EventsManager::SendPlayGameInSessionEvent;

@@ -14,8 +14,8 @@
 
 namespace game {
 
-using engine::KeyCode;
 using Enums::ArrowType;
+using engine::KeyCode;
 
 namespace {
 constexpr int COLUMNS = Constants::GAMEBOARD_MAX_COLUMNS_COUNT;

@@ -1,0 +1,80 @@
+#include "backend/CloudScript.h"
+
+#include "backend/ApiError.h"
+#include "backend/DisplayNames.h"
+#include "backend/Statistics.h"
+
+#include <fmt/format.h>
+
+#include <random>
+
+namespace backend {
+
+namespace {
+using nlohmann::json;
+
+json FunctionError(const std::string& name, const std::string& message) {
+    return {{"Error", name}, {"Message", message}, {"StackTrace", ""}};
+}
+
+std::mt19937_64& Generator() {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    return generator;
+}
+
+CloudScript::Outcome GetDefaultUsername(Store& store) {
+    // Six digits while they last, then nine; a free name is found long before either runs out.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const bool wide = attempt >= 32;
+        std::uniform_int_distribution<int> digits(wide ? 100'000'000 : 100'000, wide ? 999'999'999 : 999'999);
+        const auto name = fmt::format("Player{}", digits(Generator()));
+        if (!store.IsNameTaken(DisplayNames::Fold(name)))
+            return {json{{"defaultPlayerName", name}}, nullptr};
+    }
+    return {nullptr, FunctionError("JavascriptException", "no free default name found")};
+}
+
+CloudScript::Outcome FinishRankingMatch(Store& store, const Clock& clock, const std::string& playFabId,
+                                        const json& parameter) {
+    if (!parameter.is_object())
+        return {nullptr, FunctionError("JavascriptException", "FunctionParameter must be an object")};
+    const auto result = parameter.find("matchResult");
+    if (result == parameter.end() || !result->is_number_integer() || result->get<std::int64_t>() < 0 ||
+        result->get<std::int64_t>() > 2)
+        return {nullptr, FunctionError("JavascriptException", "matchResult must be 0, 1 or 2")};
+    const auto watched = parameter.find("watchedAd");
+    if (watched != parameter.end() && !watched->is_boolean())
+        return {nullptr, FunctionError("JavascriptException", "watchedAd must be true or false")};
+
+    static constexpr int POINTS[] = {CloudScript::VICTORY_POINTS, CloudScript::DEFEAT_POINTS, CloudScript::DRAW_POINTS};
+    std::int64_t points = POINTS[result->get<int>()];
+    if (watched != parameter.end() && watched->get<bool>())
+        points *= 2;
+    const auto now = clock.NowMs();
+    store.AddToBoards(playFabId, CloudScript::MatchIncrements(points, now), now);
+    return {json{{"pointsAdded", points}}, nullptr};
+}
+} // namespace
+
+std::vector<BoardIncrement> CloudScript::MatchIncrements(std::int64_t points, std::int64_t nowMs) {
+    std::vector<BoardIncrement> increments;
+    for (const auto& statistic : Statistics::All()) {
+        const auto version = Statistics::VersionAt(statistic.Period, nowMs);
+        increments.push_back({Statistics::BoardKey(statistic, version), points,
+                              Statistics::VersionStartMs(statistic.Period, version),
+                              Statistics::NextResetMs(statistic.Period, version)});
+    }
+    return increments;
+}
+
+CloudScript::Outcome CloudScript::Run(Store& store, const Clock& clock, const std::string& playFabId,
+                                      const std::string& functionName, const json& parameter) {
+    if (functionName == "GetDefaultUsername")
+        return GetDefaultUsername(store);
+    if (functionName == "FinishRankingMatch")
+        return FinishRankingMatch(store, clock, playFabId, parameter);
+    return {nullptr, FunctionError(Errors::CloudScriptNotFound.Name,
+                                   fmt::format("No function named {} was found", functionName))};
+}
+
+} // namespace backend

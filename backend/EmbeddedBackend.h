@@ -1,0 +1,41 @@
+#pragma once
+// The service inside another program: a SQLite store in one file, served on a free loopback port by
+// a thread of its own. The game talks to it over HTTP exactly as to a remote service.
+#include "backend/Clock.h"
+#include "backend/HttpServer.h"
+
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace backend {
+
+class EmbeddedBackend {
+public:
+    struct Options {
+        std::string DatabasePath; // created when missing
+        std::string TitleId = "EDGEWISE";
+        int Threads = 4;
+        std::shared_ptr<Clock> ServiceClock = Clock::System();
+        HttpServer::LogSink Log; // default: standard error
+    };
+
+    // Opens the store and starts serving; returns once requests are accepted. Throws
+    // std::runtime_error when the store cannot be opened or no port can be bound.
+    explicit EmbeddedBackend(Options options);
+    ~EmbeddedBackend();
+    EmbeddedBackend(const EmbeddedBackend&) = delete;
+    EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;
+
+    int Port() const { return _server->Port(); }
+    // "http://127.0.0.1:PORT", the base of every request.
+    std::string BaseUrl() const;
+    // Stops serving and waits for the thread; also done by the destructor.
+    void Stop();
+
+private:
+    std::unique_ptr<HttpServer> _server;
+    std::thread _thread;
+};
+
+} // namespace backend

@@ -1,0 +1,144 @@
+#include "backend/HttpServer.h"
+
+#include "backend/ApiError.h"
+#include "backend/ClientApi.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <strings.h>
+
+namespace backend {
+
+namespace {
+using nlohmann::json;
+
+constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
+
+void Reply(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), JSON_TYPE);
+}
+
+json ErrorEnvelope(const ErrorKind& kind, const std::string& message,
+                   const std::map<std::string, std::vector<std::string>>& details = {}) {
+    json envelope = {{"code", kind.HttpStatus},
+                     {"status", HttpStatusText(kind.HttpStatus)},
+                     {"error", kind.Name},
+                     {"errorCode", kind.Code},
+                     {"errorMessage", message}};
+    if (!details.empty())
+        envelope["errorDetails"] = details;
+    return envelope;
+}
+
+bool IsJsonType(const std::string& type) {
+    static constexpr std::string_view WANTED = "application/json";
+    if (type.size() < WANTED.size() || strncasecmp(type.data(), WANTED.data(), WANTED.size()) != 0)
+        return false;
+    return type.size() == WANTED.size() || type[WANTED.size()] == ';' || type[WANTED.size()] == ' ';
+}
+} // namespace
+
+HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std::shared_ptr<Clock> clock, LogSink log)
+    : _options(std::move(options)), _store(store),
+      _api(std::make_unique<ClientApi>(std::move(store), _options.TitleId, std::move(clock))),
+      _server(std::make_unique<httplib::Server>()), _log(std::move(log)) {
+    if (!_log)
+        _log = [](const std::string& line) {
+            std::fprintf(stderr, "edgewise-backend: %s\n", line.c_str());
+            std::fflush(stderr);
+        };
+    Install();
+    _port = _options.Port == 0 ? _server->bind_to_any_port(_options.Host)
+                               : (_server->bind_to_port(_options.Host, _options.Port) ? _options.Port : -1);
+    if (_port <= 0)
+        throw std::runtime_error(fmt::format("cannot listen on {}:{}", _options.Host, _options.Port));
+}
+
+HttpServer::~HttpServer() { Stop(); }
+
+void HttpServer::Install() {
+    auto& server = *_server;
+    const auto threads = static_cast<std::size_t>(std::max(1, _options.Threads));
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(1'000'000);
+    server.set_keep_alive_timeout(5);
+    server.set_read_timeout(10);
+    server.set_write_timeout(10);
+    server.set_payload_max_length(_options.MaxBodyBytes);
+
+    server.Get("/health", [](const httplib::Request&, httplib::Response& res) {
+        Reply(res, 200, {{"code", 200}, {"status", "OK"}, {"data", {{"healthy", true}}}});
+    });
+
+    server.Post(R"(/Client/([A-Za-z]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string operation = req.matches[1];
+        const auto fail = [&](const ErrorKind& kind, const std::string& message,
+                              const std::map<std::string, std::vector<std::string>>& details = {}) {
+            _log(fmt::format("error: {} {} {}: {}", operation, kind.HttpStatus, kind.Name, message));
+            Reply(res, kind.HttpStatus, ErrorEnvelope(kind, message, details));
+        };
+        if (!IsJsonType(req.get_header_value("Content-Type")))
+            return fail(Errors::InvalidContentType, "Content-Type must be application/json");
+        json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded())
+            return fail(Errors::InvalidRequest, "The request body is not valid JSON");
+        std::optional<std::string> ticket;
+        if (req.has_header("X-Authorization"))
+            ticket = req.get_header_value("X-Authorization");
+        try {
+            Reply(res, 200, {{"code", 200}, {"status", "OK"}, {"data", _api->Handle(operation, ticket, body)}});
+        } catch (const ApiError& error) {
+            fail(error.Kind, error.what(), error.Details);
+        } catch (const std::exception& error) {
+            fail(Errors::InternalServerError, error.what());
+        }
+    });
+
+    // Whatever httplib refuses on its own (unknown path, oversized body, wrong method) gets the envelope
+    // too; an oversized body is the client's fault, like any other bad request.
+    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
+                                                                     httplib::Response& res) {
+        if (res.status == 413) {
+            Reply(res, 400, ErrorEnvelope(Errors::InvalidRequest, "The request body is too large"));
+        } else if (res.status == 404) {
+            const ErrorKind notFound{404, "InvalidRequest", Errors::InvalidRequest.Code};
+            Reply(res, 404, ErrorEnvelope(notFound, "No such operation"));
+        } else if (res.body.empty()) {
+            const ErrorKind other{res.status, res.status >= 500 ? "InternalServerError" : "InvalidRequest",
+                                  res.status >= 500 ? Errors::InternalServerError.Code : Errors::InvalidRequest.Code};
+            Reply(res, res.status, ErrorEnvelope(other, HttpStatusText(res.status)));
+        }
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    server.set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        _log("error: a request handler failed");
+        Reply(res, 500, ErrorEnvelope(Errors::InternalServerError, "Internal server error"));
+    });
+}
+
+bool HttpServer::Run() {
+    _inRun = true;
+    bool ok = true;
+    if (!_stopping)
+        ok = _server->listen_after_bind();
+    _inRun = false;
+    return ok;
+}
+
+void HttpServer::Stop() {
+    _stopping = true;
+    // A Run that has begun but not yet listens would miss the stop: wait for it to listen or return.
+    while (_inRun && !_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    _server->stop();
+}
+
+} // namespace backend

@@ -1,0 +1,53 @@
+#pragma once
+// The store of one machine: a single SQLite file in WAL mode. Readers run in parallel on pooled
+// connections; writes are serialised in the process (SQLite allows one writer at a time anyway).
+// Every statement is prepared once per connection and takes its values as bound parameters.
+#include "backend/Store.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+class SqliteStore : public Store {
+public:
+    // Opens or creates the file and its tables. Throws std::runtime_error when it cannot.
+    explicit SqliteStore(std::string path);
+    ~SqliteStore() override;
+
+    LoginResult Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
+                      std::int64_t nowMs) override;
+    bool AccountExists(const std::string& playFabId) override;
+    void SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) override;
+    std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) override;
+    bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
+                        const std::string& nameKey) override;
+    bool IsNameTaken(const std::string& nameKey) override;
+    void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) override;
+    std::vector<PlayerProfile> Profiles(const std::vector<std::string>& playFabIds) override;
+    void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
+                     std::int64_t nowMs) override;
+    std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) override;
+    BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) override;
+    void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
+              std::int64_t nowMs) override;
+    std::string Describe() const override;
+
+    class Connection;
+
+private:
+    // A pooled connection, returned to the pool when the lease ends.
+    class Lease;
+    Lease Acquire();
+    void Release(std::unique_ptr<Connection> connection);
+    void AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment, std::int64_t nowMs);
+
+    std::string _path;
+    std::mutex _poolMutex;
+    std::vector<std::unique_ptr<Connection>> _idle;
+    std::mutex _writeMutex;
+};
+
+} // namespace backend

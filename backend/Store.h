@@ -1,0 +1,97 @@
+#pragma once
+// Where accounts, session tickets, display names and boards live. The service keeps nothing between
+// requests, so every process on the same store serves the same players. Every value a client sent
+// reaches a store only as a bound argument.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+struct LoginResult {
+    bool Found = false; // false: no such account and none was to be created
+    bool NewlyCreated = false;
+    std::string PlayFabId;
+    std::optional<std::int64_t> PreviousLoginMs;
+};
+
+struct PlayerProfile {
+    std::string PlayFabId;
+    std::string DisplayName;
+    std::string AvatarUrl;
+};
+
+struct BoardEntry {
+    std::string PlayFabId;
+    std::int64_t Value = 0;
+    std::int64_t Position = 0; // 0-based over the whole board
+};
+
+// One board that a scored match adds to.
+struct BoardIncrement {
+    std::string BoardKey;
+    std::int64_t Delta = 0;
+    std::int64_t VersionStartMs = 0;
+    std::optional<std::int64_t> VersionEndMs; // nullopt: the board never resets
+};
+
+struct BoardWindow {
+    std::int64_t Size = 0; // players on the board
+    std::optional<std::int64_t> PlayerPosition; // nullopt: the player has no value on this board
+    std::vector<BoardEntry> Entries;
+};
+
+// A player written straight into a store, for benchmarks that need a million of them.
+struct SeedPlayer {
+    std::string CustomId;
+    std::string PlayFabId;
+    std::string DisplayName;
+    std::int64_t Value = 0;
+};
+
+class Store {
+public:
+    virtual ~Store() = default;
+
+    // Finds the account of `customId`, creating it as `newPlayFabId` when allowed, and records the login.
+    virtual LoginResult Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
+                              std::int64_t nowMs) = 0;
+    virtual bool AccountExists(const std::string& playFabId) = 0;
+
+    // Tickets are kept by their digest, never in the clear.
+    virtual void SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) = 0;
+    virtual std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) = 0;
+
+    // `nameKey` is the name folded for the uniqueness check. False: another account holds the name.
+    virtual bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
+                                const std::string& nameKey) = 0;
+    virtual bool IsNameTaken(const std::string& nameKey) = 0;
+    virtual void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) = 0;
+    virtual std::vector<PlayerProfile> Profiles(const std::vector<std::string>& playFabIds) = 0;
+
+    // Adds to several boards at once: all or none. Equal values rank by who reached them first.
+    virtual void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
+                             std::int64_t nowMs) = 0;
+    // `count` entries from `start`, best first.
+    virtual std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) = 0;
+    // `count` entries around a player (see WindowStart); a player without a value is placed after
+    // everyone, at value 0, and is part of the window.
+    virtual BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) = 0;
+
+    virtual void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
+                      std::int64_t nowMs) = 0;
+
+    // A short description for the log ("sqlite:/path", "redis://host:port").
+    virtual std::string Describe() const = 0;
+};
+
+// The first position of a window of `count` entries around `position` on a board of `size`: as many
+// above as below, shifted to stay inside the board at its ends.
+std::int64_t WindowStart(std::int64_t size, std::int64_t position, int count);
+
+// Opens "sqlite:FILE" or "redis://HOST:PORT". Throws std::runtime_error with a clear message.
+std::unique_ptr<Store> OpenStore(const std::string& spec);
+
+} // namespace backend

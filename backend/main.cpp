@@ -1,0 +1,105 @@
+// edgewise-backend: the online service on its own, for many players.
+#include "backend/HttpServer.h"
+#include "backend/Store.h"
+
+#include "game/core/Config.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+bool SplitHostPort(const std::string& text, std::string& host, int& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        return false;
+    host = text.substr(0, colon);
+    try {
+        std::size_t used = 0;
+        port = std::stoi(text.substr(colon + 1), &used);
+        return used == text.size() - colon - 1 && port >= 0 && port <= 65535;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Edgewise online service: accounts, display names, leaderboards, server time"};
+    std::string listen = "127.0.0.1:8080";
+    std::string storeSpec = "sqlite:edgewise-backend.sqlite";
+    std::string configFile;
+    std::string titleId;
+    int threads = 64;
+    app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free one")->capture_default_str();
+    app.add_option("--store", storeSpec, "sqlite:FILE or redis://HOST:PORT")->capture_default_str();
+    app.add_option("--config", configFile, "settings file (config/edgewise.json) for backend_title_id");
+    app.add_option("--title-id", titleId, "title id that logins must name (default: the setting backend_title_id)");
+    app.add_option("--threads", threads, "worker threads (one per connection being served)")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 4096));
+    CLI11_PARSE(app, argc, argv);
+
+    std::string host;
+    int port = 0;
+    if (!SplitHostPort(listen, host, port)) {
+        std::fprintf(stderr, "edgewise-backend: --listen wants HOST:PORT, not '%s'\n", listen.c_str());
+        return 2;
+    }
+
+    // SIGTERM and SIGINT go to one thread that stops the server; every other thread blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<backend::HttpServer> server;
+    try {
+        if (titleId.empty()) {
+            game::Config config;
+            if (!configFile.empty())
+                config.LoadFile(configFile);
+            titleId = config.Get("backend_title_id");
+        }
+        std::shared_ptr<backend::Store> store = backend::OpenStore(storeSpec);
+        backend::ServerOptions options;
+        options.Host = host;
+        options.Port = port;
+        options.TitleId = titleId;
+        options.Threads = threads;
+        const auto described = store->Describe();
+        server = std::make_unique<backend::HttpServer>(std::move(store), options);
+        std::printf("edgewise-backend: listening on %s:%d, store %s, title %s\n", host.c_str(), server->Port(),
+                    described.c_str(), titleId.c_str());
+        std::fflush(stdout);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "edgewise-backend: cannot start: %s\n", error.what());
+        return 1;
+    }
+
+    std::thread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server->Stop();
+    });
+    const bool ok = server->Run();
+    if (ok) {
+        stopper.join();
+    } else {
+        // The stopper still waits for a signal: send it one, so it can be joined.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+        std::fprintf(stderr, "edgewise-backend: error: the listening socket failed\n");
+        return 1;
+    }
+    std::printf("edgewise-backend: stopped\n");
+    return 0;
+}

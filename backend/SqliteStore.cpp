@@ -1,5 +1,7 @@
 #include "backend/SqliteStore.h"
 
+#include "backend/DisplayNames.h"
+
 #include <sqlite3.h>
 
 #include <fmt/format.h>
@@ -479,10 +481,11 @@ void SqliteStore::Seed(const std::vector<SeedPlayer>& players, const std::vector
     c->Write([&] {
         for (const auto& player : players) {
             c->Use(InsertAccount).Bind(1, player.PlayFabId).Bind(2, player.CustomId).Bind(3, nowMs).Step();
-            std::string key;
-            for (char ch : player.DisplayName)
-                key += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-            c->Use(SetName).Bind(1, player.PlayFabId).Bind(2, player.DisplayName).Bind(3, key).Step();
+            c->Use(SetName)
+                .Bind(1, player.PlayFabId)
+                .Bind(2, player.DisplayName)
+                .Bind(3, DisplayNames::Fold(player.DisplayName))
+                .Step();
             if (player.Value <= 0)
                 continue;
             for (auto board : boards) {

@@ -1,0 +1,65 @@
+#pragma once
+// The store for many machines: one Redis that any number of service processes share. Boards are
+// sorted sets, one key per version with an expiry a little past its period; accounts are hashes,
+// names and tickets plain keys. Commands are sent argv-style: what a client sent is only ever one
+// argument, never part of a command line. Scripts run as one step inside Redis where a change must
+// be atomic (a display name moving, a match added to four boards).
+#include "backend/Store.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct redisContext;
+
+namespace backend {
+
+class RedisStore : public Store {
+public:
+    // Values up to this fit the composite score (value above, tie-break time below, under 2^53).
+    static constexpr std::int64_t MAX_VALUE = (1LL << 21) - 1;
+
+    // Connects at once, so a wrong address fails at start. Throws std::runtime_error.
+    RedisStore(std::string host, int port);
+    ~RedisStore() override;
+
+    LoginResult Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
+                      std::int64_t nowMs) override;
+    bool AccountExists(const std::string& playFabId) override;
+    void SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) override;
+    std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) override;
+    bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
+                        const std::string& nameKey) override;
+    bool IsNameTaken(const std::string& nameKey) override;
+    void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) override;
+    std::vector<PlayerProfile> Profiles(const std::vector<std::string>& playFabIds) override;
+    void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
+                     std::int64_t nowMs) override;
+    std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) override;
+    BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) override;
+    void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
+              std::int64_t nowMs) override;
+    std::string Describe() const override;
+
+    // The script and arguments that AddToBoards sends, for measuring Redis on its own.
+    static std::vector<std::string> AddToBoardsCommand(const std::string& playFabId,
+                                                       const std::vector<BoardIncrement>& increments,
+                                                       std::int64_t nowMs);
+    static std::vector<std::string> AroundPlayerCommand(const std::string& boardKey, const std::string& playFabId,
+                                                        int count);
+
+    class Connection;
+
+private:
+    class Lease;
+    Lease Acquire();
+    void Release(std::unique_ptr<Connection> connection);
+
+    std::string _host;
+    int _port;
+    std::mutex _poolMutex;
+    std::vector<std::unique_ptr<Connection>> _idle;
+};
+
+} // namespace backend

@@ -7,9 +7,8 @@
 #include "backend/Statistics.h"
 #include "backend/TimeFormat.h"
 
-#include <fmt/format.h>
-
 #include <chrono>
+#include <fmt/format.h>
 
 namespace backend {
 
@@ -25,7 +24,8 @@ const json* Field(const json& body, const char* name) {
     return it == body.end() || it->is_null() ? nullptr : &*it;
 }
 
-std::string RequiredString(const json& body, const char* name, std::size_t maxBytes, bool allowEmpty = false) {
+std::string RequiredString(const json& body, const char* name, std::size_t maxBytes,
+                           bool allowEmpty = false) {
     const json* value = Field(body, name);
     if (!value)
         BadField(name, fmt::format("The {} field is required.", name));
@@ -48,7 +48,8 @@ bool OptionalBool(const json& body, const char* name, bool fallback) {
     return value->get<bool>();
 }
 
-std::optional<std::int64_t> OptionalInt(const json& body, const char* name, std::int64_t min, std::int64_t max) {
+std::optional<std::int64_t> OptionalInt(const json& body, const char* name, std::int64_t min,
+                                        std::int64_t max) {
     const json* value = Field(body, name);
     if (!value)
         return std::nullopt;
@@ -75,7 +76,8 @@ ProfileConstraints ReadConstraints(const json& body) {
         return {};
     if (!value->is_object())
         BadField("ProfileConstraints", "ProfileConstraints must be an object.");
-    return {true, OptionalBool(*value, "ShowDisplayName", false), OptionalBool(*value, "ShowAvatarUrl", false)};
+    return {true, OptionalBool(*value, "ShowDisplayName", false),
+            OptionalBool(*value, "ShowAvatarUrl", false)};
 }
 
 // The statistic, the version asked for (default: the current one), and the board of that version.
@@ -129,7 +131,8 @@ json BoardResponse(Store& store, const BoardChoice& board, const std::vector<Boa
 ClientApi::ClientApi(std::shared_ptr<Store> store, std::string titleId, std::shared_ptr<Clock> clock)
     : _store(std::move(store)), _titleId(std::move(titleId)), _clock(std::move(clock)) {}
 
-json ClientApi::Handle(const std::string& operation, const std::optional<std::string>& ticket, const json& body) {
+json ClientApi::Handle(const std::string& operation, const std::optional<std::string>& ticket,
+                       const json& body) {
     if (!body.is_object())
         throw ApiError(Errors::InvalidRequest, "The request body must be a JSON object");
     if (operation == "LoginWithCustomID")
@@ -152,12 +155,14 @@ json ClientApi::Handle(const std::string& operation, const std::optional<std::st
         Authenticate(ticket);
         return GetLeaderboard(body);
     }
-    throw ApiError(Errors::InvalidRequest, fmt::format("Unknown operation {}", operation.substr(0, MAX_ID_LENGTH)));
+    throw ApiError(Errors::InvalidRequest,
+                   fmt::format("Unknown operation {}", operation.substr(0, MAX_ID_LENGTH)));
 }
 
 std::string ClientApi::Authenticate(const std::optional<std::string>& ticket) {
     if (!ticket || ticket->empty())
-        throw ApiError(Errors::NotAuthenticated, "This call needs the X-Authorization header with a session ticket");
+        throw ApiError(Errors::NotAuthenticated,
+                       "This call needs the X-Authorization header with a session ticket");
     if (ticket->size() > 256)
         throw ApiError(Errors::InvalidSessionTicket, "Invalid session ticket");
     auto owner = _store->TicketOwner(SessionTickets::Digest(*ticket), _clock->NowMs());
@@ -203,7 +208,8 @@ json ClientApi::ExecuteCloudScript(const std::string& playFabId, const json& bod
     OptionalBool(body, "GeneratePlayStreamEvent", false);
     const json* parameter = Field(body, "FunctionParameter");
     const auto started = std::chrono::steady_clock::now();
-    auto outcome = CloudScript::Run(*_store, *_clock, playFabId, name, parameter ? *parameter : json(nullptr));
+    auto outcome =
+        CloudScript::Run(*_store, *_clock, playFabId, name, parameter ? *parameter : json(nullptr));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     json data = {{"FunctionName", name},
                  {"Revision", 1},
@@ -238,6 +244,8 @@ json ClientApi::GetLeaderboardAroundPlayer(const std::string& playFabId, const j
     return BoardResponse(*_store, board, window.Entries, constraints);
 }
 
-json ClientApi::GetTime() { return {{"Time", FormatUtc(_clock->NowMs())}}; }
+json ClientApi::GetTime() {
+    return {{"Time", FormatUtc(_clock->NowMs())}};
+}
 
 } // namespace backend

@@ -4,9 +4,8 @@
 #include "backend/Clock.h"
 #include "backend/Store.h"
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 

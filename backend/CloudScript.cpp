@@ -5,7 +5,6 @@
 #include "backend/Statistics.h"
 
 #include <fmt/format.h>
-
 #include <random>
 
 namespace backend {
@@ -46,7 +45,8 @@ CloudScript::Outcome FinishRankingMatch(Store& store, const Clock& clock, const 
     if (watched != parameter.end() && !watched->is_boolean())
         return {nullptr, FunctionError("JavascriptException", "watchedAd must be true or false")};
 
-    static constexpr int POINTS[] = {CloudScript::VICTORY_POINTS, CloudScript::DEFEAT_POINTS, CloudScript::DRAW_POINTS};
+    static constexpr int POINTS[] = {CloudScript::VICTORY_POINTS, CloudScript::DEFEAT_POINTS,
+                                     CloudScript::DRAW_POINTS};
     std::int64_t points = POINTS[result->get<int>()];
     if (watched != parameter.end() && watched->get<bool>())
         points *= 2;

@@ -5,7 +5,6 @@
 #include "backend/Store.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace backend {
@@ -19,12 +18,12 @@ public:
 
     struct Outcome {
         nlohmann::json Result; // FunctionResult
-        nlohmann::json Error; // null, or {Error, Message, StackTrace}
+        nlohmann::json Error;  // null, or {Error, Message, StackTrace}
     };
 
     // Outcome of `functionName`; an unknown name is an Error of CloudScriptNotFound.
-    static Outcome Run(Store& store, const Clock& clock, const std::string& playFabId, const std::string& functionName,
-                       const nlohmann::json& parameter);
+    static Outcome Run(Store& store, const Clock& clock, const std::string& playFabId,
+                       const std::string& functionName, const nlohmann::json& parameter);
 
     // The increments of one finished match to every board of the moment `nowMs`.
     static std::vector<BoardIncrement> MatchIncrements(std::int64_t points, std::int64_t nowMs);

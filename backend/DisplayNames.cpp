@@ -10,7 +10,11 @@ int CountCharacters(const std::string& text) {
     int count = 0;
     for (std::size_t i = 0; i < text.size(); ++count) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        std::size_t length = lead < 0x80         ? 1
+                             : (lead >> 5) == 6  ? 2
+                             : (lead >> 4) == 14 ? 3
+                             : (lead >> 3) == 30 ? 4
+                                                 : 0;
         if (length == 0 || i + length > text.size())
             return -1;
         char32_t code = length == 1 ? lead : lead & (0x7f >> length);
@@ -20,8 +24,8 @@ int CountCharacters(const std::string& text) {
                 return -1;
             code = (code << 6) | (next & 0x3f);
         }
-        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
-                              (length == 4 && code < 0x10000);
+        const bool overlong =
+            (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
         if (overlong || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) || code < 0x20 ||
             (code >= 0x7f && code < 0xa0))
             return -1;

@@ -2,9 +2,8 @@
 
 #include "backend/SqliteStore.h"
 
-#include <httplib.h>
-
 #include <chrono>
+#include <httplib.h>
 
 namespace backend {
 
@@ -14,6 +13,8 @@ EmbeddedBackend::EmbeddedBackend(Options options) {
     serverOptions.Port = 0;
     serverOptions.TitleId = options.TitleId;
     serverOptions.Threads = options.Threads;
+    // The game may still hold a connection when it quits: keep the wait for it short.
+    serverOptions.KeepAliveSeconds = 1;
     _server = std::make_unique<HttpServer>(std::make_shared<SqliteStore>(options.DatabasePath), serverOptions,
                                            options.ServiceClock, options.Log);
     _thread = std::thread([server = _server.get()] { server->Run(); });
@@ -25,9 +26,13 @@ EmbeddedBackend::EmbeddedBackend(Options options) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-EmbeddedBackend::~EmbeddedBackend() { Stop(); }
+EmbeddedBackend::~EmbeddedBackend() {
+    Stop();
+}
 
-std::string EmbeddedBackend::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+std::string EmbeddedBackend::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(Port());
+}
 
 void EmbeddedBackend::Stop() {
     if (!_thread.joinable())

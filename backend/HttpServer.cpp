@@ -3,15 +3,14 @@
 #include "backend/ApiError.h"
 #include "backend/ClientApi.h"
 
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-
-#include <fmt/format.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <fmt/format.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <strings.h>
+#include <thread>
 
 namespace backend {
 
@@ -45,7 +44,8 @@ bool IsJsonType(const std::string& type) {
 }
 } // namespace
 
-HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std::shared_ptr<Clock> clock, LogSink log)
+HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std::shared_ptr<Clock> clock,
+                       LogSink log)
     : _options(std::move(options)), _store(store),
       _api(std::make_unique<ClientApi>(std::move(store), _options.TitleId, std::move(clock))),
       _server(std::make_unique<httplib::Server>()), _log(std::move(log)) {
@@ -61,7 +61,9 @@ HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std:
         throw std::runtime_error(fmt::format("cannot listen on {}:{}", _options.Host, _options.Port));
 }
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+    Stop();
+}
 
 void HttpServer::Install() {
     auto& server = *_server;
@@ -69,7 +71,7 @@ void HttpServer::Install() {
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1'000'000);
-    server.set_keep_alive_timeout(5);
+    server.set_keep_alive_timeout(std::max(1, _options.KeepAliveSeconds));
     server.set_read_timeout(10);
     server.set_write_timeout(10);
     server.set_payload_max_length(_options.MaxBodyBytes);
@@ -94,7 +96,8 @@ void HttpServer::Install() {
         if (req.has_header("X-Authorization"))
             ticket = req.get_header_value("X-Authorization");
         try {
-            Reply(res, 200, {{"code", 200}, {"status", "OK"}, {"data", _api->Handle(operation, ticket, body)}});
+            Reply(res, 200,
+                  {{"code", 200}, {"status", "OK"}, {"data", _api->Handle(operation, ticket, body)}});
         } catch (const ApiError& error) {
             fail(error.Kind, error.what(), error.Details);
         } catch (const std::exception& error) {
@@ -104,20 +107,21 @@ void HttpServer::Install() {
 
     // Whatever httplib refuses on its own (unknown path, oversized body, wrong method) gets the envelope
     // too; an oversized body is the client's fault, like any other bad request.
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
-                                                                     httplib::Response& res) {
-        if (res.status == 413) {
-            Reply(res, 400, ErrorEnvelope(Errors::InvalidRequest, "The request body is too large"));
-        } else if (res.status == 404) {
-            const ErrorKind notFound{404, "InvalidRequest", Errors::InvalidRequest.Code};
-            Reply(res, 404, ErrorEnvelope(notFound, "No such operation"));
-        } else if (res.body.empty()) {
-            const ErrorKind other{res.status, res.status >= 500 ? "InternalServerError" : "InvalidRequest",
-                                  res.status >= 500 ? Errors::InternalServerError.Code : Errors::InvalidRequest.Code};
-            Reply(res, res.status, ErrorEnvelope(other, HttpStatusText(res.status)));
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    server.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (res.status == 413) {
+                Reply(res, 400, ErrorEnvelope(Errors::InvalidRequest, "The request body is too large"));
+            } else if (res.status == 404) {
+                const ErrorKind notFound{404, "InvalidRequest", Errors::InvalidRequest.Code};
+                Reply(res, 404, ErrorEnvelope(notFound, "No such operation"));
+            } else if (res.body.empty()) {
+                const ErrorKind other{
+                    res.status, res.status >= 500 ? "InternalServerError" : "InvalidRequest",
+                    res.status >= 500 ? Errors::InternalServerError.Code : Errors::InvalidRequest.Code};
+                Reply(res, res.status, ErrorEnvelope(other, HttpStatusText(res.status)));
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     server.set_exception_handler([this](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         _log("error: a request handler failed");
         Reply(res, 500, ErrorEnvelope(Errors::InternalServerError, "Internal server error"));

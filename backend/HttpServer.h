@@ -24,6 +24,9 @@ struct ServerOptions {
     // Worker threads; each open connection holds one while it is being served.
     int Threads = 64;
     std::size_t MaxBodyBytes = 64 * 1024;
+    // How long an idle keep-alive connection is held open. Stop waits for idle connections to close,
+    // so this is also the longest a stop takes while clients keep connections open.
+    int KeepAliveSeconds = 5;
 };
 
 class HttpServer {
@@ -31,8 +34,8 @@ public:
     using LogSink = std::function<void(const std::string&)>;
 
     // Binds at once, so the port is known before Run. Throws std::runtime_error when it cannot bind.
-    HttpServer(std::shared_ptr<Store> store, ServerOptions options, std::shared_ptr<Clock> clock = Clock::System(),
-               LogSink log = nullptr);
+    HttpServer(std::shared_ptr<Store> store, ServerOptions options,
+               std::shared_ptr<Clock> clock = Clock::System(), LogSink log = nullptr);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

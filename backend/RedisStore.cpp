@@ -3,12 +3,10 @@
 #include "backend/DisplayNames.h"
 #include "backend/SessionTickets.h"
 
-#include <hiredis/hiredis.h>
-
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <hiredis/hiredis.h>
 #include <stdexcept>
 
 namespace backend {
@@ -87,15 +85,17 @@ std::string Text(const redisReply* reply) {
                : std::string();
 }
 
-bool IsNil(const redisReply* reply) { return !reply || reply->type == REDIS_REPLY_NIL; }
+bool IsNil(const redisReply* reply) {
+    return !reply || reply->type == REDIS_REPLY_NIL;
+}
 
 std::int64_t ValueOfScore(const std::string& score) {
     return static_cast<std::int64_t>(std::floor(std::stod(score) / TIE_SPAN));
 }
 
 std::int64_t Ticks(const BoardIncrement& increment, std::int64_t nowMs) {
-    const auto ticks = increment.VersionEndMs ? nowMs - increment.VersionStartMs
-                                              : (nowMs - NEVER_RESET_ORIGIN_MS) / 1000;
+    const auto ticks =
+        increment.VersionEndMs ? nowMs - increment.VersionStartMs : (nowMs - NEVER_RESET_ORIGIN_MS) / 1000;
     return std::clamp<std::int64_t>(ticks, 0, 4294967295LL);
 }
 
@@ -135,7 +135,8 @@ public:
             argv.push_back(arg.data());
             lengths.push_back(arg.size());
         }
-        if (redisAppendCommandArgv(_context, static_cast<int>(args.size()), argv.data(), lengths.data()) != REDIS_OK)
+        if (redisAppendCommandArgv(_context, static_cast<int>(args.size()), argv.data(), lengths.data()) !=
+            REDIS_OK)
             Fail();
     }
     Reply Next() {
@@ -154,7 +155,8 @@ public:
 
 private:
     [[noreturn]] void Fail() {
-        throw std::runtime_error(fmt::format("redis: {}", _context->errstr[0] ? _context->errstr : "no reply"));
+        throw std::runtime_error(
+            fmt::format("redis: {}", _context->errstr[0] ? _context->errstr : "no reply"));
     }
     redisContext* _context = nullptr;
 };
@@ -202,10 +204,12 @@ void RedisStore::Release(std::unique_ptr<Connection> connection) {
     _idle.push_back(std::move(connection));
 }
 
-std::string RedisStore::Describe() const { return fmt::format("redis://{}:{}", _host, _port); }
+std::string RedisStore::Describe() const {
+    return fmt::format("redis://{}:{}", _host, _port);
+}
 
-LoginResult RedisStore::Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
-                              std::int64_t nowMs) {
+LoginResult RedisStore::Login(const std::string& customId, const std::string& newPlayFabId,
+                              bool createAccount, std::int64_t nowMs) {
     auto c = Acquire();
     const auto customKey = PREFIX_CUSTOM_ID + customId;
     const auto now = std::to_string(nowMs);
@@ -241,7 +245,8 @@ bool RedisStore::AccountExists(const std::string& playFabId) {
     return c->Run({"EXISTS", PREFIX_ACCOUNT + playFabId})->integer == 1;
 }
 
-void RedisStore::SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) {
+void RedisStore::SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
+                            std::int64_t expiresMs) {
     auto c = Acquire();
     // The expiry rides along with the owner, so the service's clock decides; Redis's own expiry only
     // clears the key away, an hour after a ticket's lifetime.
@@ -335,8 +340,8 @@ std::vector<BoardEntry> RedisStore::BoardRange(const std::string& boardKey, std:
     return entries;
 }
 
-std::vector<std::string> RedisStore::AroundPlayerCommand(const std::string& boardKey, const std::string& playFabId,
-                                                         int count) {
+std::vector<std::string> RedisStore::AroundPlayerCommand(const std::string& boardKey,
+                                                         const std::string& playFabId, int count) {
     return {"EVAL", AROUND_SCRIPT, "1", PREFIX_BOARD + boardKey, playFabId, std::to_string(count)};
 }
 
@@ -368,8 +373,8 @@ void RedisStore::Seed(const std::vector<SeedPlayer>& players, const std::vector<
             const auto& player = players[i];
             const auto key = DisplayNames::Fold(player.DisplayName);
             c->Append({"SET", PREFIX_CUSTOM_ID + player.CustomId, player.PlayFabId});
-            c->Append({"HSET", PREFIX_ACCOUNT + player.PlayFabId, "cid", player.CustomId, "created", now, "last", now,
-                       "name", player.DisplayName, "namekey", key});
+            c->Append({"HSET", PREFIX_ACCOUNT + player.PlayFabId, "cid", player.CustomId, "created", now,
+                       "last", now, "name", player.DisplayName, "namekey", key});
             c->Append({"SET", PREFIX_NAME + key, player.PlayFabId});
             sent += 3;
             if (player.Value <= 0)
@@ -377,7 +382,8 @@ void RedisStore::Seed(const std::vector<SeedPlayer>& players, const std::vector<
             for (const auto& board : boards) {
                 const double score = static_cast<double>(std::min(player.Value, MAX_VALUE)) * TIE_SPAN +
                                      static_cast<double>(4294967295LL - Ticks(board, nowMs));
-                c->Append({"ZADD", PREFIX_BOARD + board.BoardKey, fmt::format("{:.0f}", score), player.PlayFabId});
+                c->Append(
+                    {"ZADD", PREFIX_BOARD + board.BoardKey, fmt::format("{:.0f}", score), player.PlayFabId});
                 ++sent;
             }
         }

@@ -27,7 +27,8 @@ public:
     LoginResult Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
                       std::int64_t nowMs) override;
     bool AccountExists(const std::string& playFabId) override;
-    void SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) override;
+    void SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
+                    std::int64_t expiresMs) override;
     std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) override;
     bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
                         const std::string& nameKey) override;
@@ -46,8 +47,8 @@ public:
     static std::vector<std::string> AddToBoardsCommand(const std::string& playFabId,
                                                        const std::vector<BoardIncrement>& increments,
                                                        std::int64_t nowMs);
-    static std::vector<std::string> AroundPlayerCommand(const std::string& boardKey, const std::string& playFabId,
-                                                        int count);
+    static std::vector<std::string> AroundPlayerCommand(const std::string& boardKey,
+                                                        const std::string& playFabId, int count);
 
     class Connection;
 

@@ -1,10 +1,9 @@
 #include "backend/SessionTickets.h"
 
-#include <nettle/sha2.h>
-#include <sys/random.h>
-
 #include <cerrno>
+#include <nettle/sha2.h>
 #include <stdexcept>
+#include <sys/random.h>
 
 namespace backend {
 
@@ -19,8 +18,7 @@ std::string Hex(const unsigned char* bytes, std::size_t size, const char* digits
     return text;
 }
 
-template <std::size_t N>
-void FillRandom(unsigned char (&bytes)[N]) {
+template <std::size_t N> void FillRandom(unsigned char (&bytes)[N]) {
     std::size_t done = 0;
     while (done < N) {
         const ssize_t got = getrandom(bytes + done, N - done, 0);

@@ -2,12 +2,10 @@
 
 #include "backend/DisplayNames.h"
 
-#include <sqlite3.h>
-
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
+#include <fmt/format.h>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace backend {
@@ -108,9 +106,11 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "SELECT COUNT(*) FROM stats WHERE board = ?1 AND neg_value = ?2 AND (reached_ms, playfab_id) < (?3, ?4)",
     "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 ORDER BY neg_value, reached_ms, playfab_id "
     "LIMIT ?3 OFFSET ?2",
-    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 AND (neg_value, reached_ms, playfab_id) < (?2, ?3, ?4) "
+    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 AND (neg_value, reached_ms, playfab_id) < (?2, "
+    "?3, ?4) "
     "ORDER BY neg_value DESC, reached_ms DESC, playfab_id DESC LIMIT ?5",
-    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 AND (neg_value, reached_ms, playfab_id) > (?2, ?3, ?4) "
+    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 AND (neg_value, reached_ms, playfab_id) > (?2, "
+    "?3, ?4) "
     "ORDER BY neg_value, reached_ms, playfab_id LIMIT ?5",
     "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 "
     "ORDER BY neg_value DESC, reached_ms DESC, playfab_id DESC LIMIT ?2",
@@ -160,7 +160,8 @@ public:
     std::int64_t Int(int column) const { return sqlite3_column_int64(_stmt, column); }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, column))) : std::string();
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, column)))
+                    : std::string();
     }
 
 private:
@@ -177,7 +178,8 @@ private:
 class SqliteStore::Connection {
 public:
     explicit Connection(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        if (sqlite3_open_v2(path.c_str(), &_db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
             sqlite3_close(_db);
@@ -205,13 +207,13 @@ public:
     }
     Query Use(Sql which) {
         auto*& stmt = _stmts[which];
-        if (!stmt && sqlite3_prepare_v3(_db, SQL_TEXT[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+        if (!stmt && sqlite3_prepare_v3(_db, SQL_TEXT[which], -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                        nullptr) != SQLITE_OK)
             Fail(_db, SQL_TEXT[which]);
         return Query(_db, stmt);
     }
     // Runs `work` inside a write transaction; rolls back when it throws.
-    template <typename F>
-    auto Write(F&& work) {
+    template <typename F> auto Write(F&& work) {
         Use(Begin).Step();
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
@@ -279,10 +281,12 @@ void SqliteStore::Release(std::unique_ptr<Connection> connection) {
     _idle.push_back(std::move(connection));
 }
 
-std::string SqliteStore::Describe() const { return "sqlite:" + _path; }
+std::string SqliteStore::Describe() const {
+    return "sqlite:" + _path;
+}
 
-LoginResult SqliteStore::Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
-                               std::int64_t nowMs) {
+LoginResult SqliteStore::Login(const std::string& customId, const std::string& newPlayFabId,
+                               bool createAccount, std::int64_t nowMs) {
     auto c = Acquire();
     std::lock_guard write(_writeMutex);
     return c->Write([&] {
@@ -314,7 +318,8 @@ bool SqliteStore::AccountExists(const std::string& playFabId) {
     return q.Bind(1, playFabId).Step();
 }
 
-void SqliteStore::SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) {
+void SqliteStore::SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
+                             std::int64_t expiresMs) {
     auto c = Acquire();
     std::lock_guard write(_writeMutex);
     c->Use(InsertTicket).Bind(1, ticketDigest).Bind(2, playFabId).Bind(3, expiresMs).Step();
@@ -373,10 +378,20 @@ void SqliteStore::AddOne(Connection& c, const std::string& playFabId, const Boar
     }
     const std::int64_t newNeg = oldNeg.value_or(0) - increment.Delta;
     if (oldNeg) {
-        c.Use(UpdateStat).Bind(1, increment.BoardKey).Bind(2, playFabId).Bind(3, newNeg).Bind(4, nowMs).Step();
+        c.Use(UpdateStat)
+            .Bind(1, increment.BoardKey)
+            .Bind(2, playFabId)
+            .Bind(3, newNeg)
+            .Bind(4, nowMs)
+            .Step();
         c.Use(CountValue).Bind(1, increment.BoardKey).Bind(2, *oldNeg).Bind(3, std::int64_t{-1}).Step();
     } else {
-        c.Use(InsertStat).Bind(1, increment.BoardKey).Bind(2, playFabId).Bind(3, newNeg).Bind(4, nowMs).Step();
+        c.Use(InsertStat)
+            .Bind(1, increment.BoardKey)
+            .Bind(2, playFabId)
+            .Bind(3, newNeg)
+            .Bind(4, nowMs)
+            .Step();
         c.Use(GrowBoard).Bind(1, increment.BoardKey).Step();
     }
     c.Use(CountValue).Bind(1, increment.BoardKey).Bind(2, newNeg).Bind(3, std::int64_t{1}).Step();
@@ -468,7 +483,11 @@ BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::st
     window.Entries.push_back({playFabId, -negValue, position});
     {
         auto q = c->Use(Below);
-        q.Bind(1, boardKey).Bind(2, negValue).Bind(3, reachedMs).Bind(4, playFabId).Bind(5, end - position - 1);
+        q.Bind(1, boardKey)
+            .Bind(2, negValue)
+            .Bind(3, reachedMs)
+            .Bind(4, playFabId)
+            .Bind(5, end - position - 1);
         ReadEntries(q, position + 1, 1, window.Entries);
     }
     return window;

@@ -20,7 +20,8 @@ public:
     LoginResult Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
                       std::int64_t nowMs) override;
     bool AccountExists(const std::string& playFabId) override;
-    void SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) override;
+    void SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
+                    std::int64_t expiresMs) override;
     std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) override;
     bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
                         const std::string& nameKey) override;
@@ -42,7 +43,8 @@ private:
     class Lease;
     Lease Acquire();
     void Release(std::unique_ptr<Connection> connection);
-    void AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment, std::int64_t nowMs);
+    void AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment,
+                std::int64_t nowMs);
 
     std::string _path;
     std::mutex _poolMutex;

@@ -38,7 +38,7 @@ struct BoardIncrement {
 };
 
 struct BoardWindow {
-    std::int64_t Size = 0; // players on the board
+    std::int64_t Size = 0;                      // players on the board
     std::optional<std::int64_t> PlayerPosition; // nullopt: the player has no value on this board
     std::vector<BoardEntry> Entries;
 };
@@ -56,12 +56,13 @@ public:
     virtual ~Store() = default;
 
     // Finds the account of `customId`, creating it as `newPlayFabId` when allowed, and records the login.
-    virtual LoginResult Login(const std::string& customId, const std::string& newPlayFabId, bool createAccount,
-                              std::int64_t nowMs) = 0;
+    virtual LoginResult Login(const std::string& customId, const std::string& newPlayFabId,
+                              bool createAccount, std::int64_t nowMs) = 0;
     virtual bool AccountExists(const std::string& playFabId) = 0;
 
     // Tickets are kept by their digest, never in the clear.
-    virtual void SaveTicket(const std::string& ticketDigest, const std::string& playFabId, std::int64_t expiresMs) = 0;
+    virtual void SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
+                            std::int64_t expiresMs) = 0;
     virtual std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) = 0;
 
     // `nameKey` is the name folded for the uniqueness check. False: another account holds the name.
@@ -75,10 +76,12 @@ public:
     virtual void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                              std::int64_t nowMs) = 0;
     // `count` entries from `start`, best first.
-    virtual std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) = 0;
+    virtual std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start,
+                                               int count) = 0;
     // `count` entries around a player (see WindowStart); a player without a value is placed after
     // everyone, at value 0, and is part of the window.
-    virtual BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) = 0;
+    virtual BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId,
+                                     int count) = 0;
 
     virtual void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
                       std::int64_t nowMs) = 0;

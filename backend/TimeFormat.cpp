@@ -1,8 +1,7 @@
 #include "backend/TimeFormat.h"
 
-#include <fmt/format.h>
-
 #include <cstdio>
+#include <fmt/format.h>
 
 namespace backend {
 
@@ -40,8 +39,8 @@ std::string FormatUtc(std::int64_t ms) {
     unsigned m, d;
     CivilFromDays(days, y, m, d);
     const auto secs = inDay / 1000;
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", y, m, d, secs / 3600, secs / 60 % 60, secs % 60,
-                       inDay % 1000);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", y, m, d, secs / 3600, secs / 60 % 60,
+                       secs % 60, inDay % 1000);
 }
 
 std::optional<std::int64_t> ParseUtc(const std::string& text) {

@@ -1,14 +1,12 @@
 // edgewise-backend: the online service on its own, for many players.
 #include "backend/HttpServer.h"
 #include "backend/Store.h"
-
 #include "game/core/Config.h"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
-
 #include <csignal>
 #include <cstdio>
+#include <fmt/format.h>
 #include <pthread.h>
 #include <thread>
 
@@ -37,10 +35,12 @@ int main(int argc, char** argv) {
     std::string configFile;
     std::string titleId;
     int threads = 64;
-    app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free one")->capture_default_str();
+    app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free one")
+        ->capture_default_str();
     app.add_option("--store", storeSpec, "sqlite:FILE or redis://HOST:PORT")->capture_default_str();
     app.add_option("--config", configFile, "settings file (config/edgewise.json) for backend_title_id");
-    app.add_option("--title-id", titleId, "title id that logins must name (default: the setting backend_title_id)");
+    app.add_option("--title-id", titleId,
+                   "title id that logins must name (default: the setting backend_title_id)");
     app.add_option("--threads", threads, "worker threads (one per connection being served)")
         ->capture_default_str()
         ->check(CLI::Range(1, 4096));
@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         options.Threads = threads;
         const auto described = store->Describe();
         server = std::make_unique<backend::HttpServer>(std::move(store), options);
-        std::printf("edgewise-backend: listening on %s:%d, store %s, title %s\n", host.c_str(), server->Port(),
-                    described.c_str(), titleId.c_str());
+        std::printf("edgewise-backend: listening on %s:%d, store %s, title %s\n", host.c_str(),
+                    server->Port(), described.c_str(), titleId.c_str());
         std::fflush(stdout);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "edgewise-backend: cannot start: %s\n", error.what());

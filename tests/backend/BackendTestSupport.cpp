@@ -1,0 +1,218 @@
+#include "BackendTestSupport.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <netinet/in.h>
+#include <poll.h>
+#include <random>
+#include <signal.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace backend::test {
+
+TempDir::TempDir() {
+    std::random_device random;
+    _path = std::filesystem::temp_directory_path() /
+            ("edgewise-backend-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+ApiClient::ApiClient(std::string host, int port) : _client(std::move(host), port) {
+    _client.set_tcp_nodelay(true);
+    _client.set_keep_alive(true);
+    _client.set_connection_timeout(std::chrono::seconds(2));
+    _client.set_read_timeout(std::chrono::seconds(10));
+}
+
+ApiClient::RawReply ApiClient::Post(const std::string& path, const std::string& body,
+                                    const std::string& contentType,
+                                    const std::optional<std::string>& ticket) {
+    httplib::Headers headers;
+    if (ticket)
+        headers.emplace("X-Authorization", *ticket);
+    auto result = _client.Post(path.c_str(), headers, body, contentType.c_str());
+    if (!result)
+        return {};
+    return {result->status, result->body};
+}
+
+ApiClient::RawReply ApiClient::Get(const std::string& path) {
+    auto result = _client.Get(path.c_str());
+    if (!result)
+        return {};
+    return {result->status, result->body};
+}
+
+nlohmann::json ApiClient::Call(const std::string& operation, const nlohmann::json& body,
+                               const std::optional<std::string>& ticket) {
+    const auto reply = Post("/Client/" + operation, body.dump(), "application/json; charset=utf-8", ticket);
+    if (reply.Status == 0)
+        return {{"transport", "no reply"}};
+    auto envelope = nlohmann::json::parse(reply.Body, nullptr, false);
+    if (envelope.is_discarded())
+        return {{"transport", "not JSON: " + reply.Body}};
+    envelope["httpStatus"] = reply.Status;
+    return envelope;
+}
+
+ApiClient::Session ApiClient::Login(const std::string& customId, const std::string& titleId) {
+    const auto reply =
+        Call("LoginWithCustomID", {{"TitleId", titleId}, {"CustomId", customId}, {"CreateAccount", true}});
+    if (reply.value("code", 0) != 200)
+        throw std::runtime_error("login failed: " + reply.dump());
+    return {reply["data"]["SessionTicket"], reply["data"]["PlayFabId"]};
+}
+
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(fd);
+        throw std::runtime_error("no free port");
+    }
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+namespace {
+std::string FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/usr/sbin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const auto candidate = std::filesystem::path(folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::filesystem::path& errorLog) {
+    std::vector<char*> argv;
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(stdoutFd >= 0 ? stdoutFd : null, 1);
+        dup2(err >= 0 ? err : null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+} // namespace
+
+std::unique_ptr<RedisServer> RedisServer::Start(const std::filesystem::path& folder) {
+    const auto program = FindProgram("redis-server");
+    if (program.empty())
+        return nullptr;
+    std::unique_ptr<RedisServer> server(new RedisServer());
+    server->_port = FreePort();
+    server->_pid = Spawn({program, "--port", std::to_string(server->_port), "--bind", "127.0.0.1", "--save",
+                          "", "--appendonly", "no", "--daemonize", "no", "--dir", folder.string()},
+                         -1, folder / "redis.log");
+    // Ready when it answers.
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(server->_port));
+        const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (up)
+            return server;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("redis-server did not start: " + ReadAll(folder / "redis.log"));
+}
+
+RedisServer::~RedisServer() {
+    if (_pid > 0) {
+        kill(_pid, SIGKILL);
+        waitpid(_pid, nullptr, 0);
+    }
+}
+
+std::string BackendProgram() {
+    return EDGEWISE_BACKEND;
+}
+
+BackendProcess::BackendProcess(const std::vector<std::string>& args, const std::filesystem::path& errorLog) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    std::vector<std::string> argv = {BackendProgram()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    _pid = Spawn(argv, pipeFds[1], errorLog);
+    close(pipeFds[1]);
+    _stdout = pipeFds[0];
+    // The start line names the bound address: "... listening on HOST:PORT, ...".
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (_output.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd poller{_stdout, POLLIN, 0};
+        if (poll(&poller, 1, 100) <= 0)
+            continue;
+        char buffer[512];
+        const auto got = read(_stdout, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        _output.append(buffer, static_cast<std::size_t>(got));
+    }
+    const auto newline = _output.find('\n');
+    const auto marker = _output.find("listening on ");
+    if (newline == std::string::npos || marker == std::string::npos) {
+        Signal(SIGKILL);
+        throw std::runtime_error("edgewise-backend did not start: " + _output + ReadAll(errorLog));
+    }
+    _startLine = _output.substr(0, newline);
+    const auto colon = _startLine.find(':', marker);
+    _port = std::stoi(_startLine.substr(colon + 1));
+}
+
+BackendProcess::~BackendProcess() {
+    if (_pid > 0)
+        Signal(SIGKILL);
+    if (_stdout >= 0)
+        close(_stdout);
+}
+
+int BackendProcess::Signal(int signal) {
+    if (_pid <= 0)
+        return -1;
+    kill(_pid, signal);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+    char buffer[512];
+    for (ssize_t got; (got = read(_stdout, buffer, sizeof buffer)) > 0;)
+        _output.append(buffer, static_cast<std::size_t>(got));
+    return status;
+}
+
+} // namespace backend::test

@@ -1,0 +1,177 @@
+// edgewise-backend as its users run it: one process per test, signals, crashes, and several
+// processes on one Redis.
+#include "BackendTestSupport.h"
+
+#include <atomic>
+#include <csignal>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/wait.h>
+#include <thread>
+
+namespace backend::test {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> SqliteArgs(const TempDir& dir, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--listen",  "127.0.0.1:0",
+                                     "--store",   "sqlite:" + (dir.Path() / "db.sqlite").string(),
+                                     "--threads", "8"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+json Finish(ApiClient& client, const std::string& ticket) {
+    return client.Call("ExecuteCloudScript",
+                       {{"FunctionName", "FinishRankingMatch"},
+                        {"FunctionParameter", {{"matchResult", 0}, {"watchedAd", false}}},
+                        {"GeneratePlayStreamEvent", true}},
+                       ticket);
+}
+
+std::int64_t OverallScore(ApiClient& client, const std::string& ticket) {
+    const auto reply = client.Call("GetLeaderboardAroundPlayer",
+                                   {{"StatisticName", "RankingScore"}, {"MaxResultsCount", 1}}, ticket);
+    EXPECT_EQ(reply.value("code", 0), 200) << reply;
+    return reply["data"]["Leaderboard"][0]["StatValue"];
+}
+
+TEST(BackendProcess, PrintsItsAddressAndStopsCleanlyOnSigtermAndSigint) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        TempDir dir;
+        BackendProcess backend(SqliteArgs(dir), dir.Path() / "errors.log");
+        EXPECT_THAT(backend.StartLine(),
+                    ::testing::HasSubstr("listening on 127.0.0.1:" + std::to_string(backend.Port())));
+        EXPECT_THAT(backend.StartLine(), ::testing::HasSubstr("sqlite:"));
+        EXPECT_THAT(backend.StartLine(), ::testing::HasSubstr("title EDGEWISE"));
+        {
+            ApiClient client("127.0.0.1", backend.Port());
+            EXPECT_EQ(client.Get("/health").Status, 200);
+            const auto session = client.Login("phone-1");
+            EXPECT_EQ(Finish(client, session.Ticket)["code"], 200);
+        }
+
+        const int status = backend.Signal(signal);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_THAT(backend.Output(), ::testing::HasSubstr("stopped"));
+    }
+}
+
+TEST(BackendProcess, ChecksTheTitleIdItWasGiven) {
+    TempDir dir;
+    BackendProcess backend(SqliteArgs(dir, {"--title-id", "TOURNEY"}), dir.Path() / "errors.log");
+    ApiClient client("127.0.0.1", backend.Port());
+    const auto wrong = client.Call("LoginWithCustomID",
+                                   {{"TitleId", "EDGEWISE"}, {"CustomId", "x"}, {"CreateAccount", true}});
+    EXPECT_EQ(wrong["error"], "InvalidTitleId");
+    EXPECT_NO_THROW(client.Login("x", "TOURNEY"));
+}
+
+TEST(BackendProcess, RefusesToStartWithAClearMessage) {
+    TempDir dir;
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--store", "mongo://somewhere"}, "unknown store"},
+        {{"--store", "redis://127.0.0.1:1"}, "cannot connect"},
+        {{"--store", "sqlite:" + (dir.Path() / "missing" / "db.sqlite").string()}, "cannot open"},
+        {{"--listen", "no-port-here"}, "HOST:PORT"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto log = dir.Path() / "errors.log";
+        std::filesystem::remove(log);
+        try {
+            BackendProcess backend(args, log);
+            ADD_FAILURE() << "started with " << args[1];
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(message)) << args[1];
+        }
+    }
+}
+
+TEST(BackendProcess, KilledMidTrafficLosesNoAcknowledgedResult) {
+    TempDir dir;
+    constexpr int PLAYERS = 6;
+    std::vector<ApiClient::Session> sessions;
+    std::vector<std::atomic<int>> acknowledged(PLAYERS);
+    {
+        BackendProcess backend(SqliteArgs(dir), dir.Path() / "errors.log");
+        ApiClient setup("127.0.0.1", backend.Port());
+        for (int i = 0; i < PLAYERS; ++i)
+            sessions.push_back(setup.Login("phone-" + std::to_string(i)));
+
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> senders;
+        for (int i = 0; i < PLAYERS; ++i)
+            senders.emplace_back([&, i, port = backend.Port()] {
+                ApiClient client("127.0.0.1", port);
+                while (!stop) {
+                    const auto reply = Finish(client, sessions[i].Ticket);
+                    if (reply.value("code", 0) != 200 || reply["data"].contains("Error"))
+                        return;
+                    ++acknowledged[i];
+                }
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const int status = backend.Signal(SIGKILL);
+        stop = true;
+        for (auto& sender : senders)
+            sender.join();
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+
+    BackendProcess again(SqliteArgs(dir), dir.Path() / "errors.log");
+    ApiClient client("127.0.0.1", again.Port());
+    int total = 0;
+    for (int i = 0; i < PLAYERS; ++i) {
+        total += acknowledged[i];
+        // The tickets are in the store too, so they outlive the process.
+        const auto score = OverallScore(client, sessions[i].Ticket);
+        // Every acknowledged match is there; at most the one in flight when the process died was added
+        // without its reply arriving.
+        EXPECT_GE(score, 15 * acknowledged[i]) << "player " << i;
+        EXPECT_LE(score, 15 * (acknowledged[i] + 1)) << "player " << i;
+    }
+    EXPECT_GT(total, PLAYERS) << "the traffic never got going";
+}
+
+TEST(BackendProcess, TwoProcessesOnOneRedisServeTheSamePlayers) {
+    TempDir dir;
+    const auto redis = RedisServer::Start(dir.Path());
+    if (!redis)
+        GTEST_SKIP()
+            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+    const std::vector<std::string> args = {"--listen",    "127.0.0.1:0", "--store",
+                                           redis->Spec(), "--threads",   "8"};
+    auto first = std::make_unique<BackendProcess>(args, dir.Path() / "first.log");
+    BackendProcess second(args, dir.Path() / "second.log");
+    ApiClient a("127.0.0.1", first->Port());
+    ApiClient b("127.0.0.1", second.Port());
+
+    // A ticket from one works on the other; a result scored on one is read on the other.
+    const auto alice = a.Login("phone-alice");
+    EXPECT_EQ(b.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Alice"}}, alice.Ticket)["code"], 200);
+    EXPECT_EQ(a.Call("UpdateUserTitleDisplayName", {{"DisplayName", "ALICE"}},
+                     a.Login("phone-bob").Ticket)["error"],
+              "NameNotAvailable");
+    EXPECT_EQ(b.Login("phone-alice").PlayFabId, alice.PlayFabId);
+    int acknowledgedOnFirst = 0;
+    for (int i = 0; i < 5; ++i)
+        acknowledgedOnFirst += Finish(a, alice.Ticket)["code"] == 200;
+    EXPECT_EQ(Finish(b, alice.Ticket)["code"], 200);
+    EXPECT_EQ(OverallScore(b, alice.Ticket), 15 * (acknowledgedOnFirst + 1));
+    EXPECT_EQ(OverallScore(a, alice.Ticket), 15 * (acknowledgedOnFirst + 1));
+
+    // Killing one loses nothing: the other serves the same players, scores and names.
+    first->Signal(SIGKILL);
+    first.reset();
+    EXPECT_EQ(OverallScore(b, alice.Ticket), 15 * (acknowledgedOnFirst + 1));
+    const auto board = b.Call("GetLeaderboard", {{"StatisticName", "RankingScore_Daily"}}, alice.Ticket);
+    ASSERT_EQ(board["data"]["Leaderboard"].size(), 1u) << board;
+    EXPECT_EQ(board["data"]["Leaderboard"][0]["DisplayName"], "Alice");
+    EXPECT_EQ(Finish(b, alice.Ticket)["code"], 200);
+}
+
+} // namespace
+} // namespace backend::test

@@ -2,7 +2,10 @@
 
 #include "app/scenes/GalleryController.h"
 #include "app/scenes/GalleryWindow.h"
+#include "app/scenes/GameScreensBuilder.h"
+#include "app/scenes/RankingGameEndMatchWindowBuilder.h"
 #include "app/scenes/SceneColors.h"
+#include "app/scenes/ScreenWidgets.h"
 #include "app/scenes/SettingsWindowBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,8 +21,11 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/Constants.h"
+#include "game/match/RankingGameEndMatchWindow.h"
 #include "game/profile/ButtonClickSound.h"
 #include "game/profile/GameSounds.h"
+#include "game/ui/ButtonExtensions.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 #include "game/ui/PopupBuilders.h"
 #include "game/ui/WidgetBuilders.h"
@@ -287,6 +293,31 @@ void BuildArtAndSoundPage(GameObject& page, GalleryController::Parts& parts) {
     }
 }
 
+// The ranked result window, until ranked matches exist: a trophy at the top left opens it as a won
+// ranked match ends. Here its button only closes it, so the gallery pays no crystals.
+void BuildRankedResultDemo(World& world, GameObject& root) {
+    GameObject& windows =
+        wb::BuildCanvas(world, "Windows", GameScreensBuilder::WINDOWS_SORTING_ORDER).GetGameObject();
+    windows.AddComponent<InterfaceScalerRatioSetup>();
+    RankingGameEndMatchWindow& window = RankingGameEndMatchWindowBuilder::Build(windows);
+    engine::ui::Button& open = ScreenWidgets::IconButton(root, "RankedResultButton", "Trophy",
+                                                         "Ranked result", {110, 110}, {-470, 880});
+    Handle<RankingGameEndMatchWindow> handle(&window);
+    open.AddListener([handle] {
+        RankingGameEndMatchWindow* w = handle.Get();
+        if (!w)
+            return;
+        w->ShowEndMatchWindow(Enums::MatchResult::Victory, Constants::SCORE_FOR_WON_RANKING_GAME,
+                              Constants::RANKING_MATCH_WIN_REWARD);
+        if (GameObject* button = w->GetGameObject().Find("Sheet/BackButton"))
+            if (auto* b = button->GetComponent<engine::ui::Button>())
+                ButtonExtensions::RegisterButton(*b, [handle] {
+                    if (handle)
+                        handle->CloseWindow();
+                });
+    });
+}
+
 } // namespace
 
 std::vector<std::string> GalleryBuilder::ArtSet() {
@@ -349,6 +380,7 @@ void GalleryBuilder::Build(World& world) {
     parts.window = &window;
     parts.windowCloseButton = &Button(panel, "Close", "Close", {360, 130}, {0, -260});
     SettingsWindowBuilder::Build(world);
+    BuildRankedResultDemo(world, root);
 
     GameObject& controllerObject = world.CreateObject("GalleryController");
     auto& sfx = controllerObject.AddComponent<platform::AudioSource>();

@@ -101,10 +101,13 @@ void PlayerManager::LoadPlayerData() {
         if (!loaded)
             keptAside = KeepUnreadableSave(*stored, reason);
     }
-    if (!loaded) {
+    if (loaded) {
+        Log::Info("PlayerManager: the saved profile is loaded");
+    } else {
         loaded = std::make_unique<Player>();
         if (!keptAside)
             loaded->ForbidSaving();
+        Log::Info("PlayerManager: a new profile starts");
     }
     _player = std::move(loaded);
     OnPlayerLoaded(*_player);

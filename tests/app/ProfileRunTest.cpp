@@ -30,6 +30,7 @@ namespace game {
 namespace {
 
 namespace fs = std::filesystem;
+using Micros = std::chrono::microseconds;
 using engine::platform::testing::ReadFile;
 using ::testing::HasSubstr;
 using testing::NEW_PROFILE_TEXT;
@@ -68,20 +69,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::vector<std::string> Arguments() const {
-        return {EDGEWISE_PROGRAM, "--headless", "--size",     "108x192",
-                "--seconds",      RUN_SECONDS,  "--data-dir", data.string()};
-    }
-
-    // Starts the program with its output going to files of the test folder.
-    pid_t Spawn() const {
+    // Starts the program with its output going to files of the test folder; `timing` replaces the
+    // usual stop after RUN_SECONDS.
+    pid_t Spawn(std::vector<std::string> timing = {"--seconds", RUN_SECONDS}) const {
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        std::vector<std::string> args = Arguments();
+        std::vector<std::string> args = {EDGEWISE_PROGRAM, "--headless", "--size",
+                                         "108x192",        "--data-dir", data.string()};
+        args.insert(args.end(), timing.begin(), timing.end());
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -154,6 +153,31 @@ TEST_F(ProfileRunTest, AnUnreadableSaveIsKeptAsideAndANewProfileStarts) {
     EXPECT_EQ(SavedProfile(), NEW_PROFILE_TEXT);
 }
 
+TEST_F(ProfileRunTest, StoppingTheGameWithASignalSavesTheProfile) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        fs::remove_all(data);
+        fs::create_directories(data);
+        // A profile the game rewrites in its own form when it saves.
+        const std::string before = R"({"crystals":{"currencyType":0,"currencyAmount":42}})";
+        Store(cipher->Encrypt(before));
+        const pid_t pid = Spawn({"--seconds", "600"});
+        // Until the game scene has loaded the profile.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ReadFile(data / "edgewise.log").find("PlayerManager: the saved profile is loaded") ==
+                   std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::kill(pid, signal);
+        const int status = Wait(pid);
+        EXPECT_FALSE(WIFSIGNALED(status)) << "killed by the signal instead of stopping";
+        const std::string after = SavedProfile();
+        EXPECT_NE(after, before);
+        EXPECT_THAT(after,
+                    HasSubstr(R"({"crystals":{"currencyType":0,"currencyAmount":42},"unlockedLevels")"));
+    }
+}
+
 TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
     // Each run finds a profile that is not in the game's own form (an extra member, a missing skin), so
     // the save when the game stops really rewrites the file.
@@ -177,45 +201,47 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
     const auto whole = std::chrono::steady_clock::now() - begin;
     ASSERT_EQ(SavedProfile(), newText(0));
 
-    // The kills close in on the moment of the save: a kill that left the old profile was too early, one
-    // that found the new one too late, and the next kill falls between the two.
+    // Every other run is killed the moment its temporary file appears, inside the write; the others at
+    // a moment drawn from the last third of a run and a little past its usual end.
     std::mt19937 random(12345);
-    using Micros = std::chrono::microseconds;
-    double early = std::chrono::duration_cast<Micros>(whole).count() * 0.5;
-    double late = std::chrono::duration_cast<Micros>(whole).count() * 1.1;
+    const double wholeMicros = static_cast<double>(std::chrono::duration_cast<Micros>(whole).count());
     int keptOld = 0, gotNew = 0, cutMidWrite = 0;
-    constexpr int RUNS = 30;
+    constexpr int RUNS = 20;
     for (int n = 1; n <= RUNS; ++n) {
         SCOPED_TRACE("run " + std::to_string(n));
         Store(cipher->Encrypt(oldText(n)));
-        if (late - early < 2000) { // closer than start-up jitter: look around again
-            early -= 3000;
-            late += 3000;
-        }
-        const double delay = std::uniform_real_distribution<double>(early, late)(random);
         const pid_t pid = Spawn();
-        std::this_thread::sleep_for(Micros(static_cast<long>(delay)));
-        ::kill(pid, SIGKILL);
-        Wait(pid);
-
-        for (const auto& entry : fs::directory_iterator(data))
-            if (entry.path().filename().string().rfind("prefs.json.tmp-", 0) == 0) {
-                ++cutMidWrite;
-                fs::remove(entry.path());
+        const fs::path temporary = data / ("prefs.json.tmp-" + std::to_string(pid));
+        if (n % 2 == 0) {
+            const auto deadline = std::chrono::steady_clock::now() + 20 * whole + std::chrono::seconds(5);
+            while (!fs::exists(temporary) && std::chrono::steady_clock::now() < deadline) {
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid)
+                    break; // finished before it was seen
+                // A write takes milliseconds (it is flushed to disk), so a short pause still lands inside.
+                std::this_thread::sleep_for(Micros(100));
             }
+        } else {
+            const double delay = std::uniform_real_distribution<double>(0.66, 1.05)(random) * wholeMicros;
+            std::this_thread::sleep_for(Micros(static_cast<long>(delay)));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+
+        if (fs::exists(temporary)) {
+            ++cutMidWrite;
+            fs::remove(temporary);
+        }
         // The file loads, and holds exactly the profile before the save or the one after it.
         std::string profile;
         ASSERT_NO_THROW(profile = SavedProfile());
         ASSERT_NO_THROW((void)PlayerJSON::FromJson(profile)) << profile;
-        if (profile == oldText(n)) {
+        if (profile == oldText(n))
             ++keptOld;
-            early = delay;
-        } else if (profile == newText(n)) {
+        else if (profile == newText(n))
             ++gotNew;
-            late = delay;
-        } else {
+        else
             ADD_FAILURE() << "neither the old nor the new profile: " << profile;
-        }
     }
     EXPECT_TRUE(UnreadableCopies().empty());
     ::testing::Test::RecordProperty("kept_old", keptOld);

@@ -5,7 +5,6 @@
 #include "app/ScriptDriver.h"
 #include "app/StderrCapture.h"
 #include "app/StopSignals.h"
-#include "app/WholeFile.h"
 #include "app/scenes/Scenes.h"
 #include "engine/core/AutomationScript.h"
 #include "engine/core/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WebRequestPolling.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
@@ -33,6 +33,7 @@ namespace game {
 
 using engine::Log;
 using engine::platform::Application;
+using engine::platform::WholeFile;
 using engine::render::Renderer;
 using engine::render::RendererError;
 

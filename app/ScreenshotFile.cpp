@@ -1,6 +1,6 @@
 #include "app/ScreenshotFile.h"
 
-#include "app/WholeFile.h"
+#include "engine/platform/WholeFile.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -8,6 +8,8 @@
 #include <cstring>
 
 namespace game {
+
+using engine::platform::WholeFile;
 
 namespace {
 

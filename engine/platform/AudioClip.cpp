@@ -1,10 +1,12 @@
 #include "engine/platform/AudioClip.h"
 
+#include "engine/platform/WholeFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace engine::platform {
 
@@ -25,20 +27,18 @@ float AudioClip::Rms() const {
 }
 
 namespace {
-void Put32(std::ofstream& out, uint32_t v) {
+void Put32(std::ostream& out, uint32_t v) {
     const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
     out.write(b, 4);
 }
-void Put16(std::ofstream& out, uint16_t v) {
+void Put16(std::ostream& out, uint16_t v) {
     const char b[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
     out.write(b, 2);
 }
 } // namespace
 
-bool AudioClip::WriteWav(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+std::string AudioClip::WavBytes() const {
+    std::ostringstream out(std::ios::binary);
     const uint32_t dataBytes = static_cast<uint32_t>(_samples.size() * 2);
     out.write("RIFF", 4);
     Put32(out, 36 + dataBytes);
@@ -56,7 +56,11 @@ bool AudioClip::WriteWav(const std::string& path) const {
         const float c = std::clamp(s, -1.0f, 1.0f);
         Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767.0f))));
     }
-    return static_cast<bool>(out);
+    return std::move(out).str();
+}
+
+std::string AudioClip::WriteWav(const std::string& path) const {
+    return WholeFile::Write(path, WavBytes());
 }
 
 } // namespace engine::platform

@@ -24,7 +24,9 @@ public:
     float Rms() const;
 
     // 16-bit PCM WAV, for listening to and inspecting the synthesised clips.
-    bool WriteWav(const std::string& path) const;
+    std::string WavBytes() const;
+    // Writes the WAV whole or not at all; empty when written, otherwise the reason.
+    std::string WriteWav(const std::string& path) const;
 
 private:
     std::string _name;

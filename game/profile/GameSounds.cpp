@@ -56,8 +56,8 @@ std::map<std::string, std::filesystem::path> GameSounds::ExportWav(const std::fi
     std::map<std::string, std::filesystem::path> written;
     for (const auto& [name, clip] : sounds->Clips()) {
         const std::filesystem::path file = directory / (name + ".wav");
-        if (!clip->WriteWav(file.string()))
-            throw std::runtime_error("cannot write " + file.string());
+        if (std::string why = clip->WriteWav(file.string()); !why.empty())
+            throw std::runtime_error("cannot write " + file.string() + ": " + why);
         written[name] = file;
     }
     return written;

@@ -491,6 +491,16 @@ TEST_F(ProgramTest, ExportsEveryClipAsWav) {
         EXPECT_EQ(wav.substr(8, 4), "WAVE") << clip;
         EXPECT_NE(run.out.find(clip), std::string::npos) << run.out;
     }
+    // The music loop is far over the file-size limit: the export fails naming the file and the reason,
+    // and no cut-off clip or temporary file stands in the folder.
+    const ProgramRun limited = Start("--export-sounds limited", "ulimit -f 20 &&");
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_NE(limited.err.find("cannot write limited/"), std::string::npos) << limited.err;
+    EXPECT_NE(limited.err.find("File too large"), std::string::npos) << limited.err;
+    for (const auto& entry : fs::directory_iterator(dir / "limited")) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        EXPECT_GT(fs::file_size(entry.path()), 44u) << entry.path();
+    }
 }
 
 } // namespace

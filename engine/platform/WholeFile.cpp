@@ -1,4 +1,4 @@
-#include "app/WholeFile.h"
+#include "engine/platform/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace game {
+namespace engine::platform {
 
 namespace {
 
@@ -104,4 +104,4 @@ std::string WholeFile::Write(const std::filesystem::path& file, std::string_view
     return Finish(fd, temporary, file);
 }
 
-} // namespace game
+} // namespace engine::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace game {
+namespace engine::platform {
 
 class WholeFile {
 public:
@@ -19,4 +19,4 @@ public:
     static std::string Write(const std::filesystem::path& file, std::string_view bytes);
 };
 
-} // namespace game
+} // namespace engine::platform

@@ -2,6 +2,7 @@
 // when the token can go there and negatively when it cannot, both on the board's own source.
 #include "app/scenes/Scenes.h"
 #include "engine/platform/AudioDevice.h"
+#include "engine/platform/AudioMixer.h"
 #include "engine/platform/AudioSource.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchData.h"
@@ -26,14 +27,19 @@ protected:
     // What the board's source played since the last call (it plays at a volume of its own here).
     std::vector<std::string> BoardClicks() {
         std::vector<std::string> out;
-        for (const auto& p : _device->History())
+        _landings = 0;
+        for (const auto& p : _device->History()) {
             if (p.volume == BOARD_VOLUME)
                 out.push_back(p.clip);
+            if (p.clip == "DropPiece" && p.group == engine::platform::AudioMixer::SOUNDS_GROUP)
+                ++_landings;
+        }
         _device->ClearHistory();
         return out;
     }
 
     static constexpr float BOARD_VOLUME = 0.5f;
+    int _landings = 0; // tokens that landed with their sound, in the sound-effects group
     std::shared_ptr<SilentAudioDevice> _device;
 };
 
@@ -48,6 +54,7 @@ TEST_F(BoardSoundsTest, ArrowsClickPositivelyAndUnreachableCellsNegativelyOnTheB
     TapWorld({0, 3.5f}); // the arrow over column 3: the token lands at the bottom
     StepSeconds(1.5f);
     EXPECT_EQ(BoardClicks(), std::vector<std::string>{"PositiveClick1"});
+    EXPECT_EQ(_landings, 1);
 
     TapWorld({0, 0.5f}); // row 2, column 3: no arrow can put a token there
     StepSeconds(0.5f);

@@ -5,11 +5,13 @@
 
 #include "app/scenes/Scenes.h"
 #include "app/scenes/SettingsWindowBuilder.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Config.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/SoundsManager.h"
 #include "tests/ui/ShellTest.h"
@@ -35,7 +37,10 @@ protected:
         ResetMixer();
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
     }
-    ~SettingsWindowTest() override { ResetMixer(); }
+    ~SettingsWindowTest() override {
+        ResetMixer();
+        Config::SetCurrent(Config());
+    }
     static void ResetMixer() {
         AudioMixer::Master().SetFloat("muteSounds", 0);
         AudioMixer::Master().SetFloat("muteMusic", 0);
@@ -141,6 +146,35 @@ TEST_F(SettingsWindowTest, TheMainMenuOpensTheWindowAndEscapeClosesIt) {
     StepSeconds(0.6f);
     EXPECT_TRUE(Hidden(WINDOW));
     EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/SettingsButton"));
+}
+
+TEST_F(SettingsWindowTest, EverySwitchIsBackAfterARestart) {
+    // The profile is kept only with the store's password and salt set, as every build sets them.
+    Config config;
+    config.Set("encrypted_store_password", "Settings#Test#01");
+    config.Set("encrypted_store_salt", "Settings$Salt$01");
+    Config::SetCurrent(config);
+    LoadScene(Scenes::GAME);
+    StepFrames(2);
+    Tap("MainMenu/MainMenuScreen/SettingsButton");
+    StepSeconds(0.6f);
+    Tap(SOUNDS);
+    Tap(NOTIFICATIONS);
+    // Sent to the background, the profile is saved with the switch; then the game ends.
+    engine::platform::Application::SetPaused(true);
+    engine::platform::Application::SetPaused(false);
+    SingletonRegistry::ResetAll();
+    ResetMixer();
+
+    LoadScene(Scenes::GAME);
+    StepFrames(2);
+    EXPECT_EQ(AudioMixer::Master().GetFloat("muteSounds"), -80.0f);
+    EXPECT_TRUE(PlayerManager::Instance()->IsNotificationsDisabled());
+    Tap("MainMenu/MainMenuScreen/SettingsButton");
+    StepSeconds(0.6f);
+    EXPECT_TRUE(ShowsSwitchedOff(SOUNDS, true));
+    EXPECT_TRUE(ShowsSwitchedOff(MUSIC, false));
+    EXPECT_TRUE(ShowsSwitchedOff(NOTIFICATIONS, true));
 }
 
 } // namespace

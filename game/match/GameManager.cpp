@@ -10,6 +10,7 @@
 #include "game/match/EnemyManager.h"
 #include "game/match/Field.h"
 #include "game/match/GameboardManager.h"
+#include "game/match/LevelInfoLoader.h"
 #include "game/match/MatchServices.h"
 #include "game/match/Token.h"
 #include "game/profile/TokenPresetLoader.h"
@@ -31,6 +32,12 @@ void GameManager::Awake() {
     if (IsDuplicate())
         return;
     LoadTokensPresets();
+    LoadLevels();
+}
+
+void GameManager::LoadLevels() {
+    _levelsInfo = LevelInfoLoader::LoadAll(Constants::LEVELS_DATA_PATH, Constants::GAMEBOARD_MAX_ROWS_COUNT,
+                                           Constants::GAMEBOARD_MAX_COLUMNS_COUNT);
 }
 
 void GameManager::LoadTokensPresets() {
@@ -99,8 +106,8 @@ void GameManager::StartCampaignLevel(const LevelInfo& levelInfo) {
     InitGame();
     if (EnemyManager* enemies = EnemyManager::Instance())
         enemies->InitBot(levelInfo.aIDifficulty);
-    if (GameboardManager* board = _gameboardManager.Get(); board && !levelInfo.board.empty())
-        board->SetupCampaingLevelBoard(levelInfo.board);
+    if (GameboardManager* board = _gameboardManager.Get(); board && !levelInfo.board.IsEmpty())
+        board->SetupCampaingLevelBoard(levelInfo.board.To2DArray());
 }
 
 void GameManager::StartNextCampaignLevel() {
@@ -132,6 +139,8 @@ bool GameManager::HasNextLevel() {
 }
 
 const std::vector<LevelInfo>& GameManager::LevelsInfo() {
+    if (_levelsInfo.empty())
+        LoadLevels();
     return _levelsInfo;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/render/Sprite.h"
 #include "game/core/Enums.h"
+#include "game/match/GameboardManager.h"
 #include "game/match/LevelInfo.h"
 #include "game/match/MatchData.h"
 #include "game/profile/TokenPreset.h"
@@ -61,7 +62,7 @@ public:
     void ReloadCurrentCampaignLevel();
     int GetCurrentLevelID() const;
     bool HasNextLevel();
-    // All campaign levels, ascending by levelID.
+    // All campaign levels, ascending by levelID (read again from the assets while none is known).
     const std::vector<LevelInfo>& LevelsInfo();
     // The campaign's levels (the level list is content the campaign loads); kept sorted by levelID.
     void SetLevelsInfo(std::vector<LevelInfo> levels);
@@ -124,6 +125,7 @@ private:
     void SaveWin() const;
     engine::Routine StartTutorialAfterDelay();
     void LoadTokensPresets();
+    void LoadLevels();
     engine::Color GetTokenColor(const Sprite& currentToken) const;
     std::string CurrentTokenID() const;
     void StopMatchRoutines();

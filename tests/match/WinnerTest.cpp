@@ -190,10 +190,11 @@ TEST_F(Winner, GameOverRunsSoundProgressEventsThenAfterASecondTheResultAndTheFin
     Game().SetLevelsInfo({{2, Enums::AIDifficulty::Easy, {}}, {1, Enums::AIDifficulty::Easy, {}}});
     // A campaign level whose preset gives the player three in a row; the player moves first.
     LevelInfo level{1, Enums::AIDifficulty::Easy, {}};
-    level.board = TokenOwnerGrid(6, std::vector<TokenOwner>(7, TokenOwner::None));
+    TokenOwnerGrid grid(6, std::vector<TokenOwner>(7, TokenOwner::None));
     for (int c = 0; c < 3; ++c)
-        level.board[5][c] = TokenOwner::Player;
-    level.board[5][5] = level.board[5][6] = level.board[4][6] = TokenOwner::Opponent;
+        grid[5][c] = TokenOwner::Player;
+    grid[5][5] = grid[5][6] = grid[4][6] = TokenOwner::Opponent;
+    level.board = LevelBoardLayout::FromGrid(grid);
     Game().StartCampaignLevel(level);
     EXPECT_EQ(BoardText(), "......./......./......./......./......R/YYY..RR");
     TapArrow(ArrowType::TopColumn, 3);

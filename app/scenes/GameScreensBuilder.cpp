@@ -1,6 +1,7 @@
 #include "app/scenes/GameScreensBuilder.h"
 
 #include "app/scenes/GameViewBuilder.h"
+#include "app/scenes/LevelSelectionScreenBuilder.h"
 #include "app/scenes/MainMenuScreenBuilder.h"
 #include "app/scenes/OfflineGamesScreenBuilder.h"
 #include "app/scenes/RankingGameEndMatchWindowBuilder.h"
@@ -69,6 +70,7 @@ void GameScreensBuilder::Build(World& world) {
     GameObject& screens = ScreensCanvas(world, "GameScreens", SCREENS_SORTING_ORDER);
     GameViewBuilder::Build(screens);
     OfflineGamesScreenBuilder::Build(screens);
+    LevelSelectionScreenBuilder::Build(screens);
     MainMenuScreenBuilder::Build(world);
 
     GameObject& windows = ScreensCanvas(world, "Windows", WINDOWS_SORTING_ORDER);

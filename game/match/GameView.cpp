@@ -6,6 +6,7 @@
 #include "game/match/EnemyManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
+#include "game/match/LevelSelectionScreen.h"
 #include "game/match/MatchAnalytics.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/MainMenuScreen.h"
@@ -115,9 +116,11 @@ void GameView::BackToMainMenu() {
         board->LockBoard();
     if (EnemyManager* enemies = EnemyManager::Instance())
         enemies->DisableBots();
-    // A campaign match will go back to its level list (this screen staying open beneath it) once the
-    // campaign has one; every match goes back to the menu until then.
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    // A campaign match goes back to its level list, every other match to the menu.
+    LevelSelectionScreen* levels = LevelSelectionScreen::Instance();
+    if (_currentMatchData && _currentMatchData->currentGameMode == Enums::GameMode::Campaign && levels)
+        levels->ShowLevelSelectionScreen();
+    else if (MainMenuScreen* menu = MainMenuScreen::Instance())
         menu->BackToMainMenu();
     TurnOffScreen();
 }

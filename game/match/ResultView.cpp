@@ -8,6 +8,8 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameTexts.h"
 #include "game/match/GameManager.h"
+#include "game/match/GameView.h"
+#include "game/match/LevelSelectionScreen.h"
 #include "game/match/MatchAnalytics.h"
 #include "game/profile/PlayerManager.h"
 #include "game/ui/ButtonExtensions.h"
@@ -229,7 +231,14 @@ void ResultView::BackToMainMenu() {
         gameManager && gameManager->CurrentMatchData())
         MatchAnalytics::SendBackToMenuEvent(*gameManager->CurrentMatchData());
     CloseWindow();
-    // The campaign's level list takes this over once the campaign is built.
+    // After a campaign match the level list, with the level just won marked, takes over.
+    if (LevelSelectionScreen* levels = LevelSelectionScreen::Instance();
+        levels && _currentGameMode == Enums::GameMode::Campaign) {
+        if (GameView* view = GameView::Instance())
+            view->TurnOffScreen();
+        levels->ShowLevelSelectionScreen();
+        return;
+    }
     if (MainMenuScreen* menu = MainMenuScreen::Instance())
         menu->BackToMainMenu();
 }

@@ -7,6 +7,7 @@
 #include "game/core/GameTexts.h"
 #include "game/core/NumericExtensions.h"
 #include "game/match/GameManager.h"
+#include "game/match/LevelSelectionScreen.h"
 #include "game/profile/PlayerManager.h"
 #include "game/services/EventsManager.h"
 #include "game/ui/ButtonExtensions.h"
@@ -57,8 +58,7 @@ void MainMenuScreen::RegisterButtons() {
         if (auto* b = button.Get())
             ButtonExtensions::RegisterButton(*b, std::move(action));
     };
-    bind(_campaignButton,
-         [] { ShowComingSoon("Campaign", "The campaign's levels open in a coming update."); });
+    bind(_campaignButton, [this] { ShowLevelSelectionScreen(); });
     bind(_offlineGameButton, [this] { ShowOfflineGamesScreen(); });
     bind(_rankedModeButton,
          [] { ShowComingSoon("Ranked", "Ranked matches against online players open in a coming update."); });
@@ -100,6 +100,12 @@ void MainMenuScreen::RefreshDailyLoginButton(bool internetConnectionAvailable) {
         return;
     if (auto* image = button->GetComponent<engine::ui::Image>())
         image->SetColor(internetConnectionAvailable ? Constants::WHITE : Constants::DISABLED);
+}
+
+void MainMenuScreen::ShowLevelSelectionScreen() {
+    OnBack();
+    if (LevelSelectionScreen* levels = LevelSelectionScreen::Instance())
+        levels->ShowLevelSelectionScreen();
 }
 
 void MainMenuScreen::ShowOfflineGamesScreen() {

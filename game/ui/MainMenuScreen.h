@@ -53,6 +53,7 @@ protected:
 
 private:
     void RegisterButtons();
+    void ShowLevelSelectionScreen();
     void ShowOfflineGamesScreen();
     void ShowSettings();
     void ShowTokensSelectionScreen();

@@ -117,9 +117,9 @@ TEST_F(ProgramTest, MatchScriptsPlayFromTheMenuToTheResult) {
         const char* script;
         const char* seed;
     };
-    for (const Case& c :
-         {Case{"pvp-win", ""}, Case{"pvp-draw", ""}, Case{"pve-easy", "--seed 11"},
-          Case{"pve-medium", "--seed 12"}, Case{"pve-hard", "--seed 13"}, Case{"keyboard", ""}}) {
+    for (const Case& c : {Case{"pvp-win", ""}, Case{"pvp-draw", ""}, Case{"pve-easy", "--seed 11"},
+                          Case{"pve-medium", "--seed 12"}, Case{"pve-hard", "--seed 13"},
+                          Case{"keyboard", ""}, Case{"campaign-level1", "--seed 1"}}) {
         SCOPED_TRACE(c.script);
         fs::remove_all(dir / "data");
         const ProgramRun run = Start(std::string("--headless ") + c.seed + " --script '" +

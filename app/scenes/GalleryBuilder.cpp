@@ -1,6 +1,7 @@
 #include "app/scenes/GalleryBuilder.h"
 
 #include "app/scenes/GalleryController.h"
+#include "app/scenes/GalleryProfileDemo.h"
 #include "app/scenes/GalleryWindow.h"
 #include "app/scenes/GameScreensBuilder.h"
 #include "app/scenes/RankingGameEndMatchWindowBuilder.h"
@@ -381,6 +382,9 @@ void GalleryBuilder::Build(World& world) {
     parts.windowCloseButton = &Button(panel, "Close", "Close", {360, 130}, {0, -260});
     SettingsWindowBuilder::Build(world);
     BuildRankedResultDemo(world, root);
+
+    // The skins screen and the crystal widgets, on a profile of their own.
+    GalleryProfileDemo::Build(world, root, popupsCanvas);
 
     GameObject& controllerObject = world.CreateObject("GalleryController");
     auto& sfx = controllerObject.AddComponent<platform::AudioSource>();

@@ -217,7 +217,8 @@ TEST(ArtSetTest, EveryPictureTheGameAsksForByNameIsThere) {
           "SoundOff",
           "MusicOn",
           "MusicOff",
-          "Leaderboard"}},
+          "Leaderboard",
+          "CurrencyPanel"}},
         // The basic and premium skins are named by the game's constants; the rest are sold or won.
         {"Tokens",
          {"YellowToken", "RedToken", "PremiumToken", "MintToken", "OceanToken", "GrapeToken", "CandyToken",

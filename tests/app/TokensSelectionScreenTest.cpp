@@ -1,6 +1,10 @@
 // The skins screen as the player uses it, through the harness: what each tile shows, buying with enough
 // and with too few crystals, selecting, the daily-reward skins and the way back.
+#include "app/scenes/Scenes.h"
 #include "app/scenes/TokensSelectionScreenBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "game/core/Constants.h"
 #include "game/profile/PlayerManager.h"
@@ -8,6 +12,8 @@
 #include "game/ui/WidgetBuilders.h"
 #include "tests/profile/SkinsFixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -185,6 +191,43 @@ TEST_F(TokensSelectionScreenTest, TheBackButtonLeavesTheScreen) {
                      "expect-hidden Canvas/TokensSelectionScreen\n"));
     EXPECT_EQ(backs, 1);
     EXPECT_FALSE(screen->IsScreenActive());
+}
+
+// The game's own content with one preset file broken and one missing: the scene still builds and the
+// screen offers every skin it could read.
+class BrokenPresetsTest : public testing::SkinsFixture {
+protected:
+    void SetUp() override {
+        testing::SkinsFixture::SetUp();
+        namespace fs = std::filesystem;
+        _assets = _dir / "assets";
+        fs::create_directories(_dir);
+        fs::copy(EDGEWISE_ASSETS_DIR, _assets, fs::copy_options::recursive);
+        std::ofstream(_assets / "TokensPresets" / "04-OceanToken.json") << R"({"id": "OceanToken", "cost": )";
+        fs::remove(_assets / "TokensPresets" / "02-PremiumToken.json");
+        engine::platform::Resources::SetRoot(_assets);
+        engine::render::SpriteLibrary::Clear();
+    }
+    void TearDown() override {
+        engine::platform::Resources::SetRoot({});
+        engine::render::SpriteLibrary::Clear();
+        testing::SkinsFixture::TearDown();
+    }
+    std::filesystem::path _assets;
+};
+
+TEST_F(BrokenPresetsTest, TheGalleryStillStartsAndItsSkinsScreenOffersTheSkinsThatCouldBeRead) {
+    engine::Log::Capture log;
+    RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
+    LoadScene(Scenes::GALLERY);
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "04-OceanToken.json"));
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "no token preset with ID \"PremiumToken\""));
+
+    Tap("Gallery/SkinsButton");
+    EXPECT_TRUE(Visible("SkinsCanvas/TokensSelectionScreen/Grid/GrapeToken/BuyButton"));
+    EXPECT_TRUE(HasText("SkinsCanvas/TokensSelectionScreen/Grid/YellowToken/SelectButton", "Active"));
+    EXPECT_THROW(Find("SkinsCanvas/TokensSelectionScreen/Grid/OceanToken"), engine::AutomationError);
+    EXPECT_THROW(Find("SkinsCanvas/TokensSelectionScreen/Grid/PremiumToken"), engine::AutomationError);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/profile/ButtonClickSound.h"
 #include "game/ui/WidgetBuilders.h"
 
 namespace game::CurrencyWidgetsBuilder {
@@ -61,6 +62,8 @@ ButtonWithCurrencyCost& BuildCurrencyCostButton(GameObject& parent, const std::s
     button.SetColors(colors);
     object.AddComponent<ControlGroup>();
     auto& costButton = object.AddComponent<ButtonWithCurrencyCost>();
+    // The positive click of a purchase; the refusal plays the negative one itself.
+    object.AddComponent<ButtonClickSound>();
     auto& label = wb::BuildLabel(object, "Label", "", size.y * 0.42f, size);
     RectTransform::Ensure(label.GetGameObject()).Stretch(16, 8, 16, 14);
     label.SetColor(Color::White());

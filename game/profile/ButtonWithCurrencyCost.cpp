@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ControlGroup.h"
+#include "game/profile/ButtonClickSound.h"
 #include "game/profile/Currency.h"
 #include "game/profile/PlayerManager.h"
+#include "game/profile/SoundsManager.h"
 
 namespace game {
 
@@ -92,6 +94,11 @@ void ButtonWithCurrencyCost::OnPointerClick(engine::ui::PointerEventData&) {
 }
 
 void ButtonWithCurrencyCost::Refuse() {
+    if (auto* sounds = SoundsManager::Instance()) {
+        const auto* clickSound = GetGameObject().GetComponent<ButtonClickSound>();
+        sounds->PlayButtonClickSound(clickSound ? clickSound->Negative()
+                                                : sounds->GetSound(Enums::SoundType::NegativeClick));
+    }
     OnRefused.Invoke();
 }
 

@@ -189,6 +189,7 @@ TEST_F(CurrencyWidgetsTest, AShortBalanceRefusesTheTapAndAClickFromCodeWithTheNe
     EXPECT_EQ(refusals, 2);
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(Crystals().GetCurrencyAmount(), 90);
+    ExpectNegativeClickPlayed(2);
 
     // Enough now: an ordinary click, no refusal.
     Crystals().AddCurrency(10);
@@ -196,6 +197,7 @@ TEST_F(CurrencyWidgetsTest, AShortBalanceRefusesTheTapAndAClickFromCodeWithTheNe
     EXPECT_EQ(refusals, 2);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(Crystals().GetCurrencyAmount(), 0);
+    ExpectNegativeClickPlayed(2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/match/GameManager.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
+#include "game/profile/SpritesLoaderManager.h"
 #include "game/services/EventsManager.h"
 
 #include <algorithm>
@@ -169,6 +170,11 @@ void Player::SaveToken(std::string_view tokenID) {
     _collectedTokens.emplace_back(tokenID);
     AnalyticsEvents::EventsManager::SendUnlockedTokensEvent(std::string(tokenID));
     Save();
+}
+
+std::shared_ptr<engine::render::Sprite> Player::CurrentTokenSkin() const {
+    auto* loader = SpritesLoaderManager::Instance();
+    return loader ? loader->LoadTokenSkin(_currentTokenID) : nullptr;
 }
 
 void Player::SetToken(std::string_view tokenID) {

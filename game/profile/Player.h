@@ -8,6 +8,7 @@
 // once where the game needs it (levels, tokens, account, nickname, rate-us answers); counters and the
 // balance reach the file with the next save (the manager saves on pause and at shut-down).
 #include "engine/core/Event.h"
+#include "engine/render/Sprite.h"
 #include "game/core/DateTime.h"
 #include "game/core/Enums.h"
 #include "game/core/OrderedDictionary.h"
@@ -15,6 +16,7 @@
 #include "game/profile/DailyRewardInfo.h"
 #include "game/profile/PlayFabAccountInfo.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +61,9 @@ public:
         return _playFabAccountInfo.value_or(PlayFabAccountInfo());
     }
     const std::string& CurrentTokenID() const { return _currentTokenID; }
+    // The selected skin's picture, read on each call through the sprite loader (the yellow skin's when
+    // the selected one has none).
+    std::shared_ptr<engine::render::Sprite> CurrentTokenSkin() const;
     // Owned skins in the order they were obtained.
     const std::vector<std::string>& CollectedTokens() const { return _collectedTokens; }
     bool IsNotificationsDisabled() const { return _isNotificationsDisabled; }

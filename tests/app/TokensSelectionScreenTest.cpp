@@ -200,8 +200,8 @@ protected:
     void SetUp() override {
         testing::SkinsFixture::SetUp();
         namespace fs = std::filesystem;
-        _assets = _dir / "assets";
-        fs::create_directories(_dir);
+        _assets = DataFolder() / "assets";
+        fs::create_directories(DataFolder());
         fs::copy(EDGEWISE_ASSETS_DIR, _assets, fs::copy_options::recursive);
         std::ofstream(_assets / "TokensPresets" / "04-OceanToken.json") << R"({"id": "OceanToken", "cost": )";
         fs::remove(_assets / "TokensPresets" / "02-PremiumToken.json");

@@ -27,7 +27,8 @@ constexpr int PRICE = 100;
 
 void GalleryProfileDemo::Build(World& world, GameObject& galleryCanvas, GameObject& popupsCanvas) {
     auto& skins = wb::BuildTextButton(galleryCanvas, "SkinsButton", "Skins", {220, 100}, {-400, 880});
-    auto& crystals = wb::BuildTextButton(galleryCanvas, "CrystalsButton", "Crystals", {220, 100}, {400, 880},
+    // Right of the title, left of the settings gear.
+    auto& crystals = wb::BuildTextButton(galleryCanvas, "CrystalsButton", "Crystals", {200, 100}, {290, 880},
                                          "ButtonSecondary");
     for (ButtonWithText* b : {&skins, &crystals})
         if (auto* label = b->GetLabel())
@@ -67,7 +68,7 @@ void GalleryProfileDemo::Awake() {
     if (!manager)
         return;
     auto player = std::make_unique<Player>();
-    player->ForbidSaving();
+    player->ForbidSaving(true);
     player->GetCrystals().AddCurrency(DEMO_CRYSTALS - player->GetCrystals().GetCurrencyAmount());
     player->SaveToken(DEMO_OWNED_SKIN);
     manager->SetPlayer(std::move(player));

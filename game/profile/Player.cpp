@@ -67,7 +67,9 @@ const std::string& Player::RewardToCollect() const {
 std::string Player::Save() {
     std::string text = PlayerJSON(*this).ToJson();
     if (_savingForbidden) {
-        engine::Log::Error("Player: not saving over the saved profile that could not be read or kept aside");
+        if (!_savingForbiddenQuietly)
+            engine::Log::Error(
+                "Player: not saving over the saved profile that could not be read or kept aside");
         return text;
     }
     EncryptedPrefs::SetString(Constants::SAVE_PLAYER_KEY, text);

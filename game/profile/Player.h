@@ -81,7 +81,11 @@ public:
     // Writes the profile to the store and answers its JSON text.
     std::string Save();
     // A profile that stands in for a save that could not be read nor kept aside never writes over it.
-    void ForbidSaving() { _savingForbidden = true; }
+    // `quietly`: a profile that is only shown (the gallery's) skips its saves without an error each time.
+    void ForbidSaving(bool quietly = false) {
+        _savingForbidden = true;
+        _savingForbiddenQuietly = quietly;
+    }
 
     // ---- daily rewards
     // Where the profile finds each day's reward when a new reward day begins. The reward table installs
@@ -159,6 +163,7 @@ private:
     bool _hasChangedNickname = false;
     bool _shouldShowTutorial = true;
     bool _savingForbidden = false;
+    bool _savingForbiddenQuietly = false;
     engine::Subscription _gameFinished;
 };
 

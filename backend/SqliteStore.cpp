@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -397,14 +398,52 @@ void SqliteStore::AddOne(Connection& c, const std::string& playFabId, const Boar
     c.Use(CountValue).Bind(1, increment.BoardKey).Bind(2, newNeg).Bind(3, std::int64_t{1}).Step();
 }
 
+struct SqliteStore::PendingScore {
+    const std::string& PlayFabId;
+    const std::vector<BoardIncrement>& Increments;
+    std::int64_t NowMs;
+    bool Done = false;
+    std::exception_ptr Error;
+};
+
 void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                               std::int64_t nowMs) {
-    auto c = Acquire();
-    std::lock_guard write(_writeMutex);
-    c->Write([&] {
-        for (const auto& increment : increments)
-            AddOne(*c, playFabId, increment, nowMs);
-    });
+    // Group commit: whoever finds no commit running writes every waiting match in one transaction and
+    // wakes the others; each caller returns only once its own match is committed (or failed).
+    PendingScore mine{playFabId, increments, nowMs, false, nullptr};
+    std::unique_lock lock(_batchMutex);
+    _pending.push_back(&mine);
+    while (!mine.Done) {
+        if (_committing) {
+            _batchDone.wait(lock);
+            continue;
+        }
+        _committing = true;
+        std::vector<PendingScore*> batch;
+        batch.swap(_pending);
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            auto c = Acquire();
+            std::lock_guard write(_writeMutex);
+            c->Write([&] {
+                for (const auto* score : batch)
+                    for (const auto& increment : score->Increments)
+                        AddOne(*c, score->PlayFabId, increment, score->NowMs);
+            });
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        for (auto* score : batch) {
+            score->Done = true;
+            score->Error = error;
+        }
+        _committing = false;
+        _batchDone.notify_all();
+    }
+    if (mine.Error)
+        std::rethrow_exception(mine.Error);
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 // The store of one machine: a single SQLite file in WAL mode. Readers run in parallel on pooled
 // connections; writes are serialised in the process (SQLite allows one writer at a time anyway).
-// Every statement is prepared once per connection and takes its values as bound parameters.
+// Every statement is prepared once per connection and takes its values as bound parameters. Scored
+// matches that arrive together are committed together.
 #include "backend/Store.h"
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +52,12 @@ private:
     std::mutex _poolMutex;
     std::vector<std::unique_ptr<Connection>> _idle;
     std::mutex _writeMutex;
+
+    struct PendingScore;
+    std::mutex _batchMutex;
+    std::condition_variable _batchDone;
+    std::vector<PendingScore*> _pending;
+    bool _committing = false;
 };
 
 } // namespace backend

@@ -6,6 +6,7 @@
 #include "app/scenes/OfflineGamesScreenBuilder.h"
 #include "app/scenes/RankingGameEndMatchWindowBuilder.h"
 #include "app/scenes/ResultViewBuilder.h"
+#include "app/scenes/TokensSelectionScreenBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,10 +15,12 @@
 #include "game/match/MatchServices.h"
 #include "game/match/RankingGameEndMatchWindow.h"
 #include "game/match/ResultView.h"
+#include "game/profile/TokenPresetLoader.h"
 #include "game/ui/BackKeyHandler.h"
 #include "game/ui/BackKeyTarget.h"
 #include "game/ui/InitChildrenAtStart.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
+#include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupBuilders.h"
 #include "game/ui/WidgetBuilders.h"
 
@@ -71,6 +74,15 @@ void GameScreensBuilder::Build(World& world) {
     GameViewBuilder::Build(screens);
     OfflineGamesScreenBuilder::Build(screens);
     LevelSelectionScreenBuilder::Build(screens);
+    // The skins offered are known when the scene is built: one tile each. Back leads to the main menu.
+    auto& skins = TokensSelectionScreenBuilder::Build(
+        screens, TokenPresetLoader::GetTokensForPlayer(TokenPresetLoader::LoadAll()));
+    skins.SetBackAction([] {
+        if (MainMenuScreen* menu = MainMenuScreen::Instance())
+            menu->TurnOnScreen();
+    });
+    if (GameObject* back = skins.GetGameObject().Find("BackButton"))
+        back->AddComponent<BackKeyTarget>();
     MainMenuScreenBuilder::Build(world);
 
     GameObject& windows = ScreensCanvas(world, "Windows", WINDOWS_SORTING_ORDER);

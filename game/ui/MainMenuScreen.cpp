@@ -9,6 +9,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/LevelSelectionScreen.h"
 #include "game/profile/PlayerManager.h"
+#include "game/profile/TokensSelectionScreen.h"
 #include "game/services/EventsManager.h"
 #include "game/ui/ButtonExtensions.h"
 #include "game/ui/Message.h"
@@ -120,7 +121,9 @@ void MainMenuScreen::ShowSettings() {
 }
 
 void MainMenuScreen::ShowTokensSelectionScreen() {
-    ShowComingSoon("Skins", "Token skins open in a coming update.");
+    OnBack();
+    if (TokensSelectionScreen* skins = TokensSelectionScreen::Instance())
+        skins->ShowTokenSelectionScreen();
 }
 
 void MainMenuScreen::ShowComingSoon(const std::string& title, const std::string& body) {

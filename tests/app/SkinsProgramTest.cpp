@@ -65,5 +65,20 @@ TEST_F(SkinsProgramTest, TheGameStartsAndTheSkinsScreenShowsTheSkinsThatCouldBeR
     EXPECT_EQ(Run("--headless --gallery --script grape.script"), 1) << "the broken skin is not offered";
 }
 
+TEST(SkinsFromTheMenuTest, TheMenuOpensTheSkinsScreenAndItsBackButtonReturns) {
+    const fs::path dir = fs::temp_directory_path() / ("edgewise-skins-menu-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string command = "cd '" + dir.string() + "' && '" + EDGEWISE_PROGRAM +
+                                "' --headless --data-dir '" + (dir / "data").string() + "' --script '" +
+                                EDGEWISE_TEST_DATA_DIR + "/app/skins.script' >'" + (dir / "out").string() +
+                                "' 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(dir / "out");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << text.str();
+    fs::remove_all(dir);
+}
+
 } // namespace
 } // namespace game

@@ -302,7 +302,7 @@ void BuildRankedResultDemo(World& world, GameObject& root) {
     windows.AddComponent<InterfaceScalerRatioSetup>();
     RankingGameEndMatchWindow& window = RankingGameEndMatchWindowBuilder::Build(windows);
     engine::ui::Button& open = ScreenWidgets::IconButton(root, "RankedResultButton", "Trophy",
-                                                         "Ranked result", {110, 110}, {-470, 880});
+                                                         "Ranked result", {100, 100}, {-240, 880});
     Handle<RankingGameEndMatchWindow> handle(&window);
     open.AddListener([handle] {
         RankingGameEndMatchWindow* w = handle.Get();

@@ -1,5 +1,7 @@
 #include "app/GameProgram.h"
 
+#include "app/OnlineService.h"
+
 #include "app/MatchBoardText.h"
 #include "app/ScreenshotFile.h"
 #include "app/ScriptDriver.h"
@@ -218,6 +220,7 @@ void GameProgram::StartWorld() {
         Randomizer::SetSeed(*_options.seed);
         engine::Random::InitState(*_options.seed);
     }
+    _online = std::make_unique<OnlineService>(_config);
     _world = std::make_unique<engine::World>();
     engine::ui::EventSystem::Of(*_world);
     // Web requests complete in the game's frames, also those started before this world existed.
@@ -390,6 +393,7 @@ void GameProgram::Shutdown() {
         _world.reset();
         Log::Info("edgewise: shut down; the world's destruction hooks have run");
     }
+    _online.reset();
     if (_audioOpened) {
         engine::platform::AudioDevice::SetCurrent(nullptr);
         _audioOpened = false;

@@ -26,6 +26,8 @@ struct PolledEvents;
 
 namespace game {
 
+class OnlineService;
+
 class GameProgram {
 public:
     static constexpr int EXIT_OK = 0;
@@ -77,6 +79,8 @@ private:
     Config _config;
     std::filesystem::path _configFile;
     std::unique_ptr<engine::render::Renderer> _renderer;
+    // Before the world and gone after it: the client's requests end with the world.
+    std::unique_ptr<OnlineService> _online;
     std::unique_ptr<engine::World> _world;
     SdlInputBridge _input;
     StartupTimings _timings;

@@ -1,6 +1,7 @@
 #include "app/scenes/GameSceneBuilder.h"
 
 #include "app/scenes/GameScreensBuilder.h"
+#include "app/scenes/LeaderboardsWindowBuilder.h"
 #include "app/scenes/ManagersBuilder.h"
 #include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/SceneColors.h"
@@ -32,6 +33,7 @@ void GameSceneBuilder::Build(World& world) {
     BoardBuilder::Build(world);
     // The menu first seen, the match screen, the result windows and the popups around the board.
     GameScreensBuilder::Build(world);
+    LeaderboardsWindowBuilder::Build(world);
     SettingsWindowBuilder::Build(world);
 }
 

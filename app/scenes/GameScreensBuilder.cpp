@@ -4,6 +4,7 @@
 #include "app/scenes/LevelSelectionScreenBuilder.h"
 #include "app/scenes/MainMenuScreenBuilder.h"
 #include "app/scenes/OfflineGamesScreenBuilder.h"
+#include "app/scenes/PlayFabNicknameEnterWindowBuilder.h"
 #include "app/scenes/RankingGameEndMatchWindowBuilder.h"
 #include "app/scenes/ResultViewBuilder.h"
 #include "app/scenes/TokensSelectionScreenBuilder.h"
@@ -92,6 +93,7 @@ void GameScreensBuilder::Build(World& world) {
     GameObject& popups = PopupBuilders::BuildPopupsCanvas(world);
     MarkBack(PopupBuilders::BuildOKPopup(popups).GetGameObject(), "ConfirmButton");
     MarkBack(PopupBuilders::BuildYesNoPopup(popups).GetGameObject(), "DeclineButton");
+    PlayFabNicknameEnterWindowBuilder::Build(popups);
 
     GameObject& keyboard = world.CreateObject("Keyboard");
     keyboard.AddComponent<BackKeyHandler>();

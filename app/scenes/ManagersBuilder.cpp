@@ -3,7 +3,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/AudioSource.h"
+#include "game/core/Config.h"
 #include "game/match/MatchServices.h"
+#include "game/online/InternetConnectionManager.h"
+#include "game/online/PlayFabClientAPI.h"
+#include "game/online/PlayFabManager.h"
 #include "game/profile/SoundsManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CrashlyticsInit.h"
@@ -69,6 +73,10 @@ void ManagersBuilder::Build(engine::World& world) {
 
     world.CreateObject("AdsManager").AddComponent<AdsManager>();
     world.CreateObject("CrashlyticsInit").AddComponent<CrashlyticsInit>();
+    world.CreateObject("InternetConnectionManager")
+        .AddComponent<InternetConnectionManager>()
+        .SetUrl(Config::Current().ConnectivityProbeUrl(PlayFabClientAPI::BaseUrl()));
+    world.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
 
     WireMatchServices();
     AnalyticsEvents::EventsManager::InitializeAnalyticsEvents();

@@ -9,6 +9,7 @@
 #include "game/ui/ImageToggle.h"
 #include "game/ui/InitChildrenAtStart.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
+#include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupBuilders.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/WidgetBuilders.h"
@@ -128,6 +129,13 @@ SettingsWindow& SettingsWindowBuilder::Build(World& world) {
     parts.changeNicknameButton = nickname.GetButton();
 
     parts.windowImage = &background;
+    // The menu's nickname popup, without a step waiting for it (the gallery has no menu: the window
+    // then says that the nickname comes later).
+    if (world.FindObjectOfType<MainMenuScreen>(true))
+        parts.showEnterNicknamePopup = [&world] {
+            if (auto* menu = world.FindObjectOfType<MainMenuScreen>(true))
+                menu->ShowEnterNicknamePopup(nullptr);
+        };
     parts.smallWindowBackground = SMALL_BACKGROUND;
     parts.biggerWindowBackground = BIGGER_BACKGROUND;
 

@@ -8,6 +8,10 @@
 #include "game/core/NumericExtensions.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSelectionScreen.h"
+#include "game/online/InternetConnectionManager.h"
+#include "game/online/LeaderboardsWindow.h"
+#include "game/online/PlayFabManager.h"
+#include "game/online/PlayFabNicknameEnterWindow.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TokensSelectionScreen.h"
 #include "game/services/EventsManager.h"
@@ -47,10 +51,16 @@ void MainMenuScreen::Start() {
     RefreshPlayerRankingPosition(0);
     // Off while any match is shown, however it was started (the tutorial starts one by itself).
     _onGameStarted = GameManager::OnGameStarted.Subscribe([this](const MatchData&) { TurnOffScreen(); });
+    _onConnectionChanged = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
+        [this](bool online) { RefreshDailyLoginButton(online); });
+    _onRankingPositionRefreshed = PlayFabManager::OnPlayerRankingPositionRefreshed.Subscribe(
+        [this](int position) { RefreshPlayerRankingPosition(position); });
 }
 
 void MainMenuScreen::OnDestroy() {
     _onGameStarted.Reset();
+    _onConnectionChanged.Reset();
+    _onRankingPositionRefreshed.Reset();
     Screen<MainMenuScreen>::OnDestroy();
 }
 
@@ -61,14 +71,11 @@ void MainMenuScreen::RegisterButtons() {
     };
     bind(_campaignButton, [this] { ShowLevelSelectionScreen(); });
     bind(_offlineGameButton, [this] { ShowOfflineGamesScreen(); });
-    bind(_rankedModeButton,
-         [] { ShowComingSoon("Ranked", "Ranked matches against online players open in a coming update."); });
+    bind(_rankedModeButton, [this] { PlayRankedMatch(); });
     bind(_tutorialButton,
          [] { ShowComingSoon("Tutorial", "The guided first match opens in a coming update."); });
-    bind(_dailyLoginButton,
-         [] { ShowComingSoon("Daily Rewards", "Daily login rewards open in a coming update."); });
-    bind(_rankingButton,
-         [] { ShowComingSoon("Leaderboards", "The online leaderboards open in a coming update."); });
+    bind(_dailyLoginButton, [this] { TryShowDailyLoginWindow(); });
+    bind(_rankingButton, [this] { TryShowRankingWindow(); });
     bind(_settingsButton, [this] { ShowSettings(); });
     bind(_tokensButton, [this] { ShowTokensSelectionScreen(); });
 }
@@ -107,6 +114,68 @@ void MainMenuScreen::ShowLevelSelectionScreen() {
     OnBack();
     if (LevelSelectionScreen* levels = LevelSelectionScreen::Instance())
         levels->ShowLevelSelectionScreen();
+}
+
+bool MainMenuScreen::IsOffline() {
+    return !InternetConnectionManager::IsOnline();
+}
+
+void MainMenuScreen::ShowNoInternetPopup() {
+    if (OKPopupWindow* popup = OKPopupWindow::Instance())
+        popup->ShowPopup(Message("", std::string(GameTexts::NO_INTERNET_POPUP_BODY), "OK"));
+}
+
+void MainMenuScreen::ShowEnterNicknamePopup(Action onFinish) {
+    PlayFabNicknameEnterWindow* popup = PlayFabNicknameEnterWindow::Instance();
+    if (!popup)
+        return;
+    Message message("", std::string(GameTexts::ENTER_NICKNAME_POPUP_BODY),
+                    std::string(GameTexts::CONFIRM_BUTTON_TEXT));
+    message.AddConfirmationAction(std::move(onFinish));
+    popup->ShowPopup(std::move(message));
+}
+
+void MainMenuScreen::PlayRankedMatch() {
+    if (IsOffline()) {
+        ShowNoInternetPopup();
+        return;
+    }
+    PlayerManager* players = PlayerManager::Instance();
+    if (players && players->HasPlayFabNickname())
+        ShowRankedMatchSearching();
+    else
+        ShowEnterNicknamePopup([this] { ShowRankedMatchSearching(); });
+    AnalyticsEvents::EventsManager::SendClickRankingGameEvent();
+}
+
+void MainMenuScreen::ShowRankedMatchSearching() {
+    ShowComingSoon("Ranked", "The search for an online opponent opens in a coming update.");
+}
+
+void MainMenuScreen::TryShowRankingWindow() {
+    if (IsOffline()) {
+        ShowNoInternetPopup();
+        return;
+    }
+    PlayerManager* players = PlayerManager::Instance();
+    if (players && players->HasPlayFabNickname())
+        ShowRankingWindow();
+    else
+        ShowEnterNicknamePopup([this] { ShowRankingWindow(); });
+}
+
+void MainMenuScreen::ShowRankingWindow() {
+    if (LeaderboardsWindow* window = LeaderboardsWindow::Instance())
+        window->ShowWindow();
+    AnalyticsEvents::EventsManager::SendRankingPopUpViewedEvent();
+}
+
+void MainMenuScreen::TryShowDailyLoginWindow() {
+    if (IsOffline()) {
+        ShowNoInternetPopup();
+        return;
+    }
+    ShowComingSoon("Daily Rewards", "Daily login rewards open in a coming update.");
 }
 
 void MainMenuScreen::ShowOfflineGamesScreen() {

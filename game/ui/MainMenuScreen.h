@@ -28,6 +28,8 @@ public:
     void BackToMainMenu();
     // "-" for 0 and below, otherwise the position with its thousands apart ("12 345").
     void RefreshPlayerRankingPosition(int position);
+    // The nickname popup; `onFinish` (may be empty) runs once the service has taken the nickname.
+    void ShowEnterNicknamePopup(Action onFinish);
     void OnBack() override { TurnOffScreen(); }
 
     // Set by whoever builds the menu.
@@ -55,6 +57,15 @@ private:
     void RegisterButtons();
     void ShowLevelSelectionScreen();
     void ShowOfflineGamesScreen();
+    // Online features: refused with "No internet connection" while offline; the ranked match and the
+    // leaderboards ask for a nickname first when the profile has none.
+    void PlayRankedMatch();
+    void ShowRankedMatchSearching();
+    void TryShowRankingWindow();
+    void ShowRankingWindow();
+    void TryShowDailyLoginWindow();
+    static bool IsOffline();
+    static void ShowNoInternetPopup();
     void ShowSettings();
     void ShowTokensSelectionScreen();
     // A destination that a later version of the game opens: says so instead of doing nothing.
@@ -75,6 +86,8 @@ private:
     engine::Handle<engine::ui::Button> _tokensButton;
     Action _onMainMenuOpened;
     engine::Subscription _onGameStarted;
+    engine::Subscription _onConnectionChanged;
+    engine::Subscription _onRankingPositionRefreshed;
 };
 
 } // namespace game

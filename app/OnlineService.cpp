@@ -1,0 +1,40 @@
+#include "app/OnlineService.h"
+
+#include "backend/EmbeddedBackend.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+#include "game/online/PlayFabClientAPI.h"
+
+namespace game {
+
+using engine::Log;
+
+OnlineService::OnlineService(const Config& config) {
+    const std::string& url = config.Get("backend_url");
+    const std::string& titleId = config.Get("backend_title_id");
+    if (url == EMBEDDED) {
+        try {
+            const std::filesystem::path database = engine::platform::Paths::EnsureDataDir() / DATABASE_FILE;
+            _embedded = std::make_unique<backend::EmbeddedBackend>(
+                backend::EmbeddedBackend::Options{.DatabasePath = database.string(),
+                                                  .TitleId = titleId,
+                                                  .Threads = 2,
+                                                  .Log = [](const std::string& line) { Log::Info(line); }});
+            _baseUrl = _embedded->BaseUrl();
+            Log::Info("online: the embedded service answers at " + _baseUrl + ", database " +
+                      database.string());
+        } catch (const std::exception& e) {
+            Log::Error(std::string("online: the embedded service could not start: ") + e.what() +
+                       "; the game stays offline");
+            _baseUrl = "http://127.0.0.1:0";
+        }
+    } else {
+        _baseUrl = url;
+    }
+    PlayFabClientAPI::SetBaseUrl(_baseUrl);
+    PlayFabClientAPI::SetTitleId(titleId);
+}
+
+OnlineService::~OnlineService() = default;
+
+} // namespace game

@@ -1,0 +1,225 @@
+#include "app/scenes/LeaderboardsWindowBuilder.h"
+
+#include "app/scenes/SceneColors.h"
+#include "engine/core/World.h"
+#include "engine/ui/AccessibleLabel.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/online/AdjustableScrollbar.h"
+#include "game/online/LeaderboardsTopButtonsController.h"
+#include "game/online/LeaderboardsView.h"
+#include "game/online/LeaderboardsWindow.h"
+#include "game/online/RankEntryTileUI.h"
+#include "game/ui/BackKeyTarget.h"
+#include "game/ui/InitChildrenAtStart.h"
+#include "game/ui/InterfaceScalerRatioSetup.h"
+#include "game/ui/PopupBuilders.h"
+#include "game/ui/WidgetBuilders.h"
+
+namespace game {
+
+using namespace engine;
+using namespace engine::ui;
+namespace wb = WidgetBuilders;
+
+namespace {
+
+constexpr Vec2 PANEL{980, 1500};
+constexpr float LIST_TOP = 290;
+constexpr Vec2 VIEWPORT{850, 1110};
+constexpr Vec2 ROW{850, 94};
+constexpr float ROW_SPACING = 8;
+constexpr Color MUTED_INK = Color::FromRGBA8(110, 92, 60);
+
+RectTransform& FromTop(GameObject& parent, const std::string& name, Vec2 size, float x, float fromTop) {
+    auto& rect = wb::BuildRect(parent, name, size);
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.SetAnchoredPosition({x, -fromTop});
+    return rect;
+}
+
+Label& RowText(GameObject& row, const std::string& name, float fontSize, Vec2 size, float x,
+               TextAnchor alignment, bool bold) {
+    auto& label = wb::BuildLabel(row, name, "", fontSize, size, {x, 0});
+    label.SetAlignment(alignment);
+    label.SetWrap(false);
+    label.SetBestFit(true, 26, fontSize);
+    label.SetColor(SceneColors::INK);
+    if (bold)
+        label.SetFont("DejaVu Sans Bold");
+    return label;
+}
+
+// One row: the whole plate is the button (the player's own row offers the nickname change).
+RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
+    auto& rect = wb::BuildRect(parent, name, ROW);
+    GameObject& row = rect.GetGameObject();
+    auto& plate = row.AddComponent<Image>();
+    plate.SetSprite("LeaderboardRow");
+    plate.SetType(Image::Type::Sliced);
+    auto& button = row.AddComponent<Button>();
+    button.SetTargetGraphic(&plate);
+    RankEntryTileUI::Parts parts;
+    parts.rankText = &RowText(row, "Rank", 46, {110, 80}, -355, TextAnchor::MiddleCenter, true);
+    auto& token = wb::BuildRect(row, "Token", {76, 76}, {-255, 0}).GetGameObject().AddComponent<Image>();
+    token.SetSprite("Tokens/YellowToken");
+    token.SetPreserveAspect(true);
+    token.SetRaycastTarget(false);
+    parts.tokenImage = &token;
+    parts.playerNameText = &RowText(row, "Name", 42, {420, 80}, 0, TextAnchor::MiddleLeft, false);
+    parts.rankingScoreText = &RowText(row, "Score", 40, {210, 80}, 300, TextAnchor::MiddleRight, true);
+    parts.rankingScoreText->SetColor(MUTED_INK);
+    parts.playerBackground = "LeaderboardRowPlayer";
+    parts.othersBackground = "LeaderboardRow";
+    auto& tile = row.AddComponent<RankEntryTileUI>();
+    tile.SetParts(parts);
+    return tile;
+}
+
+} // namespace
+
+LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
+    World::CreationBatch batch(world);
+    Canvas& canvas = wb::BuildCanvas(world, "LeaderboardsCanvas", SORTING_ORDER);
+    GameObject& container = canvas.GetGameObject();
+    container.AddComponent<InterfaceScalerRatioSetup>();
+    container.AddComponent<InitChildrenAtStart>();
+
+    PopupBuilders::WindowParts frame =
+        PopupBuilders::BuildWindowFrame(container, "LeaderboardsWindow", PANEL);
+    GameObject& panel = *frame.panel;
+    world.DestroyImmediate(&frame.title->GetGameObject());
+    auto& title = wb::BuildLabel(FromTop(panel, "Title", {640, 110}, 0, 95).GetGameObject(), "Text",
+                                 "Leaderboards", 68, {640, 110});
+    title.SetFont("DejaVu Sans Bold");
+    title.SetColor(SceneColors::INK);
+
+    auto& backRect = FromTop(panel, "BackButton", {120, 120}, PANEL.x / 2 - 44, 44);
+    GameObject& backObject = backRect.GetGameObject();
+    auto& backImage = backObject.AddComponent<Image>();
+    backImage.SetSprite("CloseButton");
+    auto& back = backObject.AddComponent<Button>();
+    back.SetTargetGraphic(&backImage);
+    backObject.AddComponent<BackKeyTarget>();
+    backObject.AddComponent<AccessibleLabel>("Close");
+
+    // The period tabs and the top ten, one row standing on the list.
+    GameObject& tabs = FromTop(panel, "Tabs", {VIEWPORT.x + 40, 100}, 0, LIST_TOP - 60).GetGameObject();
+    const char* names[] = {"Overall", "Daily", "Weekly", "Monthly", "Top10"};
+    const char* texts[] = {"Overall", "Daily", "Weekly", "Monthly", "Top 10"};
+    std::vector<Button*> tabButtons;
+    for (int i = 0; i < 5; ++i) {
+        auto& tabRect =
+            wb::BuildRect(tabs, names[i], {178, 100}, {-356.0f + 178.0f * static_cast<float>(i), 0});
+        GameObject& tab = tabRect.GetGameObject();
+        auto& image = tab.AddComponent<Image>();
+        image.SetSprite("LeaderboardTab");
+        image.SetType(Image::Type::Sliced);
+        auto& button = tab.AddComponent<Button>();
+        button.SetTargetGraphic(&image);
+        auto& label = wb::BuildLabel(tab, "Label", texts[i], 36, {160, 70}, {0, 4});
+        label.SetFont("DejaVu Sans Bold");
+        label.SetColor(SceneColors::LIGHT_TEXT);
+        label.SetBestFit(true, 24, 36);
+        tabButtons.push_back(&button);
+    }
+    auto& tabsController = tabs.AddComponent<LeaderboardsTopButtonsController>();
+    tabsController.SetParts(tabButtons, "LeaderboardTabActive", "LeaderboardTab");
+
+    // The list: a viewport anchored at its top (so the pinned row shortens it from below).
+    auto& listRect = FromTop(panel, "List", {VIEWPORT.x + 40, VIEWPORT.y}, 0, LIST_TOP + VIEWPORT.y / 2);
+    GameObject& list = listRect.GetGameObject();
+    auto& listBack = list.AddComponent<Image>();
+    listBack.SetColor(Color::FromRGBA8(233, 214, 176, 120));
+    auto& scroll = list.AddComponent<ScrollRect>();
+    scroll.SetHorizontal(false);
+    scroll.SetMovementType(ScrollRect::MovementType::Clamped);
+    auto& viewport = wb::BuildRect(list, "Viewport", VIEWPORT);
+    viewport.SetAnchors({0, 1}, {0, 1});
+    viewport.SetPivot({0, 1});
+    viewport.SetAnchoredPosition({0, 0});
+    viewport.GetGameObject().AddComponent<RectMask>();
+    scroll.SetViewport(&viewport);
+    GameObject& contentObject = world.CreateObject("Content", &viewport.GetGameObject());
+    auto& content = RectTransform::Ensure(contentObject);
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, 0});
+    auto& layout = contentObject.AddComponent<VerticalLayoutGroup>();
+    layout.SetSpacing(ROW_SPACING);
+    layout.SetChildAlignment(TextAnchor::UpperCenter);
+    layout.SetChildControlSize(false, false);
+    layout.SetChildForceExpand(false, false);
+    contentObject.AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    scroll.SetContent(&content);
+
+    auto& barRect = wb::BuildRect(list, "Scrollbar", {22, VIEWPORT.y - 20});
+    barRect.SetAnchors({1, 1}, {1, 1});
+    barRect.SetPivot({1, 1});
+    barRect.SetAnchoredPosition({-6, -10});
+    GameObject& barObject = barRect.GetGameObject();
+    auto& barImage = barObject.AddComponent<Image>();
+    barImage.SetSprite("ScrollbarBackground");
+    barImage.SetType(Image::Type::Sliced);
+    barObject.AddComponent<RectMask>();
+    auto& bar = barObject.AddComponent<Scrollbar>();
+    bar.SetDirection(SlideDirection::BottomToTop);
+    auto& area = wb::BuildRect(barObject, "SlidingArea", {22, VIEWPORT.y - 20});
+    area.SetAnchors({0.5f, 1}, {0.5f, 1});
+    area.SetPivot({0.5f, 1});
+    area.SetAnchoredPosition({0, 0});
+    auto& handle = wb::BuildStretched(area.GetGameObject(), "Handle");
+    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
+    handleImage.SetSprite("ScrollbarHandle");
+    handleImage.SetType(Image::Type::Sliced);
+    bar.SetHandleRect(&handle);
+    bar.SetTargetGraphic(&handleImage);
+    scroll.SetVerticalScrollbar(&bar);
+    auto& adjustable = barObject.AddComponent<AdjustableScrollbar>();
+    adjustable.SetParts(&area, &handle);
+
+    // The player's row under the top ten: at the bottom of the list's area.
+    RankEntryTileUI& pinned = BuildRow(list, "PinnedRow");
+    auto& pinnedRect = RectTransform::Ensure(pinned.GetGameObject());
+    pinnedRect.SetAnchors({0, 0}, {0, 0});
+    pinnedRect.SetPivot({0, 0});
+    pinnedRect.SetAnchoredPosition({0, 0});
+
+    auto& view = list.AddComponent<LeaderboardsView>();
+    LeaderboardsView::Parts viewParts;
+    viewParts.rankEntryTileFactory = [count = 0](GameObject& parent) mutable -> RankEntryTileUI& {
+        RankEntryTileUI& row = BuildRow(parent, "Row" + std::to_string(++count));
+        row.GetGameObject().SetActive(false);
+        return row;
+    };
+    viewParts.top10PlayersEntryTile = &pinned;
+    viewParts.adjustableScrollbar = &adjustable;
+    viewParts.scrollRect = &scroll;
+    viewParts.viewPort = &viewport;
+    view.SetParts(std::move(viewParts));
+
+    auto& spinnerRect = FromTop(panel, "Spinner", {150, 150}, 0, LIST_TOP + VIEWPORT.y / 2);
+    auto& spinnerImage = spinnerRect.GetGameObject().AddComponent<Image>();
+    spinnerImage.SetSprite("Spinner");
+    spinnerImage.SetPreserveAspect(true);
+    spinnerImage.SetRaycastTarget(false);
+
+    auto& window = frame.root->AddComponent<LeaderboardsWindow>();
+    window.SetCloseWindowClickableArea(frame.closeArea);
+    LeaderboardsWindow::Parts parts;
+    parts.backButton = &back;
+    parts.leaderboardsView = &view;
+    for (int i = 0; i < 4; ++i)
+        parts.leaderboardTypeButtons[i] = tabButtons[i];
+    parts.top10Button = tabButtons[4];
+    parts.topButtons = &tabsController;
+    parts.spinner = &spinnerRect.GetGameObject();
+    window.SetParts(parts);
+    return window;
+}
+
+} // namespace game

@@ -1,0 +1,45 @@
+#include "game/online/InternetConnectionManager.h"
+
+#include "engine/platform/WebRequest.h"
+
+namespace game {
+
+using engine::platform::WebRequest;
+
+bool InternetConnectionManager::IsOnline() {
+    if (ApplicationIsQuitting())
+        return false;
+    InternetConnectionManager* manager = Instance();
+    return manager && manager->LastInternetStatus();
+}
+
+void InternetConnectionManager::Start() {
+    if (IsDuplicate())
+        return;
+    engine::StartRoutine(*this, CheckInternetConnectionLoop());
+}
+
+engine::Routine InternetConnectionManager::CheckInternetConnectionLoop() {
+    for (;;) {
+        bool answer = false;
+        if (!_url.empty()) {
+            std::shared_ptr<WebRequest> request;
+            try {
+                request = WebRequest::Get(_url, TIMEOUT_SECONDS);
+            } catch (const std::invalid_argument&) {
+                request = nullptr;
+            }
+            if (request) {
+                co_await request;
+                answer = request->GetResult() == WebRequest::Result::Success;
+            }
+        }
+        if (answer != _lastInternetStatus) {
+            _lastInternetStatus = answer;
+            OnInternetConnectionStatusChanged(answer);
+        }
+        co_await engine::SecondsRealtime(CHECK_INTERNET_CONNECTION_INTERVAL);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The game's only notion of "online": a GET of the probe address every 2 seconds (after the previous
+// answer), 3 seconds at most each. An answer without a network error and below status 400 is online.
+// OnInternetConnectionStatusChanged is raised on the main thread each time the answer changes; the
+// state before the first answer is offline, so a failed first check raises nothing.
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "game/ui/Singleton.h"
+
+#include <string>
+
+namespace game {
+
+class InternetConnectionManager : public Singleton<InternetConnectionManager> {
+public:
+    static constexpr double TIMEOUT_SECONDS = 3.0;
+    static constexpr float CHECK_INTERNET_CONNECTION_INTERVAL = 2.0f;
+
+    static inline engine::Event<bool> OnInternetConnectionStatusChanged;
+
+    bool LastInternetStatus() const { return _lastInternetStatus; }
+    // The address checked; set before the scene starts (the program sets the configured probe).
+    void SetUrl(std::string url) { _url = std::move(url); }
+    const std::string& Url() const { return _url; }
+
+    // The answer of the registered instance; offline when there is none.
+    static bool IsOnline();
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine CheckInternetConnectionLoop();
+
+    std::string _url;
+    bool _lastInternetStatus = false;
+};
+
+} // namespace game

@@ -1,0 +1,42 @@
+#include "game/online/LeaderboardsTopButtonsController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+void LeaderboardsTopButtonsController::SetParts(std::vector<engine::ui::Button*> buttons,
+                                                std::string activeButtonSprite,
+                                                std::string inactiveButtonSprite) {
+    _buttons.assign(buttons.begin(), buttons.end());
+    _activeButtonSprite = std::move(activeButtonSprite);
+    _inactiveButtonSprite = std::move(inactiveButtonSprite);
+}
+
+void LeaderboardsTopButtonsController::Awake() {
+    for (size_t i = 0; i < _buttons.size(); ++i)
+        if (auto* button = _buttons[i].Get())
+            _clicks.Add(button->OnClick.Subscribe([this, i] { Select(static_cast<int>(i)); }));
+    Refresh();
+}
+
+void LeaderboardsTopButtonsController::Select(int index) {
+    _currentActiveIndex = index;
+    Refresh();
+}
+
+void LeaderboardsTopButtonsController::Refresh() {
+    for (int i = static_cast<int>(_buttons.size()) - 1; i >= 0; --i) {
+        auto* button = _buttons[i].Get();
+        if (!button)
+            continue;
+        button->GetGameObject().SetAsLastSibling();
+        if (auto* image = button->GetComponent<engine::ui::Image>())
+            image->SetSprite(i == _currentActiveIndex ? _activeButtonSprite : _inactiveButtonSprite);
+    }
+    if (_currentActiveIndex >= 0 && _currentActiveIndex < static_cast<int>(_buttons.size()))
+        if (auto* active = _buttons[_currentActiveIndex].Get())
+            active->GetGameObject().SetAsLastSibling();
+}
+
+} // namespace game

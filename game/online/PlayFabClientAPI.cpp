@@ -1,0 +1,260 @@
+#include "game/online/PlayFabClientAPI.h"
+
+#include "engine/platform/WebRequest.h"
+
+#include <fmt/format.h>
+#include <utility>
+
+namespace game {
+
+using engine::platform::WebRequest;
+using nlohmann::json;
+
+namespace {
+struct ClientState {
+    std::string baseUrl = "http://127.0.0.1:0";
+    std::string titleId = "EDGEWISE";
+    std::string sessionTicket;
+};
+ClientState& State() {
+    static ClientState state;
+    return state;
+}
+
+PlayFabError MakeError(const std::string& operation, int httpCode, std::string name, int code,
+                       std::string message) {
+    PlayFabError error;
+    error.Operation = operation;
+    error.HttpCode = httpCode;
+    error.Error = std::move(name);
+    error.ErrorCode = code;
+    error.ErrorMessage = std::move(message);
+    return error;
+}
+
+json ProfileConstraints() {
+    return json{{"ShowDisplayName", true}, {"ShowAvatarUrl", true}};
+}
+
+std::string StringOr(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+} // namespace
+
+std::string PlayFabError::GenerateErrorReport() const {
+    return fmt::format("{}: {} ({}) {}", Operation, Error, ErrorCode, ErrorMessage);
+}
+
+void PlayFabClientAPI::SetBaseUrl(std::string baseUrl) {
+    while (!baseUrl.empty() && baseUrl.back() == '/')
+        baseUrl.pop_back();
+    if (baseUrl != State().baseUrl)
+        State().sessionTicket.clear();
+    State().baseUrl = std::move(baseUrl);
+}
+
+const std::string& PlayFabClientAPI::BaseUrl() {
+    return State().baseUrl;
+}
+
+void PlayFabClientAPI::SetTitleId(std::string titleId) {
+    State().titleId = std::move(titleId);
+}
+
+bool PlayFabClientAPI::IsClientLoggedIn() {
+    return !State().sessionTicket.empty();
+}
+
+void PlayFabClientAPI::ForgetAllCredentials() {
+    State().sessionTicket.clear();
+}
+
+void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsTicket, DataCallback onData,
+                            ErrorCallback onError) {
+    auto fail = [operation, onError](const PlayFabError& error) {
+        if (onError)
+            onError(error);
+    };
+    if (needsTicket && !IsClientLoggedIn()) {
+        fail(MakeError(operation, 401, "NotAuthenticated", 1074, "Must be logged in to call this method"));
+        return;
+    }
+    WebRequest::Headers headers{{"Content-Type", "application/json; charset=utf-8"}};
+    if (needsTicket)
+        headers.emplace_back("X-Authorization", State().sessionTicket);
+    std::shared_ptr<WebRequest> request;
+    try {
+        request = WebRequest::Post(State().baseUrl + "/Client/" + operation, body.dump(), std::move(headers),
+                                   REQUEST_TIMEOUT_SECONDS);
+    } catch (const std::exception& e) {
+        fail(MakeError(operation, 0, "ServiceUnavailable", 0, e.what()));
+        return;
+    }
+    std::weak_ptr<WebRequest> weak = request;
+    request->OnCompleted([weak, operation, onData = std::move(onData), fail] {
+        auto done = weak.lock();
+        if (!done)
+            return;
+        if (done->GetResult() == WebRequest::Result::ConnectionError) {
+            fail(MakeError(operation, 0, "ServiceUnavailable", 0, done->Error()));
+            return;
+        }
+        json envelope = json::parse(done->Text(), nullptr, false);
+        if (envelope.is_discarded() || !envelope.is_object()) {
+            fail(MakeError(operation, static_cast<int>(done->ResponseCode()), "UnreadableAnswer", 0,
+                           "the answer is not a JSON object"));
+            return;
+        }
+        const int code = envelope.value("code", static_cast<int>(done->ResponseCode()));
+        if (code != 200 || done->ResponseCode() != 200) {
+            fail(MakeError(operation, code, StringOr(envelope, "error"),
+                           envelope.contains("errorCode") && envelope["errorCode"].is_number_integer()
+                               ? envelope["errorCode"].get<int>()
+                               : 0,
+                           StringOr(envelope, "errorMessage")));
+            return;
+        }
+        const json data = envelope.contains("data") ? envelope["data"] : json::object();
+        try {
+            onData(data);
+        } catch (const json::exception& e) {
+            fail(MakeError(operation, code, "UnreadableAnswer", 0, e.what()));
+        }
+    });
+}
+
+void PlayFabClientAPI::LoginWithCustomID(const std::string& customId, bool createAccount,
+                                         ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
+    json body{{"TitleId", State().titleId}, {"CustomId", customId}, {"CreateAccount", createAccount}};
+    const std::string base = State().baseUrl;
+    Call(
+        "LoginWithCustomID", std::move(body), false,
+        [onSuccess = std::move(onSuccess), base](const json& data) {
+            LoginResult result;
+            result.SessionTicket = data.at("SessionTicket").get<std::string>();
+            result.PlayFabId = data.at("PlayFabId").get<std::string>();
+            result.NewlyCreated = data.value("NewlyCreated", false);
+            // A ticket from another service (the address changed meanwhile) is not kept.
+            if (base == State().baseUrl)
+                State().sessionTicket = result.SessionTicket;
+            if (onSuccess)
+                onSuccess(result);
+        },
+        std::move(onError));
+}
+
+void PlayFabClientAPI::UpdateUserTitleDisplayName(const std::string& displayName,
+                                                  ResultCallback<std::string> onSuccess,
+                                                  ErrorCallback onError) {
+    Call(
+        "UpdateUserTitleDisplayName", json{{"DisplayName", displayName}}, true,
+        [onSuccess = std::move(onSuccess)](const json& data) {
+            const std::string name = data.at("DisplayName").get<std::string>();
+            if (onSuccess)
+                onSuccess(name);
+        },
+        std::move(onError));
+}
+
+void PlayFabClientAPI::UpdateAvatarUrl(const std::string& imageUrl, std::function<void()> onSuccess,
+                                       ErrorCallback onError) {
+    Call(
+        "UpdateAvatarUrl", json{{"ImageUrl", imageUrl}}, true,
+        [onSuccess = std::move(onSuccess)](const json&) {
+            if (onSuccess)
+                onSuccess();
+        },
+        std::move(onError));
+}
+
+void PlayFabClientAPI::ExecuteCloudScript(const std::string& functionName,
+                                          std::optional<json> functionParameter,
+                                          ResultCallback<json> onSuccess, ErrorCallback onError) {
+    json body{{"FunctionName", functionName}, {"GeneratePlayStreamEvent", true}};
+    if (functionParameter)
+        body["FunctionParameter"] = std::move(*functionParameter);
+    Call(
+        "ExecuteCloudScript", std::move(body), true,
+        [onSuccess = std::move(onSuccess), onError, functionName](const json& data) {
+            auto failed = data.find("Error");
+            if (failed != data.end() && failed->is_object()) {
+                if (onError)
+                    onError(MakeError("ExecuteCloudScript", 200, StringOr(*failed, "Error"), 0,
+                                      functionName + ": " + StringOr(*failed, "Message")));
+                return;
+            }
+            const json result = data.contains("FunctionResult") ? data["FunctionResult"] : json();
+            if (onSuccess)
+                onSuccess(result);
+        },
+        std::move(onError));
+}
+
+GetLeaderboardResult PlayFabClientAPI::ReadLeaderboard(const json& data) {
+    GetLeaderboardResult result;
+    result.Version = data.value("Version", 0);
+    for (const json& item : data.at("Leaderboard")) {
+        PlayerLeaderboardEntry entry;
+        entry.PlayFabId = StringOr(item, "PlayFabId");
+        entry.DisplayName = StringOr(item, "DisplayName");
+        entry.StatValue = item.at("StatValue").get<int>();
+        entry.Position = item.at("Position").get<int>();
+        if (auto profile = item.find("Profile"); profile != item.end() && profile->is_object()) {
+            entry.Profile.PlayerId = StringOr(*profile, "PlayerId");
+            entry.Profile.DisplayName = StringOr(*profile, "DisplayName");
+            entry.Profile.AvatarUrl = StringOr(*profile, "AvatarUrl");
+        }
+        result.Leaderboard.push_back(std::move(entry));
+    }
+    return result;
+}
+
+void PlayFabClientAPI::GetLeaderboard(const std::string& statisticName, int startPosition,
+                                      int maxResultsCount, ResultCallback<GetLeaderboardResult> onSuccess,
+                                      ErrorCallback onError) {
+    json body{{"StatisticName", statisticName},
+              {"StartPosition", startPosition},
+              {"MaxResultsCount", maxResultsCount},
+              {"ProfileConstraints", ProfileConstraints()}};
+    Call(
+        "GetLeaderboard", std::move(body), true,
+        [onSuccess = std::move(onSuccess)](const json& data) {
+            const GetLeaderboardResult result = ReadLeaderboard(data);
+            if (onSuccess)
+                onSuccess(result);
+        },
+        std::move(onError));
+}
+
+void PlayFabClientAPI::GetLeaderboardAroundPlayer(const std::string& statisticName, int maxResultsCount,
+                                                  ResultCallback<GetLeaderboardResult> onSuccess,
+                                                  ErrorCallback onError) {
+    json body{{"StatisticName", statisticName},
+              {"MaxResultsCount", maxResultsCount},
+              {"ProfileConstraints", ProfileConstraints()}};
+    Call(
+        "GetLeaderboardAroundPlayer", std::move(body), true,
+        [onSuccess = std::move(onSuccess)](const json& data) {
+            const GetLeaderboardResult result = ReadLeaderboard(data);
+            if (onSuccess)
+                onSuccess(result);
+        },
+        std::move(onError));
+}
+
+void PlayFabClientAPI::GetTime(ResultCallback<GetTimeResult> onSuccess, ErrorCallback onError) {
+    Call(
+        "GetTime", json::object(), true,
+        [onSuccess = std::move(onSuccess)](const json& data) {
+            const std::string text = data.at("Time").get<std::string>();
+            std::optional<DateTime> time = DateTime::TryParseIso(text);
+            if (!time)
+                throw json::other_error::create(501, "unreadable time '" + text + "'", nullptr);
+            if (onSuccess)
+                onSuccess(GetTimeResult{*time});
+        },
+        std::move(onError));
+}
+
+} // namespace game

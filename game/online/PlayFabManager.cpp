@@ -1,0 +1,341 @@
+#include "game/online/PlayFabManager.h"
+
+#include "engine/core/Log.h"
+#include "game/online/InternetConnectionManager.h"
+#include "game/profile/PlayerManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <uuid/uuid.h>
+
+namespace game {
+
+using engine::Log;
+using nlohmann::json;
+
+namespace {
+void LogPlayFabError(const PlayFabError& error) {
+    Log::Error("Playfab error " + error.Error + " (" + error.GenerateErrorReport() + ")");
+}
+} // namespace
+
+std::string PlayFabManager::GetStatisticName(Enums::LeaderboardType type) {
+    if (type == Enums::LeaderboardType::Overall)
+        return "RankingScore";
+    return "RankingScore_" + std::string(Enums::GetEnumName(type));
+}
+
+std::string PlayFabManager::GenerateNewPlayerID() {
+    uuid_t uuid;
+    uuid_generate_random(uuid);
+    char text[37];
+    uuid_unparse_lower(uuid, text);
+    return text;
+}
+
+float PlayFabManager::RetryDelay(int attempt) {
+    if (attempt >= 5)
+        return RETRY_MAX_DELAY;
+    return std::min(RETRY_MAX_DELAY, RETRY_FIRST_DELAY * static_cast<float>(1 << std::max(0, attempt)));
+}
+
+void PlayFabManager::Awake() {
+    Singleton<PlayFabManager>::Awake();
+    if (IsDuplicate())
+        return;
+    _playerLoadedSubscription = PlayerManager::OnPlayerLoaded.Subscribe([this](Player&) { WatchProfile(); });
+}
+
+void PlayFabManager::Start() {
+    if (IsDuplicate())
+        return;
+    WatchProfile();
+    engine::StartRoutine(*this, StartLogin());
+}
+
+void PlayFabManager::OnDestroy() {
+    _connectionSubscription.Reset();
+    _playerLoadedSubscription.Reset();
+    _tokenSubscription.Reset();
+    Singleton<PlayFabManager>::OnDestroy();
+}
+
+// The selected skin is the account's avatar: every change of it is sent.
+void PlayFabManager::WatchProfile() {
+    PlayerManager* players = PlayerManager::Instance();
+    if (!players)
+        return;
+    Player& player = players->GetPlayer();
+    _tokenSubscription = player.OnCurrentTokenChanged.Subscribe(
+        [this, &player] { SavePlayerAvatar(player.CurrentTokenID()); });
+}
+
+engine::Routine PlayFabManager::StartLogin() {
+    if (InternetConnectionManager* connection = InternetConnectionManager::Instance())
+        _isOnline = connection->LastInternetStatus();
+    TryLoginPlayer();
+    co_await engine::NextFrame();
+    _connectionSubscription = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
+        [this](bool status) { TryLoginPlayer(status); });
+}
+
+void PlayFabManager::TryLoginPlayer(bool internetConnectionStatus) {
+    _isOnline = internetConnectionStatus;
+    if (internetConnectionStatus && !IsClientLoggedIn())
+        TryLoginPlayer();
+}
+
+void PlayFabManager::TryLoginPlayer() {
+    if (_isDuringLogin)
+        return;
+    PlayerManager* players = PlayerManager::Instance();
+    std::string id;
+    std::string nickname;
+    if (players && players->HasPlayFabAccount()) {
+        const PlayFabAccountInfo account = players->GetPlayer().PlayerPlayFabAccountInfo();
+        id = account.id.value_or("");
+        nickname = account.nickname.value_or("");
+    }
+    LogIn(id, nickname, nullptr);
+}
+
+void PlayFabManager::LogIn(std::string playerID, std::string playerNickname, Action onSuccess,
+                           Action onFailure) {
+    _isDuringLogin = true;
+    if (playerID.empty())
+        playerID = GenerateNewPlayerID();
+    _playerAccountInfo = PlayFabAccountInfo(playerID, playerNickname);
+    engine::Handle<PlayFabManager> self(this);
+    PlayFabClientAPI::LoginWithCustomID(
+        playerID, true,
+        [self, playerNickname, onSuccess, onFailure](const LoginResult& result) {
+            if (!self)
+                return;
+            self->OnLoginSuccess(result, playerNickname, onSuccess, onFailure);
+            OnClientLoggedIn();
+            self->_isDuringLogin = false;
+        },
+        [self, onFailure](const PlayFabError& error) {
+            Log::Error(error.GenerateErrorReport());
+            if (!self)
+                return;
+            self->_isDuringLogin = false;
+            if (onFailure)
+                onFailure();
+        });
+}
+
+void PlayFabManager::OnLoginSuccess(const LoginResult& result, const std::string& typedNickname,
+                                    Action onSuccess, Action onFailure) {
+    PlayerManager* players = PlayerManager::Instance();
+    if (result.NewlyCreated || !players || !players->HasPlayFabNickname()) {
+        RegisterNewNickname(typedNickname, std::move(onSuccess), std::move(onFailure), 0);
+    } else {
+        // A known account: the waiting caller (a nickname typed for an account that exists) is done.
+        if (!typedNickname.empty() &&
+            typedNickname != players->GetPlayer().PlayerPlayFabAccountInfo().nickname)
+            UpdatePlayerDisplayName(typedNickname, onSuccess, onFailure);
+        else if (onSuccess)
+            onSuccess();
+    }
+    // The skin may have changed while offline.
+    if (players)
+        SavePlayerAvatar(players->GetPlayer().CurrentTokenID());
+    if (!_refreshLoopRunning) {
+        _refreshLoopRunning = true;
+        engine::StartRoutine(*this, RefreshPlayerRankingPositionLoop());
+    }
+}
+
+// The account takes a free default name first, so it is listed even when the typed one is taken; a
+// typed nickname then replaces it ("Nickname is taken." keeps the default).
+void PlayFabManager::RegisterNewNickname(const std::string& typedNickname, Action onSuccess, Action onFailure,
+                                         int attempt) {
+    engine::Handle<PlayFabManager> self(this);
+    auto again = [self, typedNickname, onSuccess, onFailure, attempt] {
+        if (self)
+            self->Retry(attempt, [self, typedNickname, onSuccess, onFailure, attempt] {
+                if (self)
+                    self->RegisterNewNickname(typedNickname, onSuccess, onFailure, attempt + 1);
+            });
+    };
+    GetDefaultNickname(
+        [self, typedNickname, onSuccess, onFailure, again](std::string nickname) {
+            if (!self)
+                return;
+            if (nickname.empty()) {
+                again();
+                return;
+            }
+            self->_playerAccountInfo.nickname = nickname;
+            if (PlayerManager* players = PlayerManager::Instance())
+                players->UpdatePlayerPlayFabAccount(self->_playerAccountInfo);
+            Action registered = onSuccess;
+            if (!typedNickname.empty() && typedNickname != nickname)
+                registered = [self, typedNickname, onSuccess, onFailure] {
+                    if (self)
+                        self->UpdatePlayerDisplayName(typedNickname, onSuccess, onFailure);
+                };
+            self->UpdatePlayerDisplayName(nickname, registered, again);
+        },
+        again);
+}
+
+void PlayFabManager::GetDefaultNickname(std::function<void(std::string)> onSuccess, Action onError) {
+    PlayFabClientAPI::ExecuteCloudScript(
+        "GetDefaultUsername", std::nullopt,
+        [onSuccess, onError](const json& result) {
+            auto name = result.is_object() ? result.find("defaultPlayerName") : result.end();
+            if (!result.is_object() || name == result.end() || !name->is_string()) {
+                Log::Error("Playfab error GetDefaultUsername answered no defaultPlayerName: " +
+                           result.dump());
+                if (onError)
+                    onError();
+                return;
+            }
+            if (onSuccess)
+                onSuccess(name->get<std::string>());
+        },
+        [onError](const PlayFabError& error) {
+            LogPlayFabError(error);
+            if (onError)
+                onError();
+        });
+}
+
+void PlayFabManager::UpdatePlayerDisplayName(const std::string& displayName, Action onSuccess,
+                                             Action onFailure) {
+    if (!IsClientLoggedIn() || displayName.empty())
+        return;
+    PlayFabClientAPI::UpdateUserTitleDisplayName(
+        displayName,
+        [onSuccess](const std::string& name) {
+            if (PlayerManager* players = PlayerManager::Instance())
+                players->UpdatePlayerNickname(name);
+            if (onSuccess)
+                onSuccess();
+        },
+        [onFailure](const PlayFabError& error) {
+            Log::Error(error.GenerateErrorReport());
+            if (onFailure)
+                onFailure();
+        });
+}
+
+void PlayFabManager::SavePlayerAvatar(const std::string& id) {
+    if (!IsClientLoggedIn())
+        return;
+    SavePlayerAvatar(id, 0);
+}
+
+void PlayFabManager::SavePlayerAvatar(const std::string& id, int attempt) {
+    engine::Handle<PlayFabManager> self(this);
+    PlayFabClientAPI::UpdateAvatarUrl(
+        id, [] { Log::Info("Avatar updated successfully "); },
+        [self, id, attempt](const PlayFabError& error) {
+            LogPlayFabError(error);
+            if (self)
+                self->Retry(attempt, [self, id, attempt] {
+                    // Only the newest skin matters: a later selection already sent its own.
+                    PlayerManager* players = PlayerManager::Instance();
+                    if (self && (!players || players->GetPlayer().CurrentTokenID() == id))
+                        self->SavePlayerAvatar(id, attempt + 1);
+                });
+        });
+}
+
+void PlayFabManager::FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd) {
+    if (!IsClientLoggedIn()) {
+        // Kept until a login lands rather than lost.
+        Retry(0, [self = engine::Handle<PlayFabManager>(this), matchResult, playerWatchedAd] {
+            if (self)
+                self->FinishRankingMatch(matchResult, playerWatchedAd, 1);
+        });
+        return;
+    }
+    FinishRankingMatch(matchResult, playerWatchedAd, 0);
+}
+
+void PlayFabManager::FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd, int attempt) {
+    engine::Handle<PlayFabManager> self(this);
+    json parameter{{"matchResult", static_cast<int>(matchResult)}, {"watchedAd", playerWatchedAd}};
+    PlayFabClientAPI::ExecuteCloudScript(
+        "FinishRankingMatch", parameter,
+        [self](const json&) {
+            Log::Info("Score updated successfully ");
+            if (self)
+                self->RefreshPlayerRankingPosition();
+        },
+        [self, matchResult, playerWatchedAd, attempt](const PlayFabError& error) {
+            LogPlayFabError(error);
+            if (self)
+                self->Retry(attempt, [self, matchResult, playerWatchedAd, attempt] {
+                    if (self)
+                        self->FinishRankingMatch(matchResult, playerWatchedAd, attempt + 1);
+                });
+        });
+}
+
+void PlayFabManager::GetLeaderboardAroundPlayer(Enums::LeaderboardType leaderboardType,
+                                                ResultAction<GetLeaderboardResult> resultCallback,
+                                                Action onError, int maxResultsCount) {
+    if (!IsClientLoggedIn())
+        return;
+    PlayFabClientAPI::GetLeaderboardAroundPlayer(GetStatisticName(leaderboardType), maxResultsCount,
+                                                 std::move(resultCallback),
+                                                 [onError](const PlayFabError& error) {
+                                                     Log::Error(error.GenerateErrorReport());
+                                                     if (onError)
+                                                         onError();
+                                                 });
+}
+
+void PlayFabManager::GetTopTenLeaderboard(Enums::LeaderboardType leaderboardType,
+                                          ResultAction<GetLeaderboardResult> resultCallback, Action onError) {
+    if (!IsClientLoggedIn())
+        return;
+    PlayFabClientAPI::GetLeaderboard(GetStatisticName(leaderboardType), 0,
+                                     MAX_COUNT_RESULTS_FOR_TOP_TEN_RANKING, std::move(resultCallback),
+                                     [onError](const PlayFabError& error) {
+                                         Log::Error(error.GenerateErrorReport());
+                                         if (onError)
+                                             onError();
+                                     });
+}
+
+void PlayFabManager::GetServerTime(ResultAction<GetTimeResult> onSucces) {
+    PlayFabClientAPI::GetTime(std::move(onSucces),
+                              [](const PlayFabError& error) { Log::Info(error.GenerateErrorReport()); });
+}
+
+void PlayFabManager::RefreshPlayerRankingPosition() {
+    GetLeaderboardAroundPlayer(
+        Enums::LeaderboardType::Overall,
+        [](const GetLeaderboardResult& result) {
+            if (result.Leaderboard.empty())
+                return;
+            const PlayerLeaderboardEntry& own = result.Leaderboard.front();
+            if (own.StatValue > 0)
+                OnPlayerRankingPositionRefreshed(own.Position + 1);
+        },
+        nullptr, 1);
+}
+
+engine::Routine PlayFabManager::RefreshPlayerRankingPositionLoop() {
+    for (;;) {
+        RefreshPlayerRankingPosition();
+        co_await engine::SecondsRealtime(REFRESH_PLAYER_RANK_INTERVAL);
+    }
+}
+
+void PlayFabManager::Retry(int attempt, Action call) {
+    engine::StartRoutine(*this, RetryAfter(RetryDelay(attempt), std::move(call)));
+}
+
+engine::Routine PlayFabManager::RetryAfter(float seconds, Action call) {
+    co_await engine::SecondsRealtime(seconds);
+    co_await engine::WaitUntil([this] { return _isOnline && IsClientLoggedIn(); });
+    call();
+}
+
+} // namespace game

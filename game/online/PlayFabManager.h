@@ -1,0 +1,96 @@
+#pragma once
+// The only part of the game that talks to the online service. It signs the device in with the custom
+// identifier of the profile (a new account and a default nickname the first time), changes the
+// nickname, stores the selected skin as the account's avatar, reports ranked results, reads the
+// leaderboards, refreshes the menu's ranking position every 30 seconds and fetches the server time.
+// Everything answers later, on the main thread, through callbacks.
+//
+// Calls that must eventually succeed (the default-nickname registration, the avatar, a ranked result)
+// are tried again after a failure with a back-off of 1 second doubling up to 30, and only while the
+// connection monitor says the game is online and a login is held: never in a tight loop, and a ranked
+// result finished before the login is sent once the login lands instead of being lost.
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "game/core/Enums.h"
+#include "game/online/PlayFabClientAPI.h"
+#include "game/profile/PlayFabAccountInfo.h"
+#include "game/ui/Singleton.h"
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+class PlayFabManager : public Singleton<PlayFabManager> {
+public:
+    using Action = std::function<void()>;
+    template <class R> using ResultAction = std::function<void(const R&)>;
+
+    static constexpr int MAX_COUNT_RESULTS_FOR_TOP_TEN_RANKING = 10;
+    static constexpr int MAX_COUNT_RESULTS_FOR_PLAYER_RANKING = 11;
+    static constexpr float REFRESH_PLAYER_RANK_INTERVAL = 30.0f;
+    static constexpr float RETRY_FIRST_DELAY = 1.0f;
+    static constexpr float RETRY_MAX_DELAY = 30.0f;
+
+    // After every successful login.
+    static inline engine::Event<> OnClientLoggedIn;
+    // The overall position (1-based) of a player with ranking points, after each refresh.
+    static inline engine::Event<int> OnPlayerRankingPositionRefreshed;
+
+    // `onFailure` (ours) runs when this login fails, so a waiting caller can recover.
+    void LogIn(std::string playerID = "", std::string playerNickname = "", Action onSuccess = nullptr,
+               Action onFailure = nullptr);
+    // Nothing, and neither callback, while not logged in or for an empty name.
+    void UpdatePlayerDisplayName(const std::string& displayName, Action onSuccess, Action onFailure);
+    void SavePlayerAvatar(const std::string& id);
+    void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd);
+    void GetLeaderboardAroundPlayer(Enums::LeaderboardType leaderboardType,
+                                    ResultAction<GetLeaderboardResult> resultCallback, Action onError,
+                                    int maxResultsCount = MAX_COUNT_RESULTS_FOR_PLAYER_RANKING);
+    void GetTopTenLeaderboard(Enums::LeaderboardType leaderboardType,
+                              ResultAction<GetLeaderboardResult> resultCallback, Action onError);
+    void GetServerTime(ResultAction<GetTimeResult> onSucces);
+
+    static bool IsClientLoggedIn() { return PlayFabClientAPI::IsClientLoggedIn(); }
+    bool IsDuringLogin() const { return _isDuringLogin; }
+    const PlayFabAccountInfo& PlayerAccountInfo() const { return _playerAccountInfo; }
+    // "RankingScore" for Overall, "RankingScore_<Type>" for the others.
+    static std::string GetStatisticName(Enums::LeaderboardType type);
+    // A random UUID in its 36-character lowercase text.
+    static std::string GenerateNewPlayerID();
+    // The wait before attempt `attempt` (0-based) of a repeated call: 1, 2, 4, ... seconds, at most 30.
+    static float RetryDelay(int attempt);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine StartLogin();
+    void TryLoginPlayer();
+    void TryLoginPlayer(bool internetConnectionStatus);
+    void OnLoginSuccess(const LoginResult& result, const std::string& typedNickname, Action onSuccess,
+                        Action onFailure);
+    void RegisterNewNickname(const std::string& typedNickname, Action onSuccess, Action onFailure,
+                             int attempt);
+    void GetDefaultNickname(std::function<void(std::string)> onSuccess, Action onError);
+    void SavePlayerAvatar(const std::string& id, int attempt);
+    void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd, int attempt);
+    void RefreshPlayerRankingPosition();
+    engine::Routine RefreshPlayerRankingPositionLoop();
+    // Runs `call` after the back-off of `attempt`, once online and logged in.
+    void Retry(int attempt, Action call);
+    engine::Routine RetryAfter(float seconds, Action call);
+    void WatchProfile();
+
+    PlayFabAccountInfo _playerAccountInfo;
+    bool _isDuringLogin = false;
+    bool _isOnline = false;
+    bool _refreshLoopRunning = false;
+    engine::Subscription _connectionSubscription;
+    engine::Subscription _playerLoadedSubscription;
+    engine::Subscription _tokenSubscription;
+};
+
+} // namespace game

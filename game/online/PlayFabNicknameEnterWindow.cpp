@@ -1,0 +1,128 @@
+#include "game/online/PlayFabNicknameEnterWindow.h"
+
+#include "game/core/GameTexts.h"
+#include "game/online/InternetConnectionManager.h"
+#include "game/online/PlayFabManager.h"
+#include "game/profile/PlayerManager.h"
+#include "game/ui/ControlGroupExtensions.h"
+#include "game/ui/OKPopupWindow.h"
+
+namespace game {
+
+void PlayFabNicknameEnterWindow::Awake() {
+    PopupWindow<PlayFabNicknameEnterWindow>::Awake();
+    if (IsDuplicate())
+        return;
+    engine::Handle<PlayFabNicknameEnterWindow> self(this);
+    _connectionSubscription =
+        InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe([self](bool online) {
+            if (self && !online && self->_isWaiting)
+                self->OnConnectionProblem();
+        });
+}
+
+void PlayFabNicknameEnterWindow::OnDestroy() {
+    _connectionSubscription.Reset();
+    PopupWindow<PlayFabNicknameEnterWindow>::OnDestroy();
+}
+
+void PlayFabNicknameEnterWindow::ShowPopup(Message message) {
+    if (!IsOpen())
+        ClearInputField();
+    PopupWindow<PlayFabNicknameEnterWindow>::ShowPopup(std::move(message));
+}
+
+bool PlayFabNicknameEnterWindow::ConfirmAndCloseWindow() {
+    LogIn();
+    return false;
+}
+
+void PlayFabNicknameEnterWindow::OnSuccess() {
+    _isWaiting = false;
+    if (controlGroup)
+        ControlGroupExtensions::UnlockGroup(*controlGroup);
+    PopupWindow<PlayFabNicknameEnterWindow>::ConfirmAndCloseWindow();
+}
+
+void PlayFabNicknameEnterWindow::OnFailure() {
+    _isWaiting = false;
+    if (controlGroup)
+        ControlGroupExtensions::UnlockGroup(*controlGroup);
+    ClearInputField();
+    ShowOkMessage(GameTexts::NICKNAME_UNAVAILABLE_POPUP_BODY);
+}
+
+void PlayFabNicknameEnterWindow::OnConnectionProblem() {
+    _isWaiting = false;
+    if (controlGroup && IsOpen())
+        ControlGroupExtensions::UnlockGroup(*controlGroup);
+    ShowOkMessage(GameTexts::NO_INTERNET_POPUP_BODY);
+}
+
+void PlayFabNicknameEnterWindow::LogIn() {
+    if (_isWaiting || !Validate())
+        return;
+    PlayFabManager* playFab = PlayFabManager::Instance();
+    PlayerManager* players = PlayerManager::Instance();
+    if (!playFab || !players)
+        return;
+    const std::string typed = _inputField ? _inputField->Text() : std::string();
+    engine::Handle<PlayFabNicknameEnterWindow> self(this);
+    auto success = [self] {
+        if (self && self->_isWaiting)
+            self->OnSuccess();
+    };
+    auto failure = [self] {
+        if (self && self->_isWaiting)
+            self->OnFailure();
+    };
+    if (players->HasPlayFabAccount()) {
+        // The manager sends nothing without a login: say so instead of waiting for ever.
+        if (!PlayFabManager::IsClientLoggedIn()) {
+            ShowOkMessage(GameTexts::NO_INTERNET_POPUP_BODY);
+            return;
+        }
+        _isWaiting = true;
+        if (controlGroup)
+            ControlGroupExtensions::LockGroup(*controlGroup);
+        playFab->UpdatePlayerDisplayName(typed, success, failure);
+        return;
+    }
+    if (playFab->IsDuringLogin() || !InternetConnectionManager::IsOnline()) {
+        ShowOkMessage(GameTexts::NO_INTERNET_POPUP_BODY);
+        return;
+    }
+    _isWaiting = true;
+    if (controlGroup)
+        ControlGroupExtensions::LockGroup(*controlGroup);
+    playFab->LogIn("", typed, success, [self, failure] {
+        if (!self || !self->_isWaiting)
+            return;
+        // A refused typed name comes back as a refusal; a login that never landed is the connection.
+        if (PlayFabManager::IsClientLoggedIn())
+            failure();
+        else
+            self->OnConnectionProblem();
+    });
+}
+
+bool PlayFabNicknameEnterWindow::Validate() {
+    const std::string typed = _inputField ? _inputField->Text() : std::string();
+    if (!typed.empty())
+        return true;
+    ClearInputField();
+    ShowOkMessage(GameTexts::NICKNAME_CANNOT_BE_EMPTY_BODY);
+    return false;
+}
+
+void PlayFabNicknameEnterWindow::ClearInputField() {
+    if (auto* field = _inputField.Get())
+        field->SetText("");
+}
+
+void PlayFabNicknameEnterWindow::ShowOkMessage(std::string_view body) {
+    if (OKPopupWindow* popup = OKPopupWindow::Instance())
+        popup->ShowPopup(Message("", std::string(body), "OK"));
+}
+
+} // namespace game

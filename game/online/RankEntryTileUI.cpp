@@ -1,0 +1,67 @@
+#include "game/online/RankEntryTileUI.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/NumericExtensions.h"
+#include "game/online/LeaderboardsWindow.h"
+#include "game/profile/PlayerManager.h"
+#include "game/profile/SpritesLoaderManager.h"
+#include "game/ui/MainMenuScreen.h"
+
+namespace game {
+
+void RankEntryTileUI::SetParts(const Parts& parts) {
+    _rankText = parts.rankText;
+    _playerNameText = parts.playerNameText;
+    _rankingScoreText = parts.rankingScoreText;
+    _tokenImage = parts.tokenImage;
+    _playerBackground = parts.playerBackground;
+    _othersBackground = parts.othersBackground;
+}
+
+void RankEntryTileUI::Awake() {
+    _changeNicknameButton = GetComponent<engine::ui::Button>();
+    if (auto* button = _changeNicknameButton.Get())
+        _click = button->OnClick.Subscribe([this] { TryChangeNickname(); });
+}
+
+void RankEntryTileUI::InitTile(const PlayerLeaderboardEntry& entry) {
+    GetGameObject().SetActive(true);
+    PlayerManager* players = PlayerManager::Instance();
+    const auto nickname = players ? players->GetPlayer().PlayerPlayFabAccountInfo().nickname : std::nullopt;
+    _isPlayer = nickname && entry.DisplayName == *nickname;
+    if (auto* image = _tokenImage.Get()) {
+        SpritesLoaderManager* sprites = SpritesLoaderManager::Instance();
+        if (auto sprite = sprites ? sprites->LoadTokenSkin(entry.Profile.AvatarUrl) : nullptr)
+            image->SetSprite(sprite->Path() + "/" + sprite->Name());
+    }
+    if (auto* label = _rankText.Get())
+        label->SetText(std::to_string(entry.Position + 1));
+    if (auto* label = _playerNameText.Get())
+        label->SetText(entry.DisplayName);
+    if (auto* label = _rankingScoreText.Get())
+        label->SetText(NumericExtensions::ConvertToThousandsFormat(entry.StatValue) + " pts");
+    if (auto* button = _changeNicknameButton.Get())
+        if (auto* background = button->GetComponent<engine::ui::Image>())
+            background->SetSprite(_isPlayer ? _playerBackground : _othersBackground);
+}
+
+void RankEntryTileUI::Hide() {
+    GetGameObject().SetActive(false);
+}
+
+void RankEntryTileUI::TryChangeNickname() {
+    PlayerManager* players = PlayerManager::Instance();
+    if (!_isPlayer || !players || players->GetPlayer().HasChangedNickname())
+        return;
+    auto* menu = GetWorld().FindObjectOfType<MainMenuScreen>(true);
+    auto* window = GetWorld().FindObjectOfType<LeaderboardsWindow>(true);
+    if (!menu)
+        return;
+    engine::Handle<LeaderboardsWindow> leaderboards(window);
+    menu->ShowEnterNicknamePopup([leaderboards] {
+        if (leaderboards)
+            leaderboards->RefreshLeaderboards();
+    });
+}
+
+} // namespace game

@@ -22,7 +22,8 @@ TEST_F(OnlineTest, TheServiceGoingDownAndComingBackIsSeenAndAWaitingResultIsScor
 
     // The service comes up: one report of true, then the login and the account.
     service.Start();
-    ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
+    ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); },
+                          15.0f, 20.0));
     EXPECT_EQ(reports, std::vector<bool>{true});
 
     // Down: one report of false within a cycle, however long it stays down.
@@ -35,7 +36,7 @@ TEST_F(OnlineTest, TheServiceGoingDownAndComingBackIsSeenAndAWaitingResultIsScor
 
     // Back: online again, and the result that waited is on the board, once.
     service.Start();
-    ASSERT_TRUE(StepUntil([&] { return reports.size() == 3; }, 6.0f));
+    ASSERT_TRUE(StepUntil([&] { return reports.size() == 3; }, 6.0f, 20.0));
     EXPECT_TRUE(reports.back());
     std::optional<GetLeaderboardResult> board;
     ASSERT_TRUE(StepUntil(

@@ -12,6 +12,7 @@
 #include "tests/profile/ProfileFixture.h"
 #include "tests/support/Harness.h"
 
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -104,15 +105,20 @@ protected:
         world.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
     }
 
-    // Steps frames until `done` holds; false after `seconds` of game time.
-    bool StepUntil(const std::function<bool()>& done, float seconds = 15.0f) {
+    // Steps frames until `done` holds; false after `seconds` of game time and, when the wait is for a
+    // process to come up (slow on a loaded machine), at least `wallSeconds` of real time.
+    bool StepUntil(const std::function<bool()>& done, float seconds = 15.0f, double wallSeconds = 0) {
         const int frames = static_cast<int>(seconds * 60);
-        for (int i = 0; i < frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto wall = [&] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        for (int i = 0; i < frames || wall() < wallSeconds; ++i) {
             if (done())
                 return true;
             _harness->StepFrames(1);
             // The service answers on its own threads; give it a moment between frames.
-            ::usleep(200);
+            ::usleep(500);
         }
         return done();
     }

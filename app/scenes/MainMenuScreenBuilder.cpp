@@ -77,7 +77,7 @@ MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
     const float rowY = -665;
     parts.dailyLoginButton = &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-390, rowY}, true);
     parts.rankingButton =
-        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-130, rowY}, true);
+        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-130, rowY}, false);
     parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {130, rowY}, false);
     parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {390, rowY}, false);
 

@@ -27,8 +27,10 @@ PlayFabNicknameEnterWindow& PlayFabNicknameEnterWindowBuilder::Build(GameObject&
     GameObject& panel = *popup.GetPopupBodyText()->GetGameObject().Parent();
     auto& inputRect = wb::BuildRect(panel, "Input", {740, 120}, {0, 10});
     GameObject& inputObject = inputRect.GetGameObject();
+    // A tan plate pressed into the panel, like the settings rows.
     auto& box = inputObject.AddComponent<Image>();
-    box.SetColor(SceneColors::FIELD);
+    box.SetSprite("SettingsRow");
+    box.SetType(Image::Type::Sliced);
     auto& input = inputObject.AddComponent<InputField>();
     auto& typed = wb::BuildLabel(inputObject, "Text", "", 54, {680, 110});
     typed.SetColor(SceneColors::INK);
@@ -36,7 +38,7 @@ PlayFabNicknameEnterWindow& PlayFabNicknameEnterWindowBuilder::Build(GameObject&
     typed.SetAlignment(TextAnchor::MiddleLeft);
     typed.SetWrap(false);
     auto& placeholder = wb::BuildLabel(inputObject, "Placeholder", "Nickname", 54, {680, 110});
-    placeholder.SetColor(Color::FromRGBA8(140, 146, 170));
+    placeholder.SetColor(Color::FromRGBA8(150, 128, 90));
     RectTransform::Ensure(placeholder.GetGameObject()).Stretch(30, 5, 30, 5);
     placeholder.SetAlignment(TextAnchor::MiddleLeft);
     input.SetTextComponent(&typed);

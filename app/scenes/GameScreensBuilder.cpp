@@ -8,6 +8,7 @@
 #include "app/scenes/RankingGameEndMatchWindowBuilder.h"
 #include "app/scenes/ResultViewBuilder.h"
 #include "app/scenes/TokensSelectionScreenBuilder.h"
+#include "app/scenes/TutorialBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -87,6 +88,7 @@ void GameScreensBuilder::Build(World& world) {
     MainMenuScreenBuilder::Build(world);
 
     GameObject& windows = ScreensCanvas(world, "Windows", WINDOWS_SORTING_ORDER);
+    TutorialBuilder::Build(screens, windows);
     ResultViewBuilder::Build(windows);
     RankingGameEndMatchWindowBuilder::Build(windows);
 

@@ -12,6 +12,7 @@
 #include "game/online/LeaderboardsWindow.h"
 #include "game/online/PlayFabManager.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
+#include "game/match/TutorialScreen.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TokensSelectionScreen.h"
 #include "game/services/EventsManager.h"
@@ -72,8 +73,7 @@ void MainMenuScreen::RegisterButtons() {
     bind(_campaignButton, [this] { ShowLevelSelectionScreen(); });
     bind(_offlineGameButton, [this] { ShowOfflineGamesScreen(); });
     bind(_rankedModeButton, [this] { PlayRankedMatch(); });
-    bind(_tutorialButton,
-         [] { ShowComingSoon("Tutorial", "The guided first match opens in a coming update."); });
+    bind(_tutorialButton, [this] { ShowTutorialScreen(); });
     bind(_dailyLoginButton, [this] { TryShowDailyLoginWindow(); });
     bind(_rankingButton, [this] { TryShowRankingWindow(); });
     bind(_settingsButton, [this] { ShowSettings(); });
@@ -176,6 +176,11 @@ void MainMenuScreen::TryShowDailyLoginWindow() {
         return;
     }
     ShowComingSoon("Daily Rewards", "Daily login rewards open in a coming update.");
+void MainMenuScreen::ShowTutorialScreen() {
+    AnalyticsEvents::EventsManager::SendShowTutorialEvent();
+    OnBack();
+    if (TutorialScreen* tutorial = TutorialScreen::Instance())
+        tutorial->TurnOnScreen();
 }
 
 void MainMenuScreen::ShowOfflineGamesScreen() {

@@ -56,6 +56,7 @@ protected:
 private:
     void RegisterButtons();
     void ShowLevelSelectionScreen();
+    void ShowTutorialScreen();
     void ShowOfflineGamesScreen();
     // Online features: refused with "No internet connection" while offline; the ranked match and the
     // leaderboards ask for a nickname first when the profile has none.

@@ -117,9 +117,10 @@ TEST_F(ProgramTest, MatchScriptsPlayFromTheMenuToTheResult) {
         const char* script;
         const char* seed;
     };
-    for (const Case& c : {Case{"pvp-win", ""}, Case{"pvp-draw", ""}, Case{"pve-easy", "--seed 11"},
-                          Case{"pve-medium", "--seed 12"}, Case{"pve-hard", "--seed 13"},
-                          Case{"keyboard", ""}, Case{"campaign-level1", "--seed 1"}}) {
+    for (const Case& c :
+         {Case{"pvp-win", ""}, Case{"pvp-draw", ""}, Case{"pve-easy", "--seed 11"},
+          Case{"pve-medium", "--seed 12"}, Case{"pve-hard", "--seed 13"}, Case{"keyboard", ""},
+          Case{"campaign-level1", "--seed 1"}, Case{"tutorial", ""}, Case{"tutorial-skip", ""}}) {
         SCOPED_TRACE(c.script);
         fs::remove_all(dir / "data");
         // Offline (nothing listens on port 1): a fresh profile has no online nickname, so the

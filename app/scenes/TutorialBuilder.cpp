@@ -3,6 +3,7 @@
 #include "app/scenes/SceneColors.h"
 #include "app/scenes/ScreenWidgets.h"
 #include "engine/core/World.h"
+#include "game/core/Config.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ControlGroup.h"
@@ -109,6 +110,8 @@ void BuildScreen(GameObject& screens) {
 
 void TutorialBuilder::Build(GameObject& screens, GameObject& windows) {
     MatchServices::Get().startTutorial = [] {
+        if (!Config::Current().GetBool("tutorial_on_first_start"))
+            return;
         if (TutorialManager* tutorial = TutorialManager::Instance())
             tutorial->StartTutorial();
     };

@@ -23,6 +23,9 @@ const std::vector<std::pair<std::string, std::string>>& Config::Defaults() {
         {"analytics_gameanalytics_enabled", "true"},
         {"encrypted_store_password", ""},
         {"encrypted_store_salt", ""},
+        // The guided first match for a new profile; the game's settings file turns it on, so scenes
+        // built without that file (tests) open on the menu.
+        {"tutorial_on_first_start", "false"},
     };
     return defaults;
 }

@@ -48,9 +48,12 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program in the test's folder with its own data folder; `environment` prefixes the
-    // command (env ..., ulimit ... &&).
+    // command (env ..., ulimit ... &&). The new profile opens on the menu unless the arguments ask for
+    // the tutorial.
     ProgramRun Start(const std::string& arguments, const std::string& environment = "") {
-        return StartWithoutDataDir("--data-dir '" + (dir / "data").string() + "' " + arguments, environment);
+        return StartWithoutDataDir("--data-dir '" + (dir / "data").string() +
+                                       "' --set tutorial_on_first_start=false " + arguments,
+                                   environment);
     }
     ProgramRun StartWithoutDataDir(const std::string& arguments, const std::string& environment = "") {
         const std::string command = "cd '" + dir.string() + "' && " + environment + " '" + EDGEWISE_PROGRAM +
@@ -120,7 +123,8 @@ TEST_F(ProgramTest, MatchScriptsPlayFromTheMenuToTheResult) {
     for (const Case& c :
          {Case{"pvp-win", ""}, Case{"pvp-draw", ""}, Case{"pve-easy", "--seed 11"},
           Case{"pve-medium", "--seed 12"}, Case{"pve-hard", "--seed 13"}, Case{"keyboard", ""},
-          Case{"campaign-level1", "--seed 1"}, Case{"tutorial", ""}, Case{"tutorial-skip", ""}}) {
+          Case{"campaign-level1", "--seed 1"}, Case{"tutorial", "--set tutorial_on_first_start=true"},
+          Case{"tutorial-skip", "--set tutorial_on_first_start=true"}}) {
         SCOPED_TRACE(c.script);
         fs::remove_all(dir / "data");
         // Offline (nothing listens on port 1): a fresh profile has no online nickname, so the

@@ -69,9 +69,9 @@ TEST(SkinsFromTheMenuTest, TheMenuOpensTheSkinsScreenAndItsBackButtonReturns) {
     const fs::path dir = fs::temp_directory_path() / ("edgewise-skins-menu-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string command = "cd '" + dir.string() + "' && '" + EDGEWISE_PROGRAM +
-                                "' --headless --data-dir '" + (dir / "data").string() + "' --script '" +
-                                EDGEWISE_TEST_DATA_DIR + "/app/skins.script' >'" + (dir / "out").string() +
-                                "' 2>&1";
+                                "' --headless --set tutorial_on_first_start=false --data-dir '" +
+                                (dir / "data").string() + "' --script '" + EDGEWISE_TEST_DATA_DIR +
+                                "/app/skins.script' >'" + (dir / "out").string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(dir / "out");
     std::stringstream text;

@@ -176,6 +176,8 @@ void MainMenuScreen::TryShowDailyLoginWindow() {
         return;
     }
     ShowComingSoon("Daily Rewards", "Daily login rewards open in a coming update.");
+}
+
 void MainMenuScreen::ShowTutorialScreen() {
     AnalyticsEvents::EventsManager::SendShowTutorialEvent();
     OnBack();

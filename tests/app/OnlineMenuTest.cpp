@@ -1,0 +1,72 @@
+// The online features of the main menu while the game is offline (nothing answers the client here):
+// the leaderboards, the ranked match and the daily rewards say "No internet connection", and the
+// nickname popup from the settings window refuses an empty name and, with a name, unlocks again with
+// "No internet connection" instead of waiting for ever.
+#include "app/scenes/Scenes.h"
+#include "game/online/PlayFabClientAPI.h"
+#include "game/online/PlayFabNicknameEnterWindow.h"
+#include "tests/ui/ShellTest.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+const std::string MENU = "MainMenu/MainMenuScreen/";
+const std::string OK_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
+const std::string OK_BUTTON = "PopupsCanvas/OKPopupWindow/Panel/ConfirmButton";
+const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
+
+class OnlineMenuTest : public testing::ShellTest {
+protected:
+    OnlineMenuTest() {
+        // Nothing listens on port 1: offline.
+        PlayFabClientAPI::SetBaseUrl("http://127.0.0.1:1");
+        RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
+    }
+};
+
+TEST_F(OnlineMenuTest, OnlineFeaturesAreRefusedWhileOffline) {
+    LoadScene(Scenes::GAME);
+    StepSeconds(3.0f);
+    for (const char* button : {"LeaderboardsButton", "RankedButton", "DailyRewardsButton"}) {
+        SCOPED_TRACE(button);
+        if (!IsVisible(MENU + button))
+            continue; // a tile this menu does not have
+        Tap(MENU + button);
+        StepSeconds(0.6f);
+        EXPECT_TRUE(HasText(OK_BODY, "No internet connection"));
+        Tap(OK_BUTTON);
+        StepSeconds(0.6f);
+    }
+    EXPECT_TRUE(Hidden("LeaderboardsCanvas/LeaderboardsWindow"));
+}
+
+TEST_F(OnlineMenuTest, TheNicknamePopupRefusesAnEmptyNameAndNeverStaysLocked) {
+    LoadScene(Scenes::GAME);
+    StepSeconds(3.0f);
+    Tap(MENU + "SettingsButton");
+    StepSeconds(0.6f);
+    Tap("SettingsCanvas/SettingsWindow/Panel/ChangeNicknameButton");
+    StepSeconds(0.6f);
+    ASSERT_TRUE(Tappable(NICKNAME + "ConfirmButton"));
+    Tap(NICKNAME + "ConfirmButton");
+    StepSeconds(0.6f);
+    EXPECT_TRUE(HasText(OK_BODY, "Nickname cannot be empty!"));
+    Tap(OK_BUTTON);
+    StepSeconds(0.6f);
+
+    Tap(NICKNAME + "Input");
+    Type("Anna");
+    Tap(NICKNAME + "ConfirmButton");
+    StepSeconds(0.6f);
+    EXPECT_TRUE(HasText(OK_BODY, "No internet connection"));
+    Tap(OK_BUTTON);
+    StepSeconds(0.6f);
+    // Still open and usable: the player can try again once online.
+    EXPECT_TRUE(Tappable(NICKNAME + "ConfirmButton"));
+    EXPECT_FALSE(PlayFabNicknameEnterWindow::Instance()->IsWaiting());
+}
+
+} // namespace
+} // namespace game

@@ -1,0 +1,116 @@
+// The leaderboards window in the game scene against the embedded service with other players on it:
+// the player's neighbourhood with the own row marked, the top ten with the player pinned below when
+// outside it, entries without points left out, and the window usable again when a query fails.
+#include "game/online/LeaderboardsWindow.h"
+
+#include "app/scenes/Scenes.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/ui/Image.h"
+#include "tests/online/OnlineFixture.h"
+
+namespace game::testing {
+namespace {
+
+const std::string WINDOW = "LeaderboardsCanvas/LeaderboardsWindow";
+const std::string LIST = WINDOW + "/Panel/List";
+
+class LeaderboardsWindowTest : public OnlineTest {
+protected:
+    // Players with 15 x (count - i) points each, signed in one after another with their own ids.
+    void SeedPlayers(int count) {
+        PlayFabClientAPI::SetBaseUrl(_baseUrl);
+        _harness = std::make_unique<engine::test::Harness>();
+        for (int i = 0; i < count; ++i) {
+            bool done = false;
+            PlayFabClientAPI::LoginWithCustomID(
+                "other-" + std::to_string(i), true,
+                [&, i](const LoginResult&) {
+                    PlayFabClientAPI::UpdateUserTitleDisplayName("Other " + std::to_string(i), nullptr,
+                                                                 nullptr);
+                    PlayFabClientAPI::UpdateAvatarUrl("MintToken", nullptr, nullptr);
+                    for (int win = 0; win < count - i; ++win)
+                        PlayFabClientAPI::ExecuteCloudScript(
+                            "FinishRankingMatch", nlohmann::json{{"matchResult", 0}, {"watchedAd", false}},
+                            nullptr, nullptr);
+                    PlayFabClientAPI::GetTime([&](const GetTimeResult&) { done = true; }, nullptr);
+                },
+                nullptr);
+            ASSERT_TRUE(StepUntil([&] { return done && engine::platform::WebRequest::ActiveCount() == 0; },
+                                  15.0f, 30.0));
+        }
+        _harness.reset();
+        PlayFabClientAPI::ForgetAllCredentials();
+    }
+    void StartGameScene() {
+        PlayFabClientAPI::SetBaseUrl(_baseUrl);
+        _harness = std::make_unique<engine::test::Harness>();
+        _harness->RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
+        _harness->LoadScene(Scenes::GAME);
+        ASSERT_TRUE(
+            StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
+    }
+    LeaderboardsWindow& Window() { return *LeaderboardsWindow::Instance(); }
+    // The rows shown in the list, top to bottom, as "rank name points".
+    std::vector<std::string> ShownRows() {
+        std::vector<std::string> rows;
+        for (int i = 1; i <= 20; ++i) {
+            const std::string row = LIST + "/Viewport/Content/Row" + std::to_string(i);
+            if (!_harness->GetWorld().Find(row))
+                break; // rows are made only as long lists need them
+            if (!_harness->IsVisible(row))
+                continue;
+            rows.push_back(_harness->Driver().ReadText(row + "/Rank") + " " +
+                           _harness->Driver().ReadText(row + "/Name") + " " +
+                           _harness->Driver().ReadText(row + "/Score"));
+        }
+        return rows;
+    }
+};
+
+TEST_F(LeaderboardsWindowTest, NeighbourhoodTopTenAndThePinnedPlayer) {
+    StartEmbedded();
+    SeedPlayers(12);
+    StartGameScene();
+    const std::string nickname = *GetPlayer().PlayerPlayFabAccountInfo().nickname;
+
+    // Without points the player has no row: the neighbourhood is the end of the board.
+    _harness->Tap("MainMenu/MainMenuScreen/LeaderboardsButton");
+    ASSERT_TRUE(StepUntil([&] { return Window().IsVisible() && !Window().IsLoading(); }));
+    EXPECT_EQ(Window().CurrentMode(), Enums::LeaderboardMode::Player);
+    EXPECT_EQ(Window().CurrentType(), Enums::LeaderboardType::Overall);
+    std::vector<std::string> rows = ShownRows();
+    ASSERT_FALSE(rows.empty());
+    for (const std::string& row : rows)
+        EXPECT_EQ(row.find(nickname), std::string::npos) << row;
+
+    // One victory (15 points): the player shares the last place and is marked; in the top ten the
+    // player is pinned below the ten and the list is shortened.
+    Manager().FinishRankingMatch(Enums::MatchResult::Victory, false);
+    StepUntil([] { return false; }, 1.0f);
+    _harness->Tap(WINDOW + "/Panel/Tabs/Daily");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }));
+    rows = ShownRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), "13 " + nickname + " 15 pts");
+
+    _harness->Tap(WINDOW + "/Panel/Tabs/Top10");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }, 5.0f));
+    StepUntil([] { return false; }, 0.2f);
+    rows = ShownRows();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows.front(), "1 Other 0 180 pts");
+    EXPECT_TRUE(_harness->IsVisible(LIST + "/PinnedRow"));
+    EXPECT_EQ(_harness->Driver().ReadText(LIST + "/PinnedRow/Name"), nickname);
+    EXPECT_EQ(_harness->Get<engine::ui::Image>(LIST + "/PinnedRow").Sprite(), "LeaderboardRowPlayer");
+    EXPECT_EQ(_harness->Get<engine::ui::Image>(LIST + "/Viewport/Content/Row1").Sprite(), "LeaderboardRow");
+
+    // The service goes away: a query fails and the window is usable again, the list as it was.
+    _embedded.reset();
+    _harness->Tap(WINDOW + "/Panel/Tabs/Weekly");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }));
+    EXPECT_TRUE(Window().GetControlGroup()->Interactable());
+    EXPECT_EQ(ShownRows().size(), 10u);
+}
+
+} // namespace
+} // namespace game::testing

@@ -73,48 +73,12 @@ ButtonWithText& Button(GameObject& parent, const std::string& name, const std::s
 }
 
 // A vertical scroll view: a masked viewport with a content column and a scroll bar on the right.
-struct ScrollParts {
-    ScrollRect* scroll;
-    RectTransform* content;
-};
+using ScrollParts = wb::VerticalScrollParts;
 
 ScrollParts VerticalScroll(GameObject& parent, const std::string& name, Vec2 size, Vec2 at,
                            float contentHeight) {
     auto& root = Box(parent, name, size, at, SceneColors::PANEL).GetGameObject();
-    auto& scroll = root.AddComponent<ScrollRect>();
-    scroll.SetHorizontal(false);
-    scroll.SetVertical(true);
-    scroll.SetMovementType(ScrollRect::MovementType::Elastic);
-
-    auto& viewport = wb::BuildStretched(root, "Viewport");
-    viewport.Stretch(12, 12, 52, 12);
-    viewport.GetGameObject().AddComponent<RectMask>();
-    scroll.SetViewport(&viewport);
-    auto& content = RectTransform::Ensure(root.GetWorld().CreateObject("Content", &viewport.GetGameObject()));
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetPivot({0.5f, 1});
-    content.SetSizeDelta({0, contentHeight});
-    content.SetAnchoredPosition({0, 0});
-    scroll.SetContent(&content);
-
-    auto& barRect = wb::BuildRect(root, "Scrollbar", {24, size.y - 24});
-    barRect.SetAnchors({1, 0.5f}, {1, 0.5f});
-    barRect.SetAnchoredPosition({-26, 0});
-    GameObject& barObject = barRect.GetGameObject();
-    auto& barImage = barObject.AddComponent<Image>();
-    barImage.SetSprite("ScrollbarBackground");
-    barImage.SetType(Image::Type::Sliced);
-    auto& bar = barObject.AddComponent<Scrollbar>();
-    bar.SetDirection(SlideDirection::BottomToTop);
-    auto& area = wb::BuildStretched(barObject, "SlidingArea");
-    auto& handle = wb::BuildStretched(area.GetGameObject(), "Handle");
-    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
-    handleImage.SetSprite("ScrollbarHandle");
-    handleImage.SetType(Image::Type::Sliced);
-    bar.SetHandleRect(&handle);
-    bar.SetTargetGraphic(&handleImage);
-    scroll.SetVerticalScrollbar(&bar);
-    return {&scroll, &content};
+    return wb::BuildVerticalScrollView(root, contentHeight, {12, 12, 52, 12}, size.y - 24, 26);
 }
 
 // A child of a scroll content column, anchored to its top edge.

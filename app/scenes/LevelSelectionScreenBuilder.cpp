@@ -61,49 +61,14 @@ void BuildChapterBanner(GameObject& root) {
     sw::Text(root, "Label", "", 46, {560, 90}, {0, 12}, SceneColors::LIGHT_TEXT, true);
 }
 
-struct Map {
-    ScrollRect* scroll;
-    RectTransform* content;
-};
+using Map = wb::VerticalScrollParts;
 
 Map BuildMap(GameObject& parent) {
     auto& root = sw::Box(parent, "Map", MAP_SIZE, {0, -170}, sw::SHEET).GetGameObject();
     root.GetComponent<Image>()->SetRaycastTarget(true); // drags anywhere on the map scroll it
-    auto& scroll = root.AddComponent<ScrollRect>();
-    scroll.SetHorizontal(false);
-    scroll.SetVertical(true);
-    scroll.SetMovementType(ScrollRect::MovementType::Elastic);
-    scroll.SetScrollSensitivity(60);
-
-    auto& viewport = wb::BuildStretched(root, "Viewport");
-    viewport.Stretch(0, 0, 0, 0);
-    viewport.GetGameObject().AddComponent<RectMask>();
-    scroll.SetViewport(&viewport);
-    auto& content = RectTransform::Ensure(root.GetWorld().CreateObject("Content", &viewport.GetGameObject()));
-    content.SetAnchors({0, 1}, {1, 1});
-    content.SetPivot({0.5f, 1});
-    content.SetSizeDelta({0, MAP_SIZE.y});
-    content.SetAnchoredPosition({0, 0});
-    scroll.SetContent(&content);
-
-    auto& barRect = wb::BuildRect(root, "Scrollbar", {24, MAP_SIZE.y - 40});
-    barRect.SetAnchors({1, 0.5f}, {1, 0.5f});
-    barRect.SetAnchoredPosition({-22, 0});
-    GameObject& barObject = barRect.GetGameObject();
-    auto& barImage = barObject.AddComponent<Image>();
-    barImage.SetSprite("ScrollbarBackground");
-    barImage.SetType(Image::Type::Sliced);
-    auto& bar = barObject.AddComponent<Scrollbar>();
-    bar.SetDirection(SlideDirection::BottomToTop);
-    auto& area = wb::BuildStretched(barObject, "SlidingArea");
-    auto& handle = wb::BuildStretched(area.GetGameObject(), "Handle");
-    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
-    handleImage.SetSprite("ScrollbarHandle");
-    handleImage.SetType(Image::Type::Sliced);
-    bar.SetHandleRect(&handle);
-    bar.SetTargetGraphic(&handleImage);
-    scroll.SetVerticalScrollbar(&bar);
-    return {&scroll, &content};
+    Map map = wb::BuildVerticalScrollView(root, MAP_SIZE.y, {}, MAP_SIZE.y - 40, 22);
+    map.scroll->SetScrollSensitivity(60);
+    return map;
 }
 
 } // namespace

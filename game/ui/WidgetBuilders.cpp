@@ -141,4 +141,42 @@ HorizontalScrollSnap& BuildPagedScrollView(GameObject& parent, const std::string
     return snap;
 }
 
+VerticalScrollParts BuildVerticalScrollView(GameObject& root, float contentHeight, Insets viewportInsets,
+                                            float barHeight, float barInset) {
+    auto& scroll = root.AddComponent<ScrollRect>();
+    scroll.SetHorizontal(false);
+    scroll.SetVertical(true);
+    scroll.SetMovementType(ScrollRect::MovementType::Elastic);
+
+    auto& viewport = BuildStretched(root, "Viewport");
+    viewport.Stretch(viewportInsets.left, viewportInsets.bottom, viewportInsets.right, viewportInsets.top);
+    viewport.GetGameObject().AddComponent<RectMask>();
+    scroll.SetViewport(&viewport);
+    auto& content = RectTransform::Ensure(root.GetWorld().CreateObject("Content", &viewport.GetGameObject()));
+    content.SetAnchors({0, 1}, {1, 1});
+    content.SetPivot({0.5f, 1});
+    content.SetSizeDelta({0, contentHeight});
+    content.SetAnchoredPosition({0, 0});
+    scroll.SetContent(&content);
+
+    auto& barRect = BuildRect(root, "Scrollbar", {24, barHeight});
+    barRect.SetAnchors({1, 0.5f}, {1, 0.5f});
+    barRect.SetAnchoredPosition({-barInset, 0});
+    GameObject& barObject = barRect.GetGameObject();
+    auto& barImage = barObject.AddComponent<Image>();
+    barImage.SetSprite("ScrollbarBackground");
+    barImage.SetType(Image::Type::Sliced);
+    auto& bar = barObject.AddComponent<Scrollbar>();
+    bar.SetDirection(SlideDirection::BottomToTop);
+    auto& area = BuildStretched(barObject, "SlidingArea");
+    auto& handle = BuildStretched(area.GetGameObject(), "Handle");
+    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
+    handleImage.SetSprite("ScrollbarHandle");
+    handleImage.SetType(Image::Type::Sliced);
+    bar.SetHandleRect(&handle);
+    bar.SetTargetGraphic(&handleImage);
+    scroll.SetVerticalScrollbar(&bar);
+    return {&scroll, &content};
+}
+
 } // namespace game::WidgetBuilders

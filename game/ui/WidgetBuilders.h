@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ui/ButtonWithText.h"
 #include "game/ui/HorizontalScrollSnap.h"
 
@@ -52,5 +53,25 @@ struct PagedScrollViewNames {
 // viewport, with next and previous buttons, a page text and a scroll bar that snaps to pages.
 HorizontalScrollSnap& BuildPagedScrollView(engine::GameObject& parent, const std::string& name,
                                            engine::Vec2 size, int pages, engine::Vec2 position = {});
+
+// Distances from a parent's edges, in reference pixels.
+struct Insets {
+    float left = 0;
+    float bottom = 0;
+    float right = 0;
+    float top = 0;
+};
+
+// The parts of a vertical scroll view built by BuildVerticalScrollView.
+struct VerticalScrollParts {
+    engine::ui::ScrollRect* scroll;
+    engine::ui::RectTransform* content;
+};
+
+// Makes `root` a vertical scroll view: a masked "Viewport" inset by `viewportInsets` (left, bottom,
+// right, top), a "Viewport/Content" column `contentHeight` tall anchored to its top, and a
+// "Scrollbar" `barHeight` tall standing `barInset` from the right edge.
+VerticalScrollParts BuildVerticalScrollView(engine::GameObject& root, float contentHeight,
+                                            Insets viewportInsets, float barHeight, float barInset);
 
 } // namespace game::WidgetBuilders

@@ -163,6 +163,24 @@ std::string BackendProgram() {
     return EDGEWISE_BACKEND;
 }
 
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+    const auto outputFile = folder / "program.out";
+    const auto errorFile = folder / "program.err";
+    std::filesystem::remove(errorFile);
+    const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output < 0)
+        throw std::runtime_error("cannot write " + outputFile.string());
+    const pid_t pid = Spawn(args, output, errorFile);
+    close(output);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ProgramRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Output = ReadAll(outputFile);
+    run.Errors = ReadAll(errorFile);
+    return run;
+}
+
 BackendProcess::BackendProcess(const std::vector<std::string>& args, const std::filesystem::path& errorLog) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)

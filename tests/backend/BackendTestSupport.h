@@ -93,4 +93,13 @@ private:
 
 std::string BackendProgram();
 
+// A program run to its end, its input closed: its exit code (-1 when a signal ended it) and what it
+// wrote. The output goes through files in `folder`.
+struct ProgramRun {
+    int ExitCode = -1;
+    std::string Output;
+    std::string Errors;
+};
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder);
+
 } // namespace backend::test

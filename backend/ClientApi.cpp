@@ -97,26 +97,19 @@ BoardChoice ReadBoard(const json& body, std::int64_t nowMs) {
     return {statistic, version, Statistics::BoardKey(*statistic, version)};
 }
 
-json BoardResponse(Store& store, const BoardChoice& board, const std::vector<BoardEntry>& entries,
+json BoardResponse(const BoardChoice& board, const std::vector<BoardEntry>& entries,
                    const ProfileConstraints& constraints) {
-    std::vector<std::string> ids;
-    ids.reserve(entries.size());
-    for (const auto& entry : entries)
-        ids.push_back(entry.PlayFabId);
-    const auto profiles = store.Profiles(ids);
     json list = json::array();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& entry = entries[i];
-        const auto& profile = profiles[i];
+    for (const auto& entry : entries) {
         json row = {{"PlayFabId", entry.PlayFabId}, {"StatValue", entry.Value}, {"Position", entry.Position}};
-        if (!profile.DisplayName.empty())
-            row["DisplayName"] = profile.DisplayName;
+        if (!entry.DisplayName.empty())
+            row["DisplayName"] = entry.DisplayName;
         if (constraints.Asked) {
             json shown = {{"PlayerId", entry.PlayFabId}};
-            if (constraints.DisplayName && !profile.DisplayName.empty())
-                shown["DisplayName"] = profile.DisplayName;
-            if (constraints.AvatarUrl && !profile.AvatarUrl.empty())
-                shown["AvatarUrl"] = profile.AvatarUrl;
+            if (constraints.DisplayName && !entry.DisplayName.empty())
+                shown["DisplayName"] = entry.DisplayName;
+            if (constraints.AvatarUrl && !entry.AvatarUrl.empty())
+                shown["AvatarUrl"] = entry.AvatarUrl;
             row["Profile"] = std::move(shown);
         }
         list.push_back(std::move(row));
@@ -165,10 +158,15 @@ std::string ClientApi::Authenticate(const std::optional<std::string>& ticket) {
                        "This call needs the X-Authorization header with a session ticket");
     if (ticket->size() > 256)
         throw ApiError(Errors::InvalidSessionTicket, "Invalid session ticket");
-    auto owner = _store->TicketOwner(SessionTickets::Digest(*ticket), _clock->NowMs());
-    if (!owner)
+    const auto digest = SessionTickets::Digest(*ticket);
+    const auto now = _clock->NowMs();
+    if (auto owner = _tickets.Find(digest, now))
+        return std::move(*owner);
+    auto record = _store->FindTicket(digest, now);
+    if (!record)
         throw ApiError(Errors::InvalidSessionTicket, "The session ticket is unknown or has expired");
-    return *owner;
+    _tickets.Remember(digest, *record);
+    return std::move(record->PlayFabId);
 }
 
 json ClientApi::LoginWithCustomID(const json& body) {
@@ -227,7 +225,7 @@ json ClientApi::GetLeaderboard(const json& body) {
     const auto count = OptionalInt(body, "MaxResultsCount", 1, MAX_RESULTS).value_or(DEFAULT_RESULTS);
     const auto constraints = ReadConstraints(body);
     const auto entries = _store->BoardRange(board.Key, start, static_cast<int>(count));
-    return BoardResponse(*_store, board, entries, constraints);
+    return BoardResponse(board, entries, constraints);
 }
 
 json ClientApi::GetLeaderboardAroundPlayer(const std::string& playFabId, const json& body) {
@@ -241,7 +239,7 @@ json ClientApi::GetLeaderboardAroundPlayer(const std::string& playFabId, const j
             throw ApiError(Errors::AccountNotFound, "User not found");
     }
     const auto window = _store->AroundPlayer(board.Key, player, static_cast<int>(count));
-    return BoardResponse(*_store, board, window.Entries, constraints);
+    return BoardResponse(board, window.Entries, constraints);
 }
 
 json ClientApi::GetTime() {

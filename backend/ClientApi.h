@@ -3,6 +3,7 @@
 // `data` out, or an ApiError. Every operation but login runs for the account of its session ticket.
 #include "backend/Clock.h"
 #include "backend/Store.h"
+#include "backend/TicketCache.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,7 @@ private:
     std::shared_ptr<Store> _store;
     std::string _titleId;
     std::shared_ptr<Clock> _clock;
+    TicketCache _tickets;
 };
 
 } // namespace backend

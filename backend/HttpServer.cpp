@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <strings.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace backend {
@@ -55,10 +56,19 @@ HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std:
             std::fflush(stderr);
         };
     Install();
+    int listening = -1;
+    _server->set_socket_options([&listening](int sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     _port = _options.Port == 0 ? _server->bind_to_any_port(_options.Host)
                                : (_server->bind_to_port(_options.Host, _options.Port) ? _options.Port : -1);
     if (_port <= 0)
         throw std::runtime_error(fmt::format("cannot listen on {}:{}", _options.Host, _options.Port));
+    // The library listens with a backlog of 5: a crowd of clients connecting at once would overflow it
+    // and wait for their handshakes to be resent. Listening again only widens the queue.
+    if (listening >= 0)
+        ::listen(listening, SOMAXCONN);
 }
 
 HttpServer::~HttpServer() {

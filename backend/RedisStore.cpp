@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <hiredis/hiredis.h>
+#include <nettle/sha1.h>
 #include <stdexcept>
 
 namespace backend {
@@ -56,9 +57,12 @@ end
 return 1
 )lua";
 
-// The window around a player in one step; the arithmetic is WindowStart's. KEYS: the board.
-// ARGV: the member, the window's size. Returns the board's size, the player's rank (-1: not on it),
-// the first position and the rows with their scores.
+// The window around a player in one step, with the rows' profiles; the arithmetic is WindowStart's.
+// KEYS: the board. ARGV: the member, the window's size, the account key prefix. Returns the board's
+// size, the player's rank (-1: not on it), the first position, the rows (id, score, name, avatar) and,
+// for a player not on the board, their own name and avatar. The accounts are read by key inside the
+// script, which a single Redis (however many service processes share it) allows; it saves a round
+// trip per row.
 constexpr const char* AROUND_SCRIPT = R"lua(
 local size = redis.call('ZCARD', KEYS[1])
 local rank = redis.call('ZREVRANK', KEYS[1], ARGV[1])
@@ -70,9 +74,76 @@ if start > total - count then start = total - count end
 if start < 0 then start = 0 end
 local stop = math.min(start + count - 1, size - 1)
 local rows = {}
-if stop >= start then rows = redis.call('ZREVRANGE', KEYS[1], start, stop, 'WITHSCORES') end
-return {size, rank or -1, start, rows}
+if stop >= start then
+  local range = redis.call('ZREVRANGE', KEYS[1], start, stop, 'WITHSCORES')
+  for i = 1, #range, 2 do
+    local p = redis.call('HMGET', ARGV[3] .. range[i], 'name', 'avatar')
+    rows[#rows + 1] = range[i]
+    rows[#rows + 1] = range[i + 1]
+    rows[#rows + 1] = p[1] or ''
+    rows[#rows + 1] = p[2] or ''
+  end
+end
+local own = {}
+if not rank then
+  local p = redis.call('HMGET', ARGV[3] .. ARGV[1], 'name', 'avatar')
+  own = {p[1] or '', p[2] or ''}
+end
+return {size, rank or -1, start, rows, own}
 )lua";
+
+// A page of a board with the rows' profiles. KEYS: the board. ARGV: first and last rank, the account
+// key prefix. Returns the rows as the window script does.
+constexpr const char* RANGE_SCRIPT = R"lua(
+local range = redis.call('ZREVRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')
+local rows = {}
+for i = 1, #range, 2 do
+  local p = redis.call('HMGET', ARGV[3] .. range[i], 'name', 'avatar')
+  rows[#rows + 1] = range[i]
+  rows[#rows + 1] = range[i + 1]
+  rows[#rows + 1] = p[1] or ''
+  rows[#rows + 1] = p[2] or ''
+end
+return rows
+)lua";
+
+// A script is sent by its SHA-1 (EVALSHA), which Redis knows once it has been loaded; the text goes
+// over the wire only when Redis has forgotten it (a restart, SCRIPT FLUSH).
+struct Script {
+    const char* Text;
+    std::string Sha;
+};
+
+std::string Sha1Hex(std::string_view text) {
+    sha1_ctx ctx;
+    sha1_init(&ctx);
+    sha1_update(&ctx, text.size(), reinterpret_cast<const std::uint8_t*>(text.data()));
+    unsigned char digest[SHA1_DIGEST_SIZE];
+    sha1_digest(&ctx, sizeof digest, digest);
+    std::string hex;
+    for (const unsigned char byte : digest) {
+        hex += "0123456789abcdef"[byte >> 4];
+        hex += "0123456789abcdef"[byte & 15];
+    }
+    return hex;
+}
+
+const Script& SetNameScript() {
+    static const Script script{SET_NAME_SCRIPT, Sha1Hex(SET_NAME_SCRIPT)};
+    return script;
+}
+const Script& AddScript() {
+    static const Script script{ADD_SCRIPT, Sha1Hex(ADD_SCRIPT)};
+    return script;
+}
+const Script& AroundScript() {
+    static const Script script{AROUND_SCRIPT, Sha1Hex(AROUND_SCRIPT)};
+    return script;
+}
+const Script& RangeScript() {
+    static const Script script{RANGE_SCRIPT, Sha1Hex(RANGE_SCRIPT)};
+    return script;
+}
 
 struct ReplyDeleter {
     void operator()(redisReply* reply) const { freeReplyObject(reply); }
@@ -152,6 +223,24 @@ public:
         Append(args);
         return Next();
     }
+    // `args` begins with EVALSHA and the script's SHA-1; sent as EVAL with its text when Redis does
+    // not know the script.
+    Reply Eval(const Script& script, std::vector<std::string> args) {
+        Append(args);
+        void* raw = nullptr;
+        if (redisGetReply(_context, &raw) != REDIS_OK || !raw)
+            Fail();
+        Reply reply(static_cast<redisReply*>(raw));
+        if (reply->type == REDIS_REPLY_ERROR &&
+            std::string_view(reply->str, reply->len).rfind("NOSCRIPT", 0) == 0) {
+            args[0] = "EVAL";
+            args[1] = script.Text;
+            return Run(args);
+        }
+        if (reply->type == REDIS_REPLY_ERROR)
+            throw std::runtime_error(fmt::format("redis: {}", std::string(reply->str, reply->len)));
+        return reply;
+    }
 
 private:
     [[noreturn]] void Fail() {
@@ -181,7 +270,10 @@ private:
 
 RedisStore::RedisStore(std::string host, int port) : _host(std::move(host)), _port(port) {
     auto connection = std::make_unique<Connection>(_host, _port);
-    connection->Run({"PING"});
+    // Loaded at start, so the first calls (and a raw replay of them) find the scripts known.
+    for (const Script* script : {&SetNameScript(), &AddScript(), &AroundScript(), &RangeScript()})
+        if (Text(connection->Run({"SCRIPT", "LOAD", script->Text}).get()) != script->Sha)
+            throw std::runtime_error("redis: a script loaded under an unexpected SHA-1");
     Release(std::move(connection));
 }
 
@@ -254,20 +346,24 @@ void RedisStore::SaveTicket(const std::string& ticketDigest, const std::string& 
             std::to_string(SessionTickets::LIFETIME_MS + 3'600'000)});
 }
 
-std::optional<std::string> RedisStore::TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) {
+std::optional<TicketRecord> RedisStore::FindTicket(const std::string& ticketDigest, std::int64_t nowMs) {
     auto c = Acquire();
     const auto value = Text(c->Run({"GET", PREFIX_TICKET + ticketDigest}).get());
     const auto space = value.find(' ');
-    if (space == std::string::npos || std::stoll(value.substr(space + 1)) <= nowMs)
+    if (space == std::string::npos)
         return std::nullopt;
-    return value.substr(0, space);
+    const auto expires = std::stoll(value.substr(space + 1));
+    if (expires <= nowMs)
+        return std::nullopt;
+    return TicketRecord{value.substr(0, space), expires};
 }
 
 bool RedisStore::SetDisplayName(const std::string& playFabId, const std::string& displayName,
                                 const std::string& nameKey) {
     auto c = Acquire();
-    return c->Run({"EVAL", SET_NAME_SCRIPT, "2", PREFIX_NAME + nameKey, PREFIX_ACCOUNT + playFabId, playFabId,
-                   displayName, nameKey, PREFIX_NAME})
+    return c->Eval(SetNameScript(),
+                   {"EVALSHA", SetNameScript().Sha, "2", PREFIX_NAME + nameKey, PREFIX_ACCOUNT + playFabId,
+                    playFabId, displayName, nameKey, PREFIX_NAME})
                ->integer == 1;
 }
 
@@ -281,29 +377,10 @@ void RedisStore::SetAvatarUrl(const std::string& playFabId, const std::string& a
     c->Run({"HSET", PREFIX_ACCOUNT + playFabId, "avatar", avatarUrl});
 }
 
-std::vector<PlayerProfile> RedisStore::Profiles(const std::vector<std::string>& playFabIds) {
-    std::vector<PlayerProfile> profiles;
-    if (playFabIds.empty())
-        return profiles;
-    auto c = Acquire();
-    for (const auto& id : playFabIds)
-        c->Append({"HMGET", PREFIX_ACCOUNT + id, "name", "avatar"});
-    for (const auto& id : playFabIds) {
-        const auto reply = c->Next();
-        PlayerProfile profile{id, {}, {}};
-        if (reply->type == REDIS_REPLY_ARRAY && reply->elements == 2) {
-            profile.DisplayName = Text(reply->element[0]);
-            profile.AvatarUrl = Text(reply->element[1]);
-        }
-        profiles.push_back(std::move(profile));
-    }
-    return profiles;
-}
-
 std::vector<std::string> RedisStore::AddToBoardsCommand(const std::string& playFabId,
                                                         const std::vector<BoardIncrement>& increments,
                                                         std::int64_t nowMs) {
-    std::vector<std::string> args = {"EVAL", ADD_SCRIPT, std::to_string(increments.size())};
+    std::vector<std::string> args = {"EVALSHA", AddScript().Sha, std::to_string(increments.size())};
     for (const auto& increment : increments)
         args.push_back(PREFIX_BOARD + increment.BoardKey);
     args.push_back(playFabId);
@@ -318,37 +395,41 @@ std::vector<std::string> RedisStore::AddToBoardsCommand(const std::string& playF
 void RedisStore::AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                              std::int64_t nowMs) {
     auto c = Acquire();
-    c->Run(AddToBoardsCommand(playFabId, increments, nowMs));
+    c->Eval(AddScript(), AddToBoardsCommand(playFabId, increments, nowMs));
 }
 
 namespace {
+// Rows as the scripts return them: id, score, name, avatar.
 void ReadRows(const redisReply* rows, std::int64_t start, std::vector<BoardEntry>& out) {
     if (!rows || rows->type != REDIS_REPLY_ARRAY)
         return;
-    for (std::size_t i = 0; i + 1 < rows->elements; i += 2)
+    for (std::size_t i = 0; i + 3 < rows->elements; i += 4)
         out.push_back({Text(rows->element[i]), ValueOfScore(Text(rows->element[i + 1])),
-                       start + static_cast<std::int64_t>(i / 2)});
+                       start + static_cast<std::int64_t>(i / 4), Text(rows->element[i + 2]),
+                       Text(rows->element[i + 3])});
 }
 } // namespace
 
 std::vector<BoardEntry> RedisStore::BoardRange(const std::string& boardKey, std::int64_t start, int count) {
     auto c = Acquire();
     std::vector<BoardEntry> entries;
-    const auto reply = c->Run({"ZREVRANGE", PREFIX_BOARD + boardKey, std::to_string(start),
-                               std::to_string(start + count - 1), "WITHSCORES"});
+    const auto reply =
+        c->Eval(RangeScript(), {"EVALSHA", RangeScript().Sha, "1", PREFIX_BOARD + boardKey,
+                                std::to_string(start), std::to_string(start + count - 1), PREFIX_ACCOUNT});
     ReadRows(reply.get(), start, entries);
     return entries;
 }
 
 std::vector<std::string> RedisStore::AroundPlayerCommand(const std::string& boardKey,
                                                          const std::string& playFabId, int count) {
-    return {"EVAL", AROUND_SCRIPT, "1", PREFIX_BOARD + boardKey, playFabId, std::to_string(count)};
+    return {"EVALSHA", AroundScript().Sha,    "1",           PREFIX_BOARD + boardKey,
+            playFabId, std::to_string(count), PREFIX_ACCOUNT};
 }
 
 BoardWindow RedisStore::AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) {
     auto c = Acquire();
-    const auto reply = c->Run(AroundPlayerCommand(boardKey, playFabId, count));
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 4)
+    const auto reply = c->Eval(AroundScript(), AroundPlayerCommand(boardKey, playFabId, count));
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5)
         throw std::runtime_error("redis: unexpected reply to the window script");
     BoardWindow window;
     window.Size = reply->element[0]->integer;
@@ -357,7 +438,10 @@ BoardWindow RedisStore::AroundPlayer(const std::string& boardKey, const std::str
     if (rank >= 0) {
         window.PlayerPosition = rank;
     } else {
-        window.Entries.push_back({playFabId, 0, window.Size});
+        const auto* own = reply->element[4];
+        const bool hasOwn = own->type == REDIS_REPLY_ARRAY && own->elements == 2;
+        window.Entries.push_back({playFabId, 0, window.Size, hasOwn ? Text(own->element[0]) : std::string(),
+                                  hasOwn ? Text(own->element[1]) : std::string()});
     }
     return window;
 }

@@ -29,12 +29,11 @@ public:
     bool AccountExists(const std::string& playFabId) override;
     void SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
                     std::int64_t expiresMs) override;
-    std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) override;
+    std::optional<TicketRecord> FindTicket(const std::string& ticketDigest, std::int64_t nowMs) override;
     bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
                         const std::string& nameKey) override;
     bool IsNameTaken(const std::string& nameKey) override;
     void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) override;
-    std::vector<PlayerProfile> Profiles(const std::vector<std::string>& playFabIds) override;
     void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                      std::int64_t nowMs) override;
     std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) override;
@@ -43,7 +42,8 @@ public:
               std::int64_t nowMs) override;
     std::string Describe() const override;
 
-    // The script and arguments that AddToBoards sends, for measuring Redis on its own.
+    // The commands (EVALSHA and its arguments) that AddToBoards and AroundPlayer send, for measuring
+    // Redis on its own.
     static std::vector<std::string> AddToBoardsCommand(const std::string& playFabId,
                                                        const std::vector<BoardIncrement>& increments,
                                                        std::int64_t nowMs);

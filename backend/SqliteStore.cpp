@@ -61,7 +61,7 @@ enum Sql {
     AccountById,
     PurgeTickets,
     InsertTicket,
-    FindTicket,
+    TicketByDigest,
     SetName,
     NameTaken,
     SetAvatar,
@@ -91,7 +91,7 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "SELECT 1 FROM accounts WHERE playfab_id = ?1",
     "DELETE FROM tickets WHERE expires_ms <= ?1",
     "INSERT OR REPLACE INTO tickets (digest, playfab_id, expires_ms) VALUES (?1, ?2, ?3)",
-    "SELECT playfab_id FROM tickets WHERE digest = ?1 AND expires_ms > ?2",
+    "SELECT playfab_id, expires_ms FROM tickets WHERE digest = ?1 AND expires_ms > ?2",
     "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE playfab_id = ?1",
     "SELECT 1 FROM accounts WHERE name_key = ?1",
     "UPDATE accounts SET avatar_url = ?2 WHERE playfab_id = ?1",
@@ -326,12 +326,12 @@ void SqliteStore::SaveTicket(const std::string& ticketDigest, const std::string&
     c->Use(InsertTicket).Bind(1, ticketDigest).Bind(2, playFabId).Bind(3, expiresMs).Step();
 }
 
-std::optional<std::string> SqliteStore::TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) {
+std::optional<TicketRecord> SqliteStore::FindTicket(const std::string& ticketDigest, std::int64_t nowMs) {
     auto c = Acquire();
-    auto q = c->Use(FindTicket);
+    auto q = c->Use(TicketByDigest);
     if (!q.Bind(1, ticketDigest).Bind(2, nowMs).Step())
         return std::nullopt;
-    return q.Text(0);
+    return TicketRecord{q.Text(0), q.Int(1)};
 }
 
 bool SqliteStore::SetDisplayName(const std::string& playFabId, const std::string& displayName,
@@ -353,20 +353,14 @@ void SqliteStore::SetAvatarUrl(const std::string& playFabId, const std::string& 
     c->Use(SetAvatar).Bind(1, playFabId).Bind(2, avatarUrl).Step();
 }
 
-std::vector<PlayerProfile> SqliteStore::Profiles(const std::vector<std::string>& playFabIds) {
-    auto c = Acquire();
-    std::vector<PlayerProfile> profiles;
-    profiles.reserve(playFabIds.size());
-    for (const auto& id : playFabIds) {
-        auto q = c->Use(Profile);
-        PlayerProfile profile{id, {}, {}};
-        if (q.Bind(1, id).Step()) {
-            profile.DisplayName = q.Text(0);
-            profile.AvatarUrl = q.Text(1);
+void SqliteStore::FillProfiles(Connection& c, std::vector<BoardEntry>& entries) {
+    for (auto& entry : entries) {
+        auto q = c.Use(Profile);
+        if (q.Bind(1, entry.PlayFabId).Step()) {
+            entry.DisplayName = q.Text(0);
+            entry.AvatarUrl = q.Text(1);
         }
-        profiles.push_back(std::move(profile));
     }
-    return profiles;
 }
 
 void SqliteStore::AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment,
@@ -449,7 +443,7 @@ void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<Bo
 namespace {
 void ReadEntries(Query& q, std::int64_t firstPosition, std::int64_t step, std::vector<BoardEntry>& out) {
     for (std::int64_t position = firstPosition; q.Step(); position += step)
-        out.push_back({q.Text(0), -q.Int(1), position});
+        out.push_back({q.Text(0), -q.Int(1), position, {}, {}});
 }
 } // namespace
 
@@ -459,6 +453,7 @@ std::vector<BoardEntry> SqliteStore::BoardRange(const std::string& boardKey, std
     auto q = c->Use(RangeFrom);
     q.Bind(1, boardKey).Bind(2, start).Bind(3, std::int64_t{count});
     ReadEntries(q, start, 1, entries);
+    FillProfiles(*c, entries);
     return entries;
 }
 
@@ -495,7 +490,8 @@ BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::st
         q.Bind(1, boardKey).Bind(2, window.Size - start);
         ReadEntries(q, window.Size - 1, -1, window.Entries);
         std::reverse(window.Entries.begin(), window.Entries.end());
-        window.Entries.push_back({playFabId, 0, window.Size});
+        window.Entries.push_back({playFabId, 0, window.Size, {}, {}});
+        FillProfiles(*c, window.Entries);
         return window;
     }
     const auto [negValue, reachedMs] = *own;
@@ -519,7 +515,7 @@ BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::st
         ReadEntries(q, position - 1, -1, window.Entries);
         std::reverse(window.Entries.begin(), window.Entries.end());
     }
-    window.Entries.push_back({playFabId, -negValue, position});
+    window.Entries.push_back({playFabId, -negValue, position, {}, {}});
     {
         auto q = c->Use(Below);
         q.Bind(1, boardKey)
@@ -529,6 +525,7 @@ BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::st
             .Bind(5, end - position - 1);
         ReadEntries(q, position + 1, 1, window.Entries);
     }
+    FillProfiles(*c, window.Entries);
     return window;
 }
 

@@ -24,12 +24,11 @@ public:
     bool AccountExists(const std::string& playFabId) override;
     void SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
                     std::int64_t expiresMs) override;
-    std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) override;
+    std::optional<TicketRecord> FindTicket(const std::string& ticketDigest, std::int64_t nowMs) override;
     bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
                         const std::string& nameKey) override;
     bool IsNameTaken(const std::string& nameKey) override;
     void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) override;
-    std::vector<PlayerProfile> Profiles(const std::vector<std::string>& playFabIds) override;
     void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                      std::int64_t nowMs) override;
     std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) override;
@@ -45,6 +44,7 @@ private:
     class Lease;
     Lease Acquire();
     void Release(std::unique_ptr<Connection> connection);
+    static void FillProfiles(Connection& c, std::vector<BoardEntry>& entries);
     void AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment,
                 std::int64_t nowMs);
 

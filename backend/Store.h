@@ -17,16 +17,19 @@ struct LoginResult {
     std::optional<std::int64_t> PreviousLoginMs;
 };
 
-struct PlayerProfile {
-    std::string PlayFabId;
-    std::string DisplayName;
-    std::string AvatarUrl;
-};
-
+// A row of a board, with its player's profile (empty texts when the player has none).
 struct BoardEntry {
     std::string PlayFabId;
     std::int64_t Value = 0;
     std::int64_t Position = 0; // 0-based over the whole board
+    std::string DisplayName;
+    std::string AvatarUrl;
+};
+
+// What a store knows of a session ticket.
+struct TicketRecord {
+    std::string PlayFabId;
+    std::int64_t ExpiresMs = 0;
 };
 
 // One board that a scored match adds to.
@@ -63,19 +66,20 @@ public:
     // Tickets are kept by their digest, never in the clear.
     virtual void SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
                             std::int64_t expiresMs) = 0;
-    virtual std::optional<std::string> TicketOwner(const std::string& ticketDigest, std::int64_t nowMs) = 0;
+    // The ticket's owner and expiry; nullopt when it is unknown or has expired by `nowMs`.
+    virtual std::optional<TicketRecord> FindTicket(const std::string& ticketDigest, std::int64_t nowMs) = 0;
 
     // `nameKey` is the name folded for the uniqueness check. False: another account holds the name.
     virtual bool SetDisplayName(const std::string& playFabId, const std::string& displayName,
                                 const std::string& nameKey) = 0;
     virtual bool IsNameTaken(const std::string& nameKey) = 0;
     virtual void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) = 0;
-    virtual std::vector<PlayerProfile> Profiles(const std::vector<std::string>& playFabIds) = 0;
 
     // Adds to several boards at once: all or none. Equal values rank by who reached them first.
     virtual void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                              std::int64_t nowMs) = 0;
-    // `count` entries from `start`, best first.
+    // `count` entries from `start`, best first. Rows come with their players' profiles, read in the
+    // same step, so a board page costs one trip to the store.
     virtual std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start,
                                                int count) = 0;
     // `count` entries around a player (see WindowStart); a player without a value is placed after

@@ -173,5 +173,34 @@ TEST(BackendProcess, TwoProcessesOnOneRedisServeTheSamePlayers) {
     EXPECT_EQ(Finish(b, alice.Ticket)["code"], 200);
 }
 
+TEST(BackendProcess, ARedisThatForgotItsScriptsStillServesEveryCall) {
+    TempDir dir;
+    const auto redis = RedisServer::Start(dir.Path());
+    if (!redis)
+        GTEST_SKIP()
+            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+    BackendProcess backend({"--listen", "127.0.0.1:0", "--store", redis->Spec(), "--threads", "4"},
+                           dir.Path() / "backend.log");
+    ApiClient client("127.0.0.1", backend.Port());
+    const auto alice = client.Login("phone-alice");
+    ASSERT_EQ(Finish(client, alice.Ticket)["code"], 200);
+
+    // Scripts go by their SHA-1; a restarted or flushed Redis knows none of them.
+    const auto flush = "redis-cli -p " + std::to_string(redis->Port()) + " SCRIPT FLUSH >/dev/null";
+    ASSERT_EQ(std::system(flush.c_str()), 0);
+    EXPECT_EQ(Finish(client, alice.Ticket)["code"], 200);
+    EXPECT_EQ(OverallScore(client, alice.Ticket), 30);
+    ASSERT_EQ(std::system(flush.c_str()), 0);
+    EXPECT_EQ(client.Call("UpdateUserTitleDisplayName", {{"DisplayName", "Alice"}}, alice.Ticket)["code"],
+              200);
+    ASSERT_EQ(std::system(flush.c_str()), 0);
+    const auto board =
+        client.Call("GetLeaderboard",
+                    {{"StatisticName", "RankingScore"}, {"ProfileConstraints", {{"ShowDisplayName", true}}}},
+                    alice.Ticket);
+    ASSERT_EQ(board["data"]["Leaderboard"].size(), 1u) << board;
+    EXPECT_EQ(board["data"]["Leaderboard"][0]["Profile"]["DisplayName"], "Alice");
+}
+
 } // namespace
 } // namespace backend::test

@@ -19,6 +19,13 @@ constexpr const char* PREFIX_ACCOUNT = "ew:acct:";
 constexpr const char* PREFIX_NAME = "ew:name:";
 constexpr const char* PREFIX_TICKET = "ew:ticket:";
 constexpr const char* PREFIX_BOARD = "ew:lb:";
+// Every account's display name and avatar, also kept in its account hash: a board page reads the
+// profiles of all its rows with one HMGET each instead of one command per row.
+constexpr const char* NAMES = "ew:names";
+constexpr const char* AVATARS = "ew:avatars";
+// The layout version of the data; 2 added NAMES and AVATARS, filled from the accounts on first start.
+constexpr const char* LAYOUT = "ew:layout";
+constexpr int CURRENT_LAYOUT = 2;
 
 // 2^32: a board's score is value * 2^32 + (2^32 - 1 - ticks), ticks counting from the start of the
 // board's version (milliseconds; seconds since 2020 on the board that never resets), so an equal
@@ -27,7 +34,8 @@ constexpr double TIE_SPAN = 4294967296.0;
 constexpr std::int64_t NEVER_RESET_ORIGIN_MS = 1'577'836'800'000; // 2020-01-01
 
 // A name moves atomically: refused when another account holds it, the old name freed otherwise.
-// KEYS: the new name's key, the account. ARGV: account id, display name, folded name, name prefix.
+// KEYS: the new name's key, the account, the names hash. ARGV: account id, display name, folded name,
+// name prefix.
 constexpr const char* SET_NAME_SCRIPT = R"lua(
 local owner = redis.call('GET', KEYS[1])
 if owner and owner ~= ARGV[1] then return 0 end
@@ -35,6 +43,7 @@ local old = redis.call('HGET', KEYS[2], 'namekey')
 if old and old ~= ARGV[3] then redis.call('DEL', ARGV[4] .. old) end
 redis.call('SET', KEYS[1], ARGV[1])
 redis.call('HSET', KEYS[2], 'name', ARGV[2], 'namekey', ARGV[3])
+redis.call('HSET', KEYS[3], ARGV[1], ARGV[2])
 return 1
 )lua";
 
@@ -58,11 +67,10 @@ return 1
 )lua";
 
 // The window around a player in one step, with the rows' profiles; the arithmetic is WindowStart's.
-// KEYS: the board. ARGV: the member, the window's size, the account key prefix. Returns the board's
-// size, the player's rank (-1: not on it), the first position, the rows (id, score, name, avatar) and,
-// for a player not on the board, their own name and avatar. The accounts are read by key inside the
-// script, which a single Redis (however many service processes share it) allows; it saves a round
-// trip per row.
+// KEYS: the board, the names hash, the avatars hash. ARGV: the member, the window's size. Returns the
+// board's size, the player's rank (-1: not on it), the first position, the rows (id and score, in
+// turn), their names and their avatars (false where there is none), and for a player not on the
+// board, their own name and avatar.
 constexpr const char* AROUND_SCRIPT = R"lua(
 local size = redis.call('ZCARD', KEYS[1])
 local rank = redis.call('ZREVRANK', KEYS[1], ARGV[1])
@@ -73,38 +81,29 @@ local start = pos - math.floor((count - 1) / 2)
 if start > total - count then start = total - count end
 if start < 0 then start = 0 end
 local stop = math.min(start + count - 1, size - 1)
-local rows = {}
+local rows, names, avatars = {}, {}, {}
 if stop >= start then
-  local range = redis.call('ZREVRANGE', KEYS[1], start, stop, 'WITHSCORES')
-  for i = 1, #range, 2 do
-    local p = redis.call('HMGET', ARGV[3] .. range[i], 'name', 'avatar')
-    rows[#rows + 1] = range[i]
-    rows[#rows + 1] = range[i + 1]
-    rows[#rows + 1] = p[1] or ''
-    rows[#rows + 1] = p[2] or ''
-  end
+  rows = redis.call('ZREVRANGE', KEYS[1], start, stop, 'WITHSCORES')
+  local ids = {}
+  for i = 1, #rows, 2 do ids[#ids + 1] = rows[i] end
+  names = redis.call('HMGET', KEYS[2], unpack(ids))
+  avatars = redis.call('HMGET', KEYS[3], unpack(ids))
 end
 local own = {}
 if not rank then
-  local p = redis.call('HMGET', ARGV[3] .. ARGV[1], 'name', 'avatar')
-  own = {p[1] or '', p[2] or ''}
+  own = {redis.call('HGET', KEYS[2], ARGV[1]), redis.call('HGET', KEYS[3], ARGV[1])}
 end
-return {size, rank or -1, start, rows, own}
+return {size, rank or -1, start, rows, names, avatars, own}
 )lua";
 
-// A page of a board with the rows' profiles. KEYS: the board. ARGV: first and last rank, the account
-// key prefix. Returns the rows as the window script does.
+// A page of a board with the rows' profiles. KEYS: the board, the names hash, the avatars hash.
+// ARGV: first and last rank. Returns the rows, names and avatars as the window script does.
 constexpr const char* RANGE_SCRIPT = R"lua(
-local range = redis.call('ZREVRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')
-local rows = {}
-for i = 1, #range, 2 do
-  local p = redis.call('HMGET', ARGV[3] .. range[i], 'name', 'avatar')
-  rows[#rows + 1] = range[i]
-  rows[#rows + 1] = range[i + 1]
-  rows[#rows + 1] = p[1] or ''
-  rows[#rows + 1] = p[2] or ''
-end
-return rows
+local rows = redis.call('ZREVRANGE', KEYS[1], ARGV[1], ARGV[2], 'WITHSCORES')
+if #rows == 0 then return {rows, {}, {}} end
+local ids = {}
+for i = 1, #rows, 2 do ids[#ids + 1] = rows[i] end
+return {rows, redis.call('HMGET', KEYS[2], unpack(ids)), redis.call('HMGET', KEYS[3], unpack(ids))}
 )lua";
 
 // A script is sent by its SHA-1 (EVALSHA), which Redis knows once it has been loaded; the text goes
@@ -154,6 +153,10 @@ std::string Text(const redisReply* reply) {
     return reply && (reply->type == REDIS_REPLY_STRING || reply->type == REDIS_REPLY_STATUS)
                ? std::string(reply->str, reply->len)
                : std::string();
+}
+
+const redisReply* Element(const redisReply* reply, std::size_t i) {
+    return reply && reply->type == REDIS_REPLY_ARRAY && i < reply->elements ? reply->element[i] : nullptr;
 }
 
 bool IsNil(const redisReply* reply) {
@@ -274,7 +277,45 @@ RedisStore::RedisStore(std::string host, int port) : _host(std::move(host)), _po
     for (const Script* script : {&SetNameScript(), &AddScript(), &AroundScript(), &RangeScript()})
         if (Text(connection->Run({"SCRIPT", "LOAD", script->Text}).get()) != script->Sha)
             throw std::runtime_error("redis: a script loaded under an unexpected SHA-1");
+    const auto layout = Text(connection->Run({"GET", LAYOUT}).get());
+    if (layout.empty() || std::atoi(layout.c_str()) < CURRENT_LAYOUT) {
+        FillProfileHashes(*connection);
+        connection->Run({"SET", LAYOUT, std::to_string(CURRENT_LAYOUT)});
+    }
     Release(std::move(connection));
+}
+
+void RedisStore::FillProfileHashes(Connection& c) {
+    // Data from before the profile hashes: copy every account's name and avatar into them, a batch of
+    // accounts at a time. Running twice (two processes starting together) writes the same values.
+    std::string cursor = "0";
+    do {
+        const auto page =
+            c.Run({"SCAN", cursor, "MATCH", std::string(PREFIX_ACCOUNT) + "*", "COUNT", "1000"});
+        if (page->type != REDIS_REPLY_ARRAY || page->elements != 2)
+            throw std::runtime_error("redis: unexpected reply to SCAN");
+        cursor = Text(page->element[0]);
+        const auto* keys = page->element[1];
+        for (std::size_t i = 0; i < keys->elements; ++i)
+            c.Append({"HMGET", Text(keys->element[i]), "name", "avatar"});
+        std::size_t writes = 0;
+        for (std::size_t i = 0; i < keys->elements; ++i) {
+            const auto profile = c.Next();
+            const auto id = Text(keys->element[i]).substr(std::string_view(PREFIX_ACCOUNT).size());
+            const auto name = Text(Element(profile.get(), 0));
+            const auto avatar = Text(Element(profile.get(), 1));
+            if (!name.empty()) {
+                c.Append({"HSET", NAMES, id, name});
+                ++writes;
+            }
+            if (!avatar.empty()) {
+                c.Append({"HSET", AVATARS, id, avatar});
+                ++writes;
+            }
+        }
+        for (std::size_t i = 0; i < writes; ++i)
+            c.Next();
+    } while (cursor != "0");
 }
 
 RedisStore::~RedisStore() = default;
@@ -362,8 +403,8 @@ bool RedisStore::SetDisplayName(const std::string& playFabId, const std::string&
                                 const std::string& nameKey) {
     auto c = Acquire();
     return c->Eval(SetNameScript(),
-                   {"EVALSHA", SetNameScript().Sha, "2", PREFIX_NAME + nameKey, PREFIX_ACCOUNT + playFabId,
-                    playFabId, displayName, nameKey, PREFIX_NAME})
+                   {"EVALSHA", SetNameScript().Sha, "3", PREFIX_NAME + nameKey, PREFIX_ACCOUNT + playFabId,
+                    NAMES, playFabId, displayName, nameKey, PREFIX_NAME})
                ->integer == 1;
 }
 
@@ -374,7 +415,12 @@ bool RedisStore::IsNameTaken(const std::string& nameKey) {
 
 void RedisStore::SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) {
     auto c = Acquire();
-    c->Run({"HSET", PREFIX_ACCOUNT + playFabId, "avatar", avatarUrl});
+    c->Append({"MULTI"});
+    c->Append({"HSET", PREFIX_ACCOUNT + playFabId, "avatar", avatarUrl});
+    c->Append({"HSET", AVATARS, playFabId, avatarUrl});
+    c->Append({"EXEC"});
+    for (int i = 0; i < 4; ++i)
+        c->Next();
 }
 
 std::vector<std::string> RedisStore::AddToBoardsCommand(const std::string& playFabId,
@@ -399,49 +445,53 @@ void RedisStore::AddToBoards(const std::string& playFabId, const std::vector<Boa
 }
 
 namespace {
-// Rows as the scripts return them: id, score, name, avatar.
-void ReadRows(const redisReply* rows, std::int64_t start, std::vector<BoardEntry>& out) {
+// Rows as the scripts return them: ids and scores in turn, then the names and avatars in row order.
+void ReadRows(const redisReply* rows, const redisReply* names, const redisReply* avatars, std::int64_t start,
+              std::vector<BoardEntry>& out) {
     if (!rows || rows->type != REDIS_REPLY_ARRAY)
         return;
-    for (std::size_t i = 0; i + 3 < rows->elements; i += 4)
+    const auto at = [](const redisReply* list, std::size_t i) {
+        return list && list->type == REDIS_REPLY_ARRAY && i < list->elements ? Text(list->element[i])
+                                                                             : std::string();
+    };
+    for (std::size_t i = 0; i + 1 < rows->elements; i += 2)
         out.push_back({Text(rows->element[i]), ValueOfScore(Text(rows->element[i + 1])),
-                       start + static_cast<std::int64_t>(i / 4), Text(rows->element[i + 2]),
-                       Text(rows->element[i + 3])});
+                       start + static_cast<std::int64_t>(i / 2), at(names, i / 2), at(avatars, i / 2)});
 }
+
 } // namespace
 
 std::vector<BoardEntry> RedisStore::BoardRange(const std::string& boardKey, std::int64_t start, int count) {
     auto c = Acquire();
     std::vector<BoardEntry> entries;
     const auto reply =
-        c->Eval(RangeScript(), {"EVALSHA", RangeScript().Sha, "1", PREFIX_BOARD + boardKey,
-                                std::to_string(start), std::to_string(start + count - 1), PREFIX_ACCOUNT});
-    ReadRows(reply.get(), start, entries);
+        c->Eval(RangeScript(), {"EVALSHA", RangeScript().Sha, "3", PREFIX_BOARD + boardKey, NAMES, AVATARS,
+                                std::to_string(start), std::to_string(start + count - 1)});
+    ReadRows(Element(reply.get(), 0), Element(reply.get(), 1), Element(reply.get(), 2), start, entries);
     return entries;
 }
 
 std::vector<std::string> RedisStore::AroundPlayerCommand(const std::string& boardKey,
                                                          const std::string& playFabId, int count) {
-    return {"EVALSHA", AroundScript().Sha,    "1",           PREFIX_BOARD + boardKey,
-            playFabId, std::to_string(count), PREFIX_ACCOUNT};
+    return {"EVALSHA", AroundScript().Sha,   "3", PREFIX_BOARD + boardKey, NAMES, AVATARS,
+            playFabId, std::to_string(count)};
 }
 
 BoardWindow RedisStore::AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) {
     auto c = Acquire();
     const auto reply = c->Eval(AroundScript(), AroundPlayerCommand(boardKey, playFabId, count));
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 5)
+    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 7)
         throw std::runtime_error("redis: unexpected reply to the window script");
     BoardWindow window;
     window.Size = reply->element[0]->integer;
     const auto rank = reply->element[1]->integer;
-    ReadRows(reply->element[3], reply->element[2]->integer, window.Entries);
+    ReadRows(reply->element[3], reply->element[4], reply->element[5], reply->element[2]->integer,
+             window.Entries);
     if (rank >= 0) {
         window.PlayerPosition = rank;
     } else {
-        const auto* own = reply->element[4];
-        const bool hasOwn = own->type == REDIS_REPLY_ARRAY && own->elements == 2;
-        window.Entries.push_back({playFabId, 0, window.Size, hasOwn ? Text(own->element[0]) : std::string(),
-                                  hasOwn ? Text(own->element[1]) : std::string()});
+        const auto* own = reply->element[6];
+        window.Entries.push_back({playFabId, 0, window.Size, Text(Element(own, 0)), Text(Element(own, 1))});
     }
     return window;
 }
@@ -460,7 +510,8 @@ void RedisStore::Seed(const std::vector<SeedPlayer>& players, const std::vector<
             c->Append({"HSET", PREFIX_ACCOUNT + player.PlayFabId, "cid", player.CustomId, "created", now,
                        "last", now, "name", player.DisplayName, "namekey", key});
             c->Append({"SET", PREFIX_NAME + key, player.PlayFabId});
-            sent += 3;
+            c->Append({"HSET", NAMES, player.PlayFabId, player.DisplayName});
+            sent += 4;
             if (player.Value <= 0)
                 continue;
             for (const auto& board : boards) {

@@ -56,6 +56,7 @@ private:
     class Lease;
     Lease Acquire();
     void Release(std::unique_ptr<Connection> connection);
+    static void FillProfileHashes(Connection& c);
 
     std::string _host;
     int _port;

@@ -202,5 +202,41 @@ TEST(BackendProcess, ARedisThatForgotItsScriptsStillServesEveryCall) {
     EXPECT_EQ(board["data"]["Leaderboard"][0]["Profile"]["DisplayName"], "Alice");
 }
 
+TEST(BackendProcess, RedisDataFromBeforeTheProfileHashesShowsItsNamesAndAvatars) {
+    TempDir dir;
+    const auto redis = RedisServer::Start(dir.Path());
+    if (!redis)
+        GTEST_SKIP()
+            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+    // An account with a name and an avatar and 15 points, written as the earlier layout kept them:
+    // only in the account's own hash.
+    const auto cli = "redis-cli -p " + std::to_string(redis->Port()) + " ";
+    for (const std::string command :
+         {"HSET ew:acct:00000000000000AA cid phone-old created 1 last 1 name Oldtimer namekey oldtimer "
+          "avatar "
+          "token:Moon",
+          "SET ew:cid:phone-old 00000000000000AA", "SET ew:name:oldtimer 00000000000000AA",
+          "ZADD ew:lb:RankingScore/0 68719476735 00000000000000AA"})
+        ASSERT_EQ(std::system((cli + command + " >/dev/null").c_str()), 0) << command;
+
+    BackendProcess backend({"--listen", "127.0.0.1:0", "--store", redis->Spec(), "--threads", "4"},
+                           dir.Path() / "backend.log");
+    ApiClient client("127.0.0.1", backend.Port());
+    const auto old = client.Login("phone-old");
+    EXPECT_EQ(old.PlayFabId, "00000000000000AA");
+    const json profiles = {{"ShowDisplayName", true}, {"ShowAvatarUrl", true}};
+    const auto board = client.Call(
+        "GetLeaderboard", {{"StatisticName", "RankingScore"}, {"ProfileConstraints", profiles}}, old.Ticket);
+    ASSERT_EQ(board["data"]["Leaderboard"].size(), 1u) << board;
+    const auto& row = board["data"]["Leaderboard"][0];
+    EXPECT_EQ(row["StatValue"], 15);
+    EXPECT_EQ(row["Profile"]["DisplayName"], "Oldtimer");
+    EXPECT_EQ(row["Profile"]["AvatarUrl"], "token:Moon");
+    const auto around =
+        client.Call("GetLeaderboardAroundPlayer",
+                    {{"StatisticName", "RankingScore"}, {"ProfileConstraints", profiles}}, old.Ticket);
+    EXPECT_EQ(around["data"]["Leaderboard"][0]["Profile"]["AvatarUrl"], "token:Moon") << around;
+}
+
 } // namespace
 } // namespace backend::test

@@ -32,7 +32,6 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/timerfd.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -60,7 +59,7 @@ constexpr std::int64_t DRAIN_NS = 2 * NS_PER_S;
 // A connection that failed to open is tried again after this long, not in a tight loop.
 constexpr std::int64_t RECONNECT_DELAY_NS = 100'000'000;
 
-// The same clock as the timer file descriptors.
+// A monotonic clock in nanoseconds (read through the vDSO, no system call).
 std::int64_t NowNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -458,6 +457,7 @@ struct Tally {
     std::uint64_t SocketErrors = 0; // failed connects and requests lost to a broken connection
     std::uint64_t Unanswered = 0;   // still in flight when the drain time ran out
     std::uint64_t Queued = 0;       // due but not yet sent when the time was up
+    std::int64_t BehindNs = 0;      // how long the oldest of them had been waiting then
     std::uint64_t Reconnects = 0;   // connections the server closed and that were opened again
     std::uint64_t Retried = 0;      // requests sent again on a new connection (see Broken)
     std::string FirstError;
@@ -470,6 +470,7 @@ struct Tally {
         SocketErrors += other.SocketErrors;
         Unanswered += other.Unanswered;
         Queued += other.Queued;
+        BehindNs = std::max(BehindNs, other.BehindNs);
         Reconnects += other.Reconnects;
         Retried += other.Retried;
         if (FirstError.empty())
@@ -491,8 +492,6 @@ public:
         for (auto& connection : _connections)
             if (connection.Fd >= 0)
                 close(connection.Fd);
-        if (_timer >= 0)
-            close(_timer);
         if (_epoll >= 0)
             close(_epoll);
     }
@@ -546,15 +545,10 @@ private:
     void Setup() {
         prctl(PR_SET_TIMERSLACK, 1UL);
         _epoll = epoll_create1(EPOLL_CLOEXEC);
-        _timer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        if (_epoll < 0 || _timer < 0) {
-            _tally.SetupError = "cannot create an epoll or a timer: " + ErrorText(errno);
+        if (_epoll < 0) {
+            _tally.SetupError = "cannot create an epoll: " + ErrorText(errno);
             return;
         }
-        epoll_event event{};
-        event.events = EPOLLIN;
-        event.data.u64 = TIMER;
-        epoll_ctl(_epoll, EPOLL_CTL_ADD, _timer, &event);
         for (std::size_t i = 0; i < _connections.size(); ++i)
             if (!Open(i)) {
                 _tally.SetupError = _tally.FirstError;
@@ -571,7 +565,7 @@ private:
                 _tally.SetupError = _tally.FirstError;
                 return;
             }
-            Wait(100'000'000);
+            Wait(NowNs() + 100'000'000);
         }
         _tally.SetupError = "the connections did not open within 10 s";
     }
@@ -803,31 +797,20 @@ private:
             Readable(i);
     }
 
-    // Waits for events or for the timer, at most `timeoutNs` (the timer is set by the caller).
-    void Wait(std::int64_t timeoutNs) {
+    // Handles the events that come until `until` (CLOCK_MONOTONIC ns), or returns at `until`. The wait
+    // has nanosecond resolution, so a request leaves on time rather than at the next millisecond.
+    void Wait(std::int64_t until) {
         epoll_event events[256];
-        const int timeoutMs = static_cast<int>(std::clamp<std::int64_t>(timeoutNs / 1'000'000, 0, 1000));
-        const int count = epoll_wait(_epoll, events, 256, timeoutMs);
+        const auto timeout = std::max<std::int64_t>(0, until - NowNs());
+        const timespec wait{static_cast<time_t>(timeout / NS_PER_S), static_cast<long>(timeout % NS_PER_S)};
+        int count = epoll_pwait2(_epoll, events, 256, &wait, nullptr);
+        if (count < 0 && errno == ENOSYS) // kernels before 5.11
+            count = epoll_wait(_epoll, events, 256, static_cast<int>((timeout + 999'999) / 1'000'000));
         for (int e = 0; e < count; ++e) {
-            if (events[e].data.u64 == TIMER) {
-                std::uint64_t expirations = 0;
-                [[maybe_unused]] const auto ignored = read(_timer, &expirations, sizeof expirations);
-                continue;
-            }
             const auto i = static_cast<std::size_t>(events[e].data.u64 & 0xFFFFFFFF);
             if (events[e].data.u64 == Tag(i))
                 Event(i, events[e].events);
         }
-    }
-
-    void ArmTimer(std::int64_t at) {
-        if (at == _armed)
-            return;
-        _armed = at;
-        itimerspec spec{};
-        spec.it_value.tv_sec = at / NS_PER_S;
-        spec.it_value.tv_nsec = at % NS_PER_S;
-        timerfd_settime(_timer, TFD_TIMER_ABSTIME, &spec, nullptr);
     }
 
     void Reopen(std::int64_t now) {
@@ -877,10 +860,11 @@ private:
                 ++sent;
             }
             const auto next = std::min({Scheduled(due), _end, NextRetry()});
-            ArmTimer(next);
-            Wait(next - now + 1'000'000);
+            Wait(next);
         }
         _tally.Queued = due - sent;
+        if (sent < due)
+            _tally.BehindNs = _end - Scheduled(sent);
     }
 
     // The requests in flight when the time was up come back (or not) within the drain time.
@@ -899,12 +883,9 @@ private:
                 Note("requests were still unanswered 2 s after the end");
                 return;
             }
-            ArmTimer(deadline);
-            Wait(deadline - now + 1'000'000);
+            Wait(deadline);
         }
     }
-
-    static constexpr std::uint64_t TIMER = UINT64_MAX;
 
     const Settings& _settings;
     const int _index;
@@ -914,8 +895,6 @@ private:
     std::uniform_int_distribution<std::size_t> _pick;
     std::vector<char> _buffer;
     int _epoll = -1;
-    int _timer = -1;
-    std::int64_t _armed = -1;
     bool _retrying = false;
     std::int64_t _start = 0;
     std::int64_t _windowStart = 0;
@@ -1051,26 +1030,38 @@ int main(int argc, char** argv) {
     const auto& latency = total.Latency;
     const double achieved = static_cast<double>(total.Answered) / duration;
     const auto errors = total.Non2xx + total.SocketErrors + total.Unanswered;
+    // No latency at all when no measured request came back (the service was that far behind).
+    const auto figure = [&](std::uint64_t ns, const char* none) {
+        return latency.Count() == 0 ? std::string(none) : Ms(ns);
+    };
     if (json) {
+        const auto field = [&](double fraction) { return figure(latency.Percentile(fraction), "null"); };
         fmt::print("{{\"operation\":\"{}\",\"rate\":{},\"achieved\":{:.1f},\"connections\":{},\"threads\":{},"
                    "\"duration_s\":{},\"requests\":{},\"p50_ms\":{},\"p90_ms\":{},\"p99_ms\":{},"
                    "\"p999_ms\":{},\"max_ms\":{},\"errors\":{},\"non2xx\":{},\"socket_errors\":{},"
-                   "\"unanswered\":{},\"queued\":{},\"reconnects\":{},\"retried\":{}}}\n",
+                   "\"unanswered\":{},\"queued\":{},\"behind_ms\":{},\"reconnects\":{},\"retried\":{}}}\n",
                    operation->Name, rate, achieved, connections, settings.Threads, duration, latency.Count(),
-                   Ms(latency.Percentile(0.50)), Ms(latency.Percentile(0.90)), Ms(latency.Percentile(0.99)),
-                   Ms(latency.Percentile(0.999)), Ms(latency.Max()), errors, total.Non2xx, total.SocketErrors,
-                   total.Unanswered, total.Queued, total.Reconnects, total.Retried);
+                   field(0.50), field(0.90), field(0.99), field(0.999), figure(latency.Max(), "null"), errors,
+                   total.Non2xx, total.SocketErrors, total.Unanswered, total.Queued,
+                   Ms(static_cast<std::uint64_t>(total.BehindNs)), total.Reconnects, total.Retried);
     } else {
-        fmt::print(
-            "{:>10.1f} req/s (asked {})   p50 {:>8}ms   p90 {:>8}ms   p99 {:>8}ms   p99.9 {:>8}ms   max "
-            "{:>8}ms   errors {}   queued {}\n",
-            achieved, rate, Ms(latency.Percentile(0.50)), Ms(latency.Percentile(0.90)),
-            Ms(latency.Percentile(0.99)), Ms(latency.Percentile(0.999)), Ms(latency.Max()), errors,
-            total.Queued);
+        const auto field = [&](std::uint64_t ns) { return latency.Count() == 0 ? "-" : Ms(ns) + "ms"; };
+        fmt::print("{:>10.1f} req/s (asked {})   p50 {:>11}   p90 {:>11}   p99 {:>11}   p99.9 {:>11}   "
+                   "max {:>11}   errors {}   queued {}{}\n",
+                   achieved, rate, field(latency.Percentile(0.50)), field(latency.Percentile(0.90)),
+                   field(latency.Percentile(0.99)), field(latency.Percentile(0.999)), field(latency.Max()),
+                   errors, total.Queued,
+                   total.Queued == 0
+                       ? std::string()
+                       : fmt::format(" ({} ms behind)", Ms(static_cast<std::uint64_t>(total.BehindNs))));
     }
+    std::fflush(stdout); // the figures before any complaint about them
     const auto attempts = latency.Count() + total.SocketErrors + total.Unanswered;
     if (attempts == 0)
-        return Fail("no request was answered in the measured time");
+        return Fail(
+            fmt::format("no request of the measured time was answered: {} were queued, the oldest for "
+                        "{} ms (the service is far below the asked rate)",
+                        total.Queued, Ms(static_cast<std::uint64_t>(total.BehindNs))));
     if (errors * 100 > attempts)
         return Fail(
             fmt::format("{} of {} requests failed (the first: {})", errors, attempts, total.FirstError));

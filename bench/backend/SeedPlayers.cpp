@@ -81,13 +81,20 @@ int main(int argc, char** argv) {
         tickets << ticket << '\n';
     }
     if (!commandsPrefix.empty()) {
+        // The replay spreads over the board as the service's players do: redis-benchmark puts a random
+        // 12-digit number for __rand_int__, and "0000" before it makes an account id. Read as hex,
+        // numbers below the range written next to the commands all name seeded players.
+        const std::string member = "0000__rand_int__";
+        std::int64_t range = 1;
+        while (range < 1'000'000'000'000 && std::stoll(std::to_string(range), nullptr, 16) <= players)
+            ++range;
         WriteArgs(commandsPrefix + ".finish",
                   backend::RedisStore::AddToBoardsCommand(
-                      samplePlayer, backend::CloudScript::MatchIncrements(15, now), now));
+                      member, backend::CloudScript::MatchIncrements(15, now), now));
         const auto& overall = backend::Statistics::All().front();
-        WriteArgs(commandsPrefix + ".around",
-                  backend::RedisStore::AroundPlayerCommand(backend::Statistics::BoardKey(overall, 0),
-                                                           samplePlayer, 11));
+        WriteArgs(commandsPrefix + ".around", backend::RedisStore::AroundPlayerCommand(
+                                                  backend::Statistics::BoardKey(overall, 0), member, 11));
+        std::ofstream(commandsPrefix + ".range") << range << '\n';
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     fmt::print("seeded {} players and {} tickets into {} in {:.1f} s\n", players, ticketCount,

@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 #include <fmt/format.h>
+#include <mutex>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -14,7 +15,10 @@ namespace backend {
 namespace {
 
 // Boards keep -value so that the ranking order (value down, reached up, id up) is one ascending key
-// and windows around a player are index range reads.
+// and windows around a player are index range reads. A player's position is counted from two small
+// tables instead of the rows above: board_blocks holds the players of each block of VALUE_BLOCK
+// values, board_values the players of each value, so the players above a value are the blocks above
+// its block plus the values above it inside its block; then come the players tied ahead.
 constexpr const char* SCHEMA = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
     playfab_id TEXT PRIMARY KEY,
@@ -49,15 +53,35 @@ CREATE TABLE IF NOT EXISTS boards (
     board TEXT PRIMARY KEY,
     size INTEGER NOT NULL
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS board_blocks (
+    board TEXT NOT NULL,
+    block INTEGER NOT NULL,
+    players INTEGER NOT NULL,
+    PRIMARY KEY (board, block)
+) WITHOUT ROWID;
 )sql";
+
+// Files written before board_blocks existed are at version 0: their blocks are counted from stats.
+constexpr int SCHEMA_VERSION = 1;
+constexpr const char* FILL_BLOCKS = "INSERT OR REPLACE INTO board_blocks (board, block, players) "
+                                    "SELECT board, neg_value >> 6, COUNT(*) FROM stats GROUP BY 1, 2";
+
+// Values per block: 64 keeps both sums of a position read short for boards up to a few hundred
+// thousand points, and a scored match crosses into another block only now and then.
+constexpr int VALUE_BLOCK_SHIFT = 6;
+std::int64_t BlockOf(std::int64_t negValue) {
+    return negValue >> VALUE_BLOCK_SHIFT; // rounds down, like SQLite's >> on negative values
+}
 
 enum Sql {
     Begin,
+    BeginRead,
     Commit,
     Rollback,
     FindAccount,
     TouchAccount,
     InsertAccount,
+    SeedAccount,
     AccountById,
     PurgeTickets,
     InsertTicket,
@@ -65,13 +89,12 @@ enum Sql {
     SetName,
     NameTaken,
     SetAvatar,
-    Profile,
-    StatOf,
-    InsertStat,
     UpdateStat,
+    InsertStat,
     GrowBoard,
     CountValue,
-    BoardSize,
+    CountBlock,
+    Own,
     PlayersAbove,
     TiedAhead,
     RangeFrom,
@@ -81,13 +104,20 @@ enum Sql {
     SQL_COUNT
 };
 
+// The rows of a board come with their players' profiles (a player without an account has empty texts).
+#define ENTRY_COLUMNS "s.playfab_id, s.neg_value, COALESCE(a.display_name, ''), COALESCE(a.avatar_url, '') "
+#define ENTRY_FROM "FROM stats s LEFT JOIN accounts a ON a.playfab_id = s.playfab_id "
+
 constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "BEGIN IMMEDIATE",
+    "BEGIN",
     "COMMIT",
     "ROLLBACK",
     "SELECT playfab_id, last_login_ms FROM accounts WHERE custom_id = ?1",
     "UPDATE accounts SET last_login_ms = ?2 WHERE playfab_id = ?1",
     "INSERT INTO accounts (playfab_id, custom_id, created_ms, last_login_ms) VALUES (?1, ?2, ?3, ?3)",
+    "INSERT INTO accounts (playfab_id, custom_id, display_name, name_key, created_ms, last_login_ms) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?5)",
     "SELECT 1 FROM accounts WHERE playfab_id = ?1",
     "DELETE FROM tickets WHERE expires_ms <= ?1",
     "INSERT OR REPLACE INTO tickets (digest, playfab_id, expires_ms) VALUES (?1, ?2, ?3)",
@@ -95,27 +125,38 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE playfab_id = ?1",
     "SELECT 1 FROM accounts WHERE name_key = ?1",
     "UPDATE accounts SET avatar_url = ?2 WHERE playfab_id = ?1",
-    "SELECT display_name, avatar_url FROM accounts WHERE playfab_id = ?1",
-    "SELECT neg_value, reached_ms FROM stats WHERE board = ?1 AND playfab_id = ?2",
+    "UPDATE stats SET neg_value = neg_value - ?3, reached_ms = ?4 WHERE board = ?1 AND playfab_id = ?2 "
+    "RETURNING neg_value",
     "INSERT INTO stats (board, playfab_id, neg_value, reached_ms) VALUES (?1, ?2, ?3, ?4)",
-    "UPDATE stats SET neg_value = ?3, reached_ms = ?4 WHERE board = ?1 AND playfab_id = ?2",
-    "INSERT INTO boards (board, size) VALUES (?1, 1) ON CONFLICT(board) DO UPDATE SET size = size + 1",
+    "INSERT INTO boards (board, size) VALUES (?1, ?2) ON CONFLICT(board) DO UPDATE SET size = size + "
+    "excluded.size",
     "INSERT INTO board_values (board, neg_value, players) VALUES (?1, ?2, ?3) "
     "ON CONFLICT(board, neg_value) DO UPDATE SET players = players + excluded.players",
-    "SELECT size FROM boards WHERE board = ?1",
-    "SELECT COALESCE(SUM(players), 0) FROM board_values WHERE board = ?1 AND neg_value < ?2",
+    "INSERT INTO board_blocks (board, block, players) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(board, block) DO UPDATE SET players = players + excluded.players",
+    // The player's value, when reached, and profile; the size of the board. Always one row.
+    "SELECT s.neg_value, s.reached_ms, COALESCE(a.display_name, ''), COALESCE(a.avatar_url, ''), "
+    "(SELECT size FROM boards WHERE board = ?1) "
+    "FROM (SELECT ?2 AS id) k LEFT JOIN stats s ON s.board = ?1 AND s.playfab_id = k.id "
+    "LEFT JOIN accounts a ON a.playfab_id = k.id",
+    "SELECT (SELECT COALESCE(SUM(players), 0) FROM board_blocks WHERE board = ?1 AND block < ?2) + "
+    "(SELECT COALESCE(SUM(players), 0) FROM board_values WHERE board = ?1 AND neg_value >= ?3 AND neg_value "
+    "< ?4)",
     "SELECT COUNT(*) FROM stats WHERE board = ?1 AND neg_value = ?2 AND (reached_ms, playfab_id) < (?3, ?4)",
-    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 ORDER BY neg_value, reached_ms, playfab_id "
+    "SELECT " ENTRY_COLUMNS ENTRY_FROM "WHERE s.board = ?1 ORDER BY s.neg_value, s.reached_ms, s.playfab_id "
     "LIMIT ?3 OFFSET ?2",
-    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 AND (neg_value, reached_ms, playfab_id) < (?2, "
-    "?3, ?4) "
-    "ORDER BY neg_value DESC, reached_ms DESC, playfab_id DESC LIMIT ?5",
-    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 AND (neg_value, reached_ms, playfab_id) > (?2, "
-    "?3, ?4) "
-    "ORDER BY neg_value, reached_ms, playfab_id LIMIT ?5",
-    "SELECT playfab_id, neg_value FROM stats WHERE board = ?1 "
-    "ORDER BY neg_value DESC, reached_ms DESC, playfab_id DESC LIMIT ?2",
+    "SELECT " ENTRY_COLUMNS ENTRY_FROM
+    "WHERE s.board = ?1 AND (s.neg_value, s.reached_ms, s.playfab_id) < (?2, ?3, ?4) "
+    "ORDER BY s.neg_value DESC, s.reached_ms DESC, s.playfab_id DESC LIMIT ?5",
+    "SELECT " ENTRY_COLUMNS ENTRY_FROM
+    "WHERE s.board = ?1 AND (s.neg_value, s.reached_ms, s.playfab_id) > (?2, ?3, ?4) "
+    "ORDER BY s.neg_value, s.reached_ms, s.playfab_id LIMIT ?5",
+    "SELECT " ENTRY_COLUMNS ENTRY_FROM
+    "WHERE s.board = ?1 ORDER BY s.neg_value DESC, s.reached_ms DESC, s.playfab_id DESC LIMIT ?2",
 };
+
+#undef ENTRY_COLUMNS
+#undef ENTRY_FROM
 
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
     throw std::runtime_error(fmt::format("sqlite: {}: {}", what, db ? sqlite3_errmsg(db) : "out of memory"));
@@ -159,6 +200,7 @@ public:
         Fail(_db, "step");
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(_stmt, column); }
+    bool Null(int column) const { return sqlite3_column_type(_stmt, column) == SQLITE_NULL; }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
         return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, column)))
@@ -174,11 +216,20 @@ private:
     sqlite3_stmt* _stmt;
 };
 
+// SQLite's memory statistics take one global mutex on every allocation, which every reader and the
+// writer would queue on. They must be switched off before the library starts; when something else
+// in the process started it already, sqlite3_config refuses and nothing changes.
+void ConfigureLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 } // namespace
 
 class SqliteStore::Connection {
 public:
     explicit Connection(const std::string& path) {
+        ConfigureLibrary();
         if (sqlite3_open_v2(path.c_str(), &_db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -192,6 +243,9 @@ public:
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
+        // Reads go straight to the file's pages in the system's cache rather than into a copy per
+        // connection (every pooled connection would otherwise keep its own).
+        Exec("PRAGMA mmap_size=1073741824");
     }
     ~Connection() {
         for (auto* stmt : _stmts)
@@ -205,6 +259,18 @@ public:
             sqlite3_free(error);
             throw std::runtime_error(fmt::format("sqlite: {}", message));
         }
+    }
+    // The first column of the first row of a statement run once.
+    std::int64_t Number(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(_db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            Fail(_db, sql);
+        const int rc = sqlite3_step(stmt);
+        const std::int64_t value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            Fail(_db, sql);
+        return value;
     }
     Query Use(Sql which) {
         auto*& stmt = _stmts[which];
@@ -259,7 +325,14 @@ private:
 
 SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
     auto connection = std::make_unique<Connection>(_path);
-    connection->Exec(SCHEMA);
+    connection->Write([&] {
+        connection->Exec(SCHEMA);
+        const auto version = connection->Number("PRAGMA user_version");
+        if (version < 1)
+            connection->Exec(FILL_BLOCKS);
+        if (version < SCHEMA_VERSION)
+            connection->Exec(fmt::format("PRAGMA user_version={}", SCHEMA_VERSION).c_str());
+    });
     Release(std::move(connection));
 }
 
@@ -353,43 +426,30 @@ void SqliteStore::SetAvatarUrl(const std::string& playFabId, const std::string& 
     c->Use(SetAvatar).Bind(1, playFabId).Bind(2, avatarUrl).Step();
 }
 
-void SqliteStore::FillProfiles(Connection& c, std::vector<BoardEntry>& entries) {
-    for (auto& entry : entries) {
-        auto q = c.Use(Profile);
-        if (q.Bind(1, entry.PlayFabId).Step()) {
-            entry.DisplayName = q.Text(0);
-            entry.AvatarUrl = q.Text(1);
-        }
-    }
-}
-
 void SqliteStore::AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment,
                          std::int64_t nowMs) {
-    std::optional<std::int64_t> oldNeg;
+    const auto& board = increment.BoardKey;
+    std::optional<std::int64_t> newNeg;
     {
-        auto q = c.Use(StatOf);
-        if (q.Bind(1, increment.BoardKey).Bind(2, playFabId).Step())
-            oldNeg = q.Int(0);
+        auto q = c.Use(UpdateStat);
+        if (q.Bind(1, board).Bind(2, playFabId).Bind(3, increment.Delta).Bind(4, nowMs).Step())
+            newNeg = q.Int(0);
     }
-    const std::int64_t newNeg = oldNeg.value_or(0) - increment.Delta;
-    if (oldNeg) {
-        c.Use(UpdateStat)
-            .Bind(1, increment.BoardKey)
-            .Bind(2, playFabId)
-            .Bind(3, newNeg)
-            .Bind(4, nowMs)
-            .Step();
-        c.Use(CountValue).Bind(1, increment.BoardKey).Bind(2, *oldNeg).Bind(3, std::int64_t{-1}).Step();
-    } else {
-        c.Use(InsertStat)
-            .Bind(1, increment.BoardKey)
-            .Bind(2, playFabId)
-            .Bind(3, newNeg)
-            .Bind(4, nowMs)
-            .Step();
-        c.Use(GrowBoard).Bind(1, increment.BoardKey).Step();
+    if (newNeg) {
+        const std::int64_t oldNeg = *newNeg + increment.Delta;
+        c.Use(CountValue).Bind(1, board).Bind(2, oldNeg).Bind(3, std::int64_t{-1}).Step();
+        c.Use(CountValue).Bind(1, board).Bind(2, *newNeg).Bind(3, std::int64_t{1}).Step();
+        if (BlockOf(oldNeg) != BlockOf(*newNeg)) {
+            c.Use(CountBlock).Bind(1, board).Bind(2, BlockOf(oldNeg)).Bind(3, std::int64_t{-1}).Step();
+            c.Use(CountBlock).Bind(1, board).Bind(2, BlockOf(*newNeg)).Bind(3, std::int64_t{1}).Step();
+        }
+        return;
     }
-    c.Use(CountValue).Bind(1, increment.BoardKey).Bind(2, newNeg).Bind(3, std::int64_t{1}).Step();
+    const std::int64_t neg = -increment.Delta;
+    c.Use(InsertStat).Bind(1, board).Bind(2, playFabId).Bind(3, neg).Bind(4, nowMs).Step();
+    c.Use(GrowBoard).Bind(1, board).Bind(2, std::int64_t{1}).Step();
+    c.Use(CountValue).Bind(1, board).Bind(2, neg).Bind(3, std::int64_t{1}).Step();
+    c.Use(CountBlock).Bind(1, board).Bind(2, BlockOf(neg)).Bind(3, std::int64_t{1}).Step();
 }
 
 struct SqliteStore::PendingScore {
@@ -443,7 +503,7 @@ void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<Bo
 namespace {
 void ReadEntries(Query& q, std::int64_t firstPosition, std::int64_t step, std::vector<BoardEntry>& out) {
     for (std::int64_t position = firstPosition; q.Step(); position += step)
-        out.push_back({q.Text(0), -q.Int(1), position, {}, {}});
+        out.push_back({q.Text(0), -q.Int(1), position, q.Text(2), q.Text(3)});
 }
 } // namespace
 
@@ -453,52 +513,52 @@ std::vector<BoardEntry> SqliteStore::BoardRange(const std::string& boardKey, std
     auto q = c->Use(RangeFrom);
     q.Bind(1, boardKey).Bind(2, start).Bind(3, std::int64_t{count});
     ReadEntries(q, start, 1, entries);
-    FillProfiles(*c, entries);
     return entries;
 }
 
 BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) {
     auto c = Acquire();
     // One read transaction, so the position and the rows around it agree.
-    c->Exec("BEGIN");
+    c->Use(BeginRead).Step();
     struct EndRead {
         Connection& c;
         ~EndRead() {
             try {
-                c.Exec("COMMIT");
+                c.Use(Commit).Step();
             } catch (...) {
             }
         }
     } endRead{*c};
 
     BoardWindow window;
+    BoardEntry own{playFabId, 0, 0, {}, {}};
+    std::optional<std::pair<std::int64_t, std::int64_t>> reached; // neg_value, reached_ms
     {
-        auto q = c->Use(BoardSize);
-        if (q.Bind(1, boardKey).Step())
-            window.Size = q.Int(0);
+        auto q = c->Use(Own);
+        q.Bind(1, boardKey).Bind(2, playFabId).Step();
+        if (!q.Null(0))
+            reached = std::make_pair(q.Int(0), q.Int(1));
+        own.DisplayName = q.Text(2);
+        own.AvatarUrl = q.Text(3);
+        window.Size = q.Int(4);
     }
-    std::optional<std::pair<std::int64_t, std::int64_t>> own; // neg_value, reached_ms
-    {
-        auto q = c->Use(StatOf);
-        if (q.Bind(1, boardKey).Bind(2, playFabId).Step())
-            own = std::make_pair(q.Int(0), q.Int(1));
-    }
-    if (!own) {
+    if (!reached) {
         // Listed after everyone with points: the last count - 1 rows, then the player.
         const auto start = WindowStart(window.Size + 1, window.Size, count);
         auto q = c->Use(Last);
         q.Bind(1, boardKey).Bind(2, window.Size - start);
         ReadEntries(q, window.Size - 1, -1, window.Entries);
         std::reverse(window.Entries.begin(), window.Entries.end());
-        window.Entries.push_back({playFabId, 0, window.Size, {}, {}});
-        FillProfiles(*c, window.Entries);
+        own.Position = window.Size;
+        window.Entries.push_back(std::move(own));
         return window;
     }
-    const auto [negValue, reachedMs] = *own;
+    const auto [negValue, reachedMs] = *reached;
     std::int64_t position = 0;
     {
+        const auto block = BlockOf(negValue);
         auto q = c->Use(PlayersAbove);
-        q.Bind(1, boardKey).Bind(2, negValue).Step();
+        q.Bind(1, boardKey).Bind(2, block).Bind(3, block << VALUE_BLOCK_SHIFT).Bind(4, negValue).Step();
         position = q.Int(0);
     }
     {
@@ -515,7 +575,9 @@ BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::st
         ReadEntries(q, position - 1, -1, window.Entries);
         std::reverse(window.Entries.begin(), window.Entries.end());
     }
-    window.Entries.push_back({playFabId, -negValue, position, {}, {}});
+    own.Value = -negValue;
+    own.Position = position;
+    window.Entries.push_back(std::move(own));
     {
         auto q = c->Use(Below);
         q.Bind(1, boardKey)
@@ -525,7 +587,6 @@ BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::st
             .Bind(5, end - position - 1);
         ReadEntries(q, position + 1, 1, window.Entries);
     }
-    FillProfiles(*c, window.Entries);
     return window;
 }
 
@@ -533,20 +594,66 @@ void SqliteStore::Seed(const std::vector<SeedPlayer>& players, const std::vector
                        std::int64_t nowMs) {
     auto c = Acquire();
     std::lock_guard write(_writeMutex);
-    c->Write([&] {
-        for (const auto& player : players) {
-            c->Use(InsertAccount).Bind(1, player.PlayFabId).Bind(2, player.CustomId).Bind(3, nowMs).Step();
-            c->Use(SetName)
-                .Bind(1, player.PlayFabId)
-                .Bind(2, player.DisplayName)
-                .Bind(3, DisplayNames::Fold(player.DisplayName))
-                .Step();
-            if (player.Value <= 0)
-                continue;
-            for (auto board : boards) {
-                board.Delta = player.Value;
-                AddOne(*c, player.PlayFabId, board, nowMs);
+    // Only while seeding: a crash loses the seeded players, which a benchmark simply seeds again.
+    c->Exec("PRAGMA synchronous=OFF");
+    c->Exec("PRAGMA cache_size=-1048576");
+    struct Restore {
+        Connection& c;
+        ~Restore() {
+            try {
+                c.Exec("PRAGMA cache_size=-2000");
+                c.Exec("PRAGMA synchronous=NORMAL");
+            } catch (...) {
             }
+        }
+    } restore{*c};
+    // Rows go in in the order of the ranking index, and each value and block is counted once.
+    std::vector<std::pair<std::int64_t, const std::string*>> ranked;
+    for (const auto& player : players)
+        if (player.Value > 0)
+            ranked.emplace_back(-player.Value, &player.PlayFabId);
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : *a.second < *b.second;
+    });
+    c->Write([&] {
+        for (const auto& player : players)
+            c->Use(SeedAccount)
+                .Bind(1, player.PlayFabId)
+                .Bind(2, player.CustomId)
+                .Bind(3, player.DisplayName)
+                .Bind(4, DisplayNames::Fold(player.DisplayName))
+                .Bind(5, nowMs)
+                .Step();
+        for (const auto& board : boards) {
+            const auto& key = board.BoardKey;
+            for (std::size_t i = 0; i < ranked.size();) {
+                std::size_t j = i;
+                for (; j < ranked.size() && ranked[j].first == ranked[i].first; ++j)
+                    c->Use(InsertStat)
+                        .Bind(1, key)
+                        .Bind(2, *ranked[j].second)
+                        .Bind(3, ranked[j].first)
+                        .Bind(4, nowMs)
+                        .Step();
+                c->Use(CountValue)
+                    .Bind(1, key)
+                    .Bind(2, ranked[i].first)
+                    .Bind(3, static_cast<std::int64_t>(j - i))
+                    .Step();
+                i = j;
+            }
+            for (std::size_t i = 0; i < ranked.size();) {
+                std::size_t j = i;
+                for (; j < ranked.size() && BlockOf(ranked[j].first) == BlockOf(ranked[i].first); ++j) {
+                }
+                c->Use(CountBlock)
+                    .Bind(1, key)
+                    .Bind(2, BlockOf(ranked[i].first))
+                    .Bind(3, static_cast<std::int64_t>(j - i))
+                    .Step();
+                i = j;
+            }
+            c->Use(GrowBoard).Bind(1, key).Bind(2, static_cast<std::int64_t>(ranked.size())).Step();
         }
     });
 }

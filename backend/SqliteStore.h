@@ -44,7 +44,6 @@ private:
     class Lease;
     Lease Acquire();
     void Release(std::unique_ptr<Connection> connection);
-    static void FillProfiles(Connection& c, std::vector<BoardEntry>& entries);
     void AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment,
                 std::int64_t nowMs);
 

@@ -69,6 +69,9 @@ constexpr const char* FILL_BLOCKS = "INSERT OR REPLACE INTO board_blocks (board,
 // Values per block: 64 keeps both sums of a position read short for boards up to a few hundred
 // thousand points, and a scored match crosses into another block only now and then.
 constexpr int VALUE_BLOCK_SHIFT = 6;
+
+// 64 MiB of pages for the writer, whose cache stays valid from one transaction to the next.
+constexpr const char* WRITER_CACHE = "PRAGMA cache_size=-65536";
 std::int64_t BlockOf(std::int64_t negValue) {
     return negValue >> VALUE_BLOCK_SHIFT; // rounds down, like SQLite's >> on negative values
 }
@@ -260,6 +263,7 @@ public:
             throw std::runtime_error(fmt::format("sqlite: {}", message));
         }
     }
+    sqlite3* Raw() const { return _db; }
     // The first column of the first row of a statement run once.
     std::int64_t Number(const char* sql) {
         sqlite3_stmt* stmt = nullptr;
@@ -324,19 +328,59 @@ private:
 };
 
 SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
-    auto connection = std::make_unique<Connection>(_path);
-    connection->Write([&] {
-        connection->Exec(SCHEMA);
-        const auto version = connection->Number("PRAGMA user_version");
+    _writer = std::make_unique<Connection>(_path);
+    _writer->Write([&] {
+        _writer->Exec(SCHEMA);
+        const auto version = _writer->Number("PRAGMA user_version");
         if (version < 1)
-            connection->Exec(FILL_BLOCKS);
+            _writer->Exec(FILL_BLOCKS);
         if (version < SCHEMA_VERSION)
-            connection->Exec(fmt::format("PRAGMA user_version={}", SCHEMA_VERSION).c_str());
+            _writer->Exec(fmt::format("PRAGMA user_version={}", SCHEMA_VERSION).c_str());
     });
-    Release(std::move(connection));
+    // The writer keeps its pages between transactions (no other connection of the process writes),
+    // and hands checkpoints to a thread of their own: a checkpoint waits for the disk, and scored
+    // matches would queue behind it. The hook replaces SQLite's own checkpoint after commits.
+    _writer->Exec(WRITER_CACHE);
+    sqlite3_wal_hook(_writer->Raw(), &SqliteStore::OnWalCommit, this);
+    auto checkpointing = std::make_unique<Connection>(_path);
+    _checkpointer = std::thread([this, c = std::move(checkpointing)] { Checkpoint(*c); });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(_checkpointMutex);
+        _stopping = true;
+    }
+    _checkpointWanted.notify_one();
+    _checkpointer.join();
+}
+
+int SqliteStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    auto& store = *static_cast<SqliteStore*>(self);
+    if (pages >= CHECKPOINT_PAGES) {
+        {
+            std::lock_guard lock(store._checkpointMutex);
+            store._checkpointDue = true;
+        }
+        store._checkpointWanted.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteStore::Checkpoint(Connection& c) {
+    std::unique_lock lock(_checkpointMutex);
+    for (;;) {
+        _checkpointWanted.wait(lock, [&] { return _checkpointDue || _stopping; });
+        if (_stopping)
+            return;
+        _checkpointDue = false;
+        lock.unlock();
+        // Passive: copies what no reader still needs, never waits for readers or the writer. The log
+        // starts over at the next commit once everything in it is copied.
+        sqlite3_wal_checkpoint_v2(c.Raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+}
 
 SqliteStore::Lease SqliteStore::Acquire() {
     {
@@ -361,8 +405,8 @@ std::string SqliteStore::Describe() const {
 
 LoginResult SqliteStore::Login(const std::string& customId, const std::string& newPlayFabId,
                                bool createAccount, std::int64_t nowMs) {
-    auto c = Acquire();
     std::lock_guard write(_writeMutex);
+    auto& c = _writer;
     return c->Write([&] {
         LoginResult result;
         {
@@ -394,8 +438,8 @@ bool SqliteStore::AccountExists(const std::string& playFabId) {
 
 void SqliteStore::SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
                              std::int64_t expiresMs) {
-    auto c = Acquire();
     std::lock_guard write(_writeMutex);
+    auto& c = _writer;
     c->Use(InsertTicket).Bind(1, ticketDigest).Bind(2, playFabId).Bind(3, expiresMs).Step();
 }
 
@@ -409,8 +453,8 @@ std::optional<TicketRecord> SqliteStore::FindTicket(const std::string& ticketDig
 
 bool SqliteStore::SetDisplayName(const std::string& playFabId, const std::string& displayName,
                                  const std::string& nameKey) {
-    auto c = Acquire();
     std::lock_guard write(_writeMutex);
+    auto& c = _writer;
     return c->Use(SetName).Bind(1, playFabId).Bind(2, displayName).Bind(3, nameKey).StepUnlessConstraint();
 }
 
@@ -421,8 +465,8 @@ bool SqliteStore::IsNameTaken(const std::string& nameKey) {
 }
 
 void SqliteStore::SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) {
-    auto c = Acquire();
     std::lock_guard write(_writeMutex);
+    auto& c = _writer;
     c->Use(SetAvatar).Bind(1, playFabId).Bind(2, avatarUrl).Step();
 }
 
@@ -478,8 +522,8 @@ void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<Bo
         lock.unlock();
         std::exception_ptr error;
         try {
-            auto c = Acquire();
             std::lock_guard write(_writeMutex);
+            auto& c = _writer;
             c->Write([&] {
                 for (const auto* score : batch)
                     for (const auto& increment : score->Increments)
@@ -592,8 +636,8 @@ BoardWindow SqliteStore::AroundPlayer(const std::string& boardKey, const std::st
 
 void SqliteStore::Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
                        std::int64_t nowMs) {
-    auto c = Acquire();
     std::lock_guard write(_writeMutex);
+    auto& c = _writer;
     // Only while seeding: a crash loses the seeded players, which a benchmark simply seeds again.
     c->Exec("PRAGMA synchronous=OFF");
     c->Exec("PRAGMA cache_size=-1048576");
@@ -601,7 +645,7 @@ void SqliteStore::Seed(const std::vector<SeedPlayer>& players, const std::vector
         Connection& c;
         ~Restore() {
             try {
-                c.Exec("PRAGMA cache_size=-2000");
+                c.Exec(WRITER_CACHE);
                 c.Exec("PRAGMA synchronous=NORMAL");
             } catch (...) {
             }

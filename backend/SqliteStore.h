@@ -9,7 +9,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+struct sqlite3;
 
 namespace backend {
 
@@ -50,7 +53,19 @@ private:
     std::string _path;
     std::mutex _poolMutex;
     std::vector<std::unique_ptr<Connection>> _idle;
+    // Every write goes through this connection, under _writeMutex.
     std::mutex _writeMutex;
+    std::unique_ptr<Connection> _writer;
+
+    // Pages in the log after a commit that make the checkpointing thread copy them into the file.
+    static constexpr int CHECKPOINT_PAGES = 2000;
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void Checkpoint(Connection& c);
+    std::mutex _checkpointMutex;
+    std::condition_variable _checkpointWanted;
+    bool _checkpointDue = false;
+    bool _stopping = false;
+    std::thread _checkpointer;
 
     struct PendingScore;
     std::mutex _batchMutex;

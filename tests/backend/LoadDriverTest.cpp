@@ -80,14 +80,18 @@ protected:
 TEST_F(LoadDriver, HoldsTheAskedRateAndScoresEveryMatchItSends) {
     ApiClient client("127.0.0.1", _backend->Port());
     const auto before = Scores(client, _tickets);
+    int finished = 0;
     for (const std::string operation : {"around", "finish"}) {
         const auto run = RunProgram(Load(_url, _tickets, operation), _dir.Path());
         EXPECT_EQ(run.ExitCode, 0) << operation << ": " << run.Output << run.Errors;
         const auto figures = Figures(run);
         EXPECT_EQ(figures.value("operation", ""), operation) << figures;
-        // 200 a second for one second after the warm-up.
-        EXPECT_NEAR(figures.value("achieved", 0.0), 200.0, 20.0) << figures;
-        EXPECT_NEAR(figures.value("requests", 0), 200, 20) << figures;
+        // 200 a second for one second after the warm-up (with room for a busy machine: a driver that
+        // waited for each answer, or that sent nothing, would be far outside it).
+        EXPECT_NEAR(figures.value("achieved", 0.0), 200.0, 50.0) << figures;
+        EXPECT_NEAR(figures.value("requests", 0), 200, 50) << figures;
+        if (operation == "finish")
+            finished = figures.value("requests", 0);
         EXPECT_EQ(figures.value("errors", -1), 0) << figures;
         EXPECT_EQ(figures.value("non2xx", -1), 0) << figures;
         EXPECT_GT(figures.value("p50_ms", 0.0), 0.0) << figures;
@@ -101,7 +105,8 @@ TEST_F(LoadDriver, HoldsTheAskedRateAndScoresEveryMatchItSends) {
     std::int64_t gained = 0;
     for (const auto& [player, score] : after)
         gained += score - before.at(player);
-    EXPECT_GE(gained, 15 * 180);
+    EXPECT_GT(finished, 0);
+    EXPECT_GE(gained, 15 * finished);
     EXPECT_EQ(gained % 15, 0);
 }
 

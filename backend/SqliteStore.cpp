@@ -1,14 +1,17 @@
 #include "backend/SqliteStore.h"
 
 #include "backend/DisplayNames.h"
+#include "backend/SqliteWalBuffer.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <fmt/format.h>
+#include <map>
 #include <mutex>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string_view>
 
 namespace backend {
 
@@ -176,7 +179,7 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
-    Query& Bind(int index, const std::string& text) {
+    Query& Bind(int index, std::string_view text) {
         Check(sqlite3_bind_text(_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
         return *this;
     }
@@ -235,7 +238,7 @@ public:
         ConfigureLibrary();
         if (sqlite3_open_v2(path.c_str(), &_db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+                            SqliteWalBuffer::VfsName()) != SQLITE_OK) {
             std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
             sqlite3_close(_db);
             throw std::runtime_error(fmt::format("sqlite: cannot open {}: {}", path, message));
@@ -344,9 +347,16 @@ SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
     sqlite3_wal_hook(_writer->Raw(), &SqliteStore::OnWalCommit, this);
     auto checkpointing = std::make_unique<Connection>(_path);
     _checkpointer = std::thread([this, c = std::move(checkpointing)] { Checkpoint(*c); });
+    _scorer = std::thread([this] { Score(); });
 }
 
 SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(_batchMutex);
+        _scoringStops = true;
+    }
+    _scoresWaiting.notify_one();
+    _scorer.join();
     {
         std::lock_guard lock(_checkpointMutex);
         _stopping = true;
@@ -470,54 +480,90 @@ void SqliteStore::SetAvatarUrl(const std::string& playFabId, const std::string& 
     c->Use(SetAvatar).Bind(1, playFabId).Bind(2, avatarUrl).Step();
 }
 
-void SqliteStore::AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment,
-                         std::int64_t nowMs) {
+namespace {
+
+// What a batch of writes changes in the counting tables, written once per value, block and board
+// when the batch ends: matches of the same batch often meet at the same values and blocks.
+class Counts {
+public:
+    void Join(std::string_view board, std::int64_t negValue) {
+        ++_values[{board, negValue}];
+        ++_blocks[{board, BlockOf(negValue)}];
+    }
+    void Leave(std::string_view board, std::int64_t negValue) {
+        --_values[{board, negValue}];
+        --_blocks[{board, BlockOf(negValue)}];
+    }
+    void Grow(std::string_view board) { ++_sizes[board]; }
+
+    void Write(SqliteStore::Connection& c) const {
+        for (const auto& [key, players] : _values)
+            if (players != 0)
+                c.Use(CountValue).Bind(1, key.first).Bind(2, key.second).Bind(3, players).Step();
+        for (const auto& [key, players] : _blocks)
+            if (players != 0)
+                c.Use(CountBlock).Bind(1, key.first).Bind(2, key.second).Bind(3, players).Step();
+        for (const auto& [board, players] : _sizes)
+            c.Use(GrowBoard).Bind(1, board).Bind(2, players).Step();
+    }
+
+private:
+    std::map<std::pair<std::string_view, std::int64_t>, std::int64_t> _values;
+    std::map<std::pair<std::string_view, std::int64_t>, std::int64_t> _blocks;
+    std::map<std::string_view, std::int64_t> _sizes;
+};
+
+void AddOne(SqliteStore::Connection& c, Counts& counts, const std::string& playFabId,
+            const BoardIncrement& increment, std::int64_t nowMs) {
     const auto& board = increment.BoardKey;
-    std::optional<std::int64_t> newNeg;
     {
         auto q = c.Use(UpdateStat);
-        if (q.Bind(1, board).Bind(2, playFabId).Bind(3, increment.Delta).Bind(4, nowMs).Step())
-            newNeg = q.Int(0);
-    }
-    if (newNeg) {
-        const std::int64_t oldNeg = *newNeg + increment.Delta;
-        c.Use(CountValue).Bind(1, board).Bind(2, oldNeg).Bind(3, std::int64_t{-1}).Step();
-        c.Use(CountValue).Bind(1, board).Bind(2, *newNeg).Bind(3, std::int64_t{1}).Step();
-        if (BlockOf(oldNeg) != BlockOf(*newNeg)) {
-            c.Use(CountBlock).Bind(1, board).Bind(2, BlockOf(oldNeg)).Bind(3, std::int64_t{-1}).Step();
-            c.Use(CountBlock).Bind(1, board).Bind(2, BlockOf(*newNeg)).Bind(3, std::int64_t{1}).Step();
+        if (q.Bind(1, board).Bind(2, playFabId).Bind(3, increment.Delta).Bind(4, nowMs).Step()) {
+            const std::int64_t newNeg = q.Int(0);
+            counts.Leave(board, newNeg + increment.Delta);
+            counts.Join(board, newNeg);
+            return;
         }
-        return;
     }
-    const std::int64_t neg = -increment.Delta;
-    c.Use(InsertStat).Bind(1, board).Bind(2, playFabId).Bind(3, neg).Bind(4, nowMs).Step();
-    c.Use(GrowBoard).Bind(1, board).Bind(2, std::int64_t{1}).Step();
-    c.Use(CountValue).Bind(1, board).Bind(2, neg).Bind(3, std::int64_t{1}).Step();
-    c.Use(CountBlock).Bind(1, board).Bind(2, BlockOf(neg)).Bind(3, std::int64_t{1}).Step();
+    c.Use(InsertStat).Bind(1, board).Bind(2, playFabId).Bind(3, -increment.Delta).Bind(4, nowMs).Step();
+    counts.Join(board, -increment.Delta);
+    counts.Grow(board);
 }
+
+} // namespace
 
 struct SqliteStore::PendingScore {
     const std::string& PlayFabId;
     const std::vector<BoardIncrement>& Increments;
     std::int64_t NowMs;
+    std::condition_variable Committed;
     bool Done = false;
     std::exception_ptr Error;
 };
 
 void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                               std::int64_t nowMs) {
-    // Group commit: whoever finds no commit running writes every waiting match in one transaction and
-    // wakes the others; each caller returns only once its own match is committed (or failed).
-    PendingScore mine{playFabId, increments, nowMs, false, nullptr};
+    // Returns only once the match is committed (or failed, with nothing of it written).
+    PendingScore mine{playFabId, increments, nowMs, {}, false, nullptr};
     std::unique_lock lock(_batchMutex);
     _pending.push_back(&mine);
-    while (!mine.Done) {
-        if (_committing) {
-            _batchDone.wait(lock);
-            continue;
-        }
-        _committing = true;
-        std::vector<PendingScore*> batch;
+    if (_pending.size() == 1)
+        _scoresWaiting.notify_one();
+    mine.Committed.wait(lock, [&] { return mine.Done; });
+    if (mine.Error)
+        std::rethrow_exception(mine.Error);
+}
+
+void SqliteStore::Score() {
+    // Group commit: every match that arrived while the last transaction was written goes into the
+    // next one, so a commit's cost is shared by all of them. One failing match fails its batch,
+    // and every match of it is reported as failed.
+    std::vector<PendingScore*> batch;
+    std::unique_lock lock(_batchMutex);
+    for (;;) {
+        _scoresWaiting.wait(lock, [&] { return !_pending.empty() || _scoringStops; });
+        if (_pending.empty())
+            return;
         batch.swap(_pending);
         lock.unlock();
         std::exception_ptr error;
@@ -525,23 +571,24 @@ void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<Bo
             std::lock_guard write(_writeMutex);
             auto& c = _writer;
             c->Write([&] {
+                Counts counts;
                 for (const auto* score : batch)
                     for (const auto& increment : score->Increments)
-                        AddOne(*c, score->PlayFabId, increment, score->NowMs);
+                        AddOne(*c, counts, score->PlayFabId, increment, score->NowMs);
+                counts.Write(*c);
             });
         } catch (...) {
             error = std::current_exception();
         }
         lock.lock();
+        // Woken under the lock: a waiter's PendingScore lives on its stack until it sees Done.
         for (auto* score : batch) {
             score->Done = true;
             score->Error = error;
+            score->Committed.notify_one();
         }
-        _committing = false;
-        _batchDone.notify_all();
+        batch.clear();
     }
-    if (mine.Error)
-        std::rethrow_exception(mine.Error);
 }
 
 namespace {
@@ -651,7 +698,7 @@ void SqliteStore::Seed(const std::vector<SeedPlayer>& players, const std::vector
             }
         }
     } restore{*c};
-    // Rows go in in the order of the ranking index, and each value and block is counted once.
+    // Rows go in in the order of the ranking index.
     std::vector<std::pair<std::int64_t, const std::string*>> ranked;
     for (const auto& player : players)
         if (player.Value > 0)
@@ -668,37 +715,20 @@ void SqliteStore::Seed(const std::vector<SeedPlayer>& players, const std::vector
                 .Bind(4, DisplayNames::Fold(player.DisplayName))
                 .Bind(5, nowMs)
                 .Step();
+        Counts counts;
         for (const auto& board : boards) {
-            const auto& key = board.BoardKey;
-            for (std::size_t i = 0; i < ranked.size();) {
-                std::size_t j = i;
-                for (; j < ranked.size() && ranked[j].first == ranked[i].first; ++j)
-                    c->Use(InsertStat)
-                        .Bind(1, key)
-                        .Bind(2, *ranked[j].second)
-                        .Bind(3, ranked[j].first)
-                        .Bind(4, nowMs)
-                        .Step();
-                c->Use(CountValue)
-                    .Bind(1, key)
-                    .Bind(2, ranked[i].first)
-                    .Bind(3, static_cast<std::int64_t>(j - i))
+            for (const auto& [negValue, playFabId] : ranked) {
+                c->Use(InsertStat)
+                    .Bind(1, board.BoardKey)
+                    .Bind(2, *playFabId)
+                    .Bind(3, negValue)
+                    .Bind(4, nowMs)
                     .Step();
-                i = j;
+                counts.Join(board.BoardKey, negValue);
+                counts.Grow(board.BoardKey);
             }
-            for (std::size_t i = 0; i < ranked.size();) {
-                std::size_t j = i;
-                for (; j < ranked.size() && BlockOf(ranked[j].first) == BlockOf(ranked[i].first); ++j) {
-                }
-                c->Use(CountBlock)
-                    .Bind(1, key)
-                    .Bind(2, BlockOf(ranked[i].first))
-                    .Bind(3, static_cast<std::int64_t>(j - i))
-                    .Step();
-                i = j;
-            }
-            c->Use(GrowBoard).Bind(1, key).Bind(2, static_cast<std::int64_t>(ranked.size())).Step();
         }
+        counts.Write(*c);
     });
 }
 

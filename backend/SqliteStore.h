@@ -47,8 +47,6 @@ private:
     class Lease;
     Lease Acquire();
     void Release(std::unique_ptr<Connection> connection);
-    void AddOne(Connection& c, const std::string& playFabId, const BoardIncrement& increment,
-                std::int64_t nowMs);
 
     std::string _path;
     std::mutex _poolMutex;
@@ -67,11 +65,14 @@ private:
     bool _stopping = false;
     std::thread _checkpointer;
 
+    // Scored matches wait here for the scoring thread, which commits all that are waiting at once.
     struct PendingScore;
+    void Score();
     std::mutex _batchMutex;
-    std::condition_variable _batchDone;
+    std::condition_variable _scoresWaiting;
     std::vector<PendingScore*> _pending;
-    bool _committing = false;
+    bool _scoringStops = false;
+    std::thread _scorer;
 };
 
 } // namespace backend

@@ -536,7 +536,6 @@ struct SqliteStore::PendingScore {
     const std::string& PlayFabId;
     const std::vector<BoardIncrement>& Increments;
     std::int64_t NowMs;
-    std::condition_variable Committed;
     bool Done = false;
     std::exception_ptr Error;
 };
@@ -544,12 +543,15 @@ struct SqliteStore::PendingScore {
 void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                               std::int64_t nowMs) {
     // Returns only once the match is committed (or failed, with nothing of it written).
-    PendingScore mine{playFabId, increments, nowMs, {}, false, nullptr};
+    PendingScore mine{playFabId, increments, nowMs, false, nullptr};
     std::unique_lock lock(_batchMutex);
     _pending.push_back(&mine);
     if (_pending.size() == 1)
         _scoresWaiting.notify_one();
-    mine.Committed.wait(lock, [&] { return mine.Done; });
+    // Matches of one batch wait on one of two signals and the next batch on the other, so a
+    // commit wakes its own matches in one call and none of those still waiting.
+    auto& committed = _batchCommitted[_batchNumber % 2];
+    committed.wait(lock, [&] { return mine.Done; });
     if (mine.Error)
         std::rethrow_exception(mine.Error);
 }
@@ -565,6 +567,8 @@ void SqliteStore::Score() {
         if (_pending.empty())
             return;
         batch.swap(_pending);
+        auto& committed = _batchCommitted[_batchNumber % 2];
+        ++_batchNumber;
         lock.unlock();
         std::exception_ptr error;
         try {
@@ -581,12 +585,12 @@ void SqliteStore::Score() {
             error = std::current_exception();
         }
         lock.lock();
-        // Woken under the lock: a waiter's PendingScore lives on its stack until it sees Done.
         for (auto* score : batch) {
             score->Done = true;
             score->Error = error;
-            score->Committed.notify_one();
         }
+        // Under the lock: a waiter's PendingScore lives on its stack until it sees Done.
+        committed.notify_all();
         batch.clear();
     }
 }

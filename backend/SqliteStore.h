@@ -6,6 +6,7 @@
 #include "backend/Store.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -71,6 +72,8 @@ private:
     std::mutex _batchMutex;
     std::condition_variable _scoresWaiting;
     std::vector<PendingScore*> _pending;
+    std::condition_variable _batchCommitted[2];
+    std::uint64_t _batchNumber = 0; // of the batch now gathering
     bool _scoringStops = false;
     std::thread _scorer;
 };

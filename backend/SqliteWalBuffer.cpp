@@ -28,7 +28,8 @@ struct WalFile {
     sqlite3_file* Real;
     std::vector<char>* Gathered; // bytes from Start on, not yet written
     sqlite3_int64 Start;
-    bool CommitFrameStarted; // the last write was the header of a commit frame
+    sqlite3_int64 End;       // where the furthest write since the log started over ended
+    bool CommitFrameStarted; // the last write was the header of a new commit frame
 };
 
 constexpr int REAL_OFFSET = static_cast<int>((sizeof(WalFile) + 15) & ~std::size_t{15});
@@ -72,19 +73,23 @@ int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset
     auto& f = Wal(file);
     auto& bytes = *f.Gathered;
     const auto size = static_cast<std::size_t>(amount);
-    const sqlite3_int64 end = f.Start + static_cast<sqlite3_int64>(bytes.size());
-    if (!bytes.empty() && offset >= f.Start && offset + amount <= end) {
-        // A frame of this transaction written again in place.
-        std::memcpy(bytes.data() + (offset - f.Start), data, size);
-    } else {
-        if (bytes.empty() || offset != end || bytes.size() + size > MAX_GATHERED) {
-            if (const int rc = WriteOut(f); rc != SQLITE_OK)
-                return rc;
-            f.Start = offset;
-        }
-        const auto* from = static_cast<const char*>(data);
-        bytes.insert(bytes.end(), from, from + size);
+    if (offset == 0)
+        f.End = 0; // the log starts over
+    if (offset < f.End) {
+        // A frame written again (its checksums made anew): straight through, after what is gathered.
+        if (const int rc = WriteOut(f); rc != SQLITE_OK)
+            return rc;
+        return f.Real->pMethods->xWrite(f.Real, data, amount, offset);
     }
+    const sqlite3_int64 gatheredEnd = f.Start + static_cast<sqlite3_int64>(bytes.size());
+    if (bytes.empty() || offset != gatheredEnd || bytes.size() + size > MAX_GATHERED) {
+        if (const int rc = WriteOut(f); rc != SQLITE_OK)
+            return rc;
+        f.Start = offset;
+    }
+    const auto* from = static_cast<const char*>(data);
+    bytes.insert(bytes.end(), from, from + size);
+    f.End = offset + amount;
     // A frame header's second word is the database size after a commit, and zero otherwise. The
     // page after a commit header completes the transaction: it goes out at once, before SQLite
     // publishes the commit.
@@ -186,6 +191,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out
         return rc;
     f.Gathered = new std::vector<char>();
     f.Start = 0;
+    f.End = 0;
     f.CommitFrameStarted = false;
     f.Base.pMethods = &WAL_METHODS;
     return SQLITE_OK;

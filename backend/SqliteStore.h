@@ -1,8 +1,9 @@
 #pragma once
 // The store of one machine: a single SQLite file in WAL mode. Readers run in parallel on pooled
-// connections; writes are serialised in the process (SQLite allows one writer at a time anyway).
-// Every statement is prepared once per connection and takes its values as bound parameters. Scored
-// matches that arrive together are committed together.
+// connections; writes go through one connection in turn (SQLite allows one writer at a time
+// anyway). Every statement is prepared once per connection and takes its values as bound
+// parameters. Scored matches are committed by a thread of their own, all those waiting in one
+// transaction; the log is copied into the file by another, so that no commit waits for the disk.
 #include "backend/Store.h"
 
 #include <condition_variable>

@@ -73,8 +73,9 @@ constexpr const char* FILL_BLOCKS = "INSERT OR REPLACE INTO board_blocks (board,
 // thousand points, and a scored match crosses into another block only now and then.
 constexpr int VALUE_BLOCK_SHIFT = 6;
 
-// 64 MiB of pages for the writer, whose cache stays valid from one transaction to the next.
-constexpr const char* WRITER_CACHE = "PRAGMA cache_size=-65536";
+// Up to 512 MiB of pages for the writer, whose cache stays valid from one transaction to the next
+// (it grows only as pages are used).
+constexpr const char* WRITER_CACHE = "PRAGMA cache_size=-524288";
 std::int64_t BlockOf(std::int64_t negValue) {
     return negValue >> VALUE_BLOCK_SHIFT; // rounds down, like SQLite's >> on negative values
 }
@@ -386,8 +387,23 @@ void SqliteStore::Checkpoint(Connection& c) {
         _checkpointDue = false;
         lock.unlock();
         // Passive: copies what no reader still needs, never waits for readers or the writer. The log
-        // starts over at the next commit once everything in it is copied.
-        sqlite3_wal_checkpoint_v2(c.Raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        // starts over at the next commit once everything in it is copied, which under steady
+        // scoring never happens by itself: new frames arrive while the old ones are copied. So when
+        // the log has grown long, it is copied again until only a short tail is left, and the tail
+        // with writes held back for that moment.
+        int frames = 0;
+        sqlite3_wal_checkpoint_v2(c.Raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+        if (frames >= LONG_LOG_PAGES) {
+            // Each pass copies what came while the one before ran: fewer frames each time.
+            for (int round = 0; round < 8; ++round) {
+                const int before = frames;
+                sqlite3_wal_checkpoint_v2(c.Raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+                if (frames - before <= SHORT_TAIL_PAGES)
+                    break;
+            }
+            std::lock_guard write(_writeMutex);
+            sqlite3_wal_checkpoint_v2(c.Raw(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
         lock.lock();
     }
 }
@@ -589,9 +605,12 @@ void SqliteStore::Score() {
             score->Done = true;
             score->Error = error;
         }
-        // Under the lock: a waiter's PendingScore lives on its stack until it sees Done.
-        committed.notify_all();
         batch.clear();
+        // Woken with the lock free, so that they do not wake only to wait for it; past this point
+        // nothing of theirs is touched (a waiter's PendingScore lives on its stack until it sees Done).
+        lock.unlock();
+        committed.notify_all();
+        lock.lock();
     }
 }
 

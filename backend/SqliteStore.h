@@ -59,6 +59,9 @@ private:
 
     // Pages in the log after a commit that make the checkpointing thread copy them into the file.
     static constexpr int CHECKPOINT_PAGES = 2000;
+    // A log this long is copied to its end while writes wait, so that it can start over.
+    static constexpr int LONG_LOG_PAGES = 65536;
+    static constexpr int SHORT_TAIL_PAGES = 500;
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
     void Checkpoint(Connection& c);
     std::mutex _checkpointMutex;

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::string commandsPrefix;
     app.add_option("--store", storeSpec, "sqlite:FILE or redis://HOST:PORT")->required();
     app.add_option("--players", players, "players to create")->capture_default_str();
-    app.add_option("--tickets", ticketCount, "players to log in, spread over the board")
+    app.add_option("--tickets", ticketCount, "players to log in, spread over the board (at most)")
         ->capture_default_str();
     app.add_option("--tickets-file", ticketsFile, "where the tickets go, one a line")->capture_default_str();
     app.add_option("--redis-commands", commandsPrefix,
@@ -70,34 +70,34 @@ int main(int argc, char** argv) {
         store->Seed(batch, boards, now);
     }
 
+    // The players under load are those whose account id is "0000" and then a 12-digit number d,
+    // 1 <= d < sample: as hex, every such id names a seeded player, spread all over the board (the
+    // points were drawn at random). redis-benchmark names the same players when it puts a random
+    // 12-digit number below `sample` for __rand_int__ (-r sample), so the raw replay and the service
+    // carry the same load.
+    const auto idOf = [](std::int64_t d) { return fmt::format("0000{:012d}", d); };
+    std::int64_t sample = 1;
+    while (sample <= ticketCount && std::stoll(idOf(sample), nullptr, 16) <= players)
+        ++sample;
     std::ofstream tickets(ticketsFile);
-    std::uniform_int_distribution<std::int64_t> anyone(0, players - 1);
-    std::string samplePlayer;
-    for (int i = 0; i < ticketCount; ++i) {
+    for (std::int64_t d = 1; d < sample; ++d) {
         const auto ticket = backend::SessionTickets::NewTicket();
-        samplePlayer = fmt::format("{:016X}", anyone(random) + 1);
-        store->SaveTicket(backend::SessionTickets::Digest(ticket), samplePlayer,
+        store->SaveTicket(backend::SessionTickets::Digest(ticket), idOf(d),
                           now + backend::SessionTickets::LIFETIME_MS);
         tickets << ticket << '\n';
     }
     if (!commandsPrefix.empty()) {
-        // The replay spreads over the board as the service's players do: redis-benchmark puts a random
-        // 12-digit number for __rand_int__, and "0000" before it makes an account id. Read as hex,
-        // numbers below the range written next to the commands all name seeded players.
         const std::string member = "0000__rand_int__";
-        std::int64_t range = 1;
-        while (range < 1'000'000'000'000 && std::stoll(std::to_string(range), nullptr, 16) <= players)
-            ++range;
         WriteArgs(commandsPrefix + ".finish",
                   backend::RedisStore::AddToBoardsCommand(
                       member, backend::CloudScript::MatchIncrements(15, now), now));
         const auto& overall = backend::Statistics::All().front();
         WriteArgs(commandsPrefix + ".around", backend::RedisStore::AroundPlayerCommand(
                                                   backend::Statistics::BoardKey(overall, 0), member, 11));
-        std::ofstream(commandsPrefix + ".range") << range << '\n';
+        std::ofstream(commandsPrefix + ".range") << sample << '\n';
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    fmt::print("seeded {} players and {} tickets into {} in {:.1f} s\n", players, ticketCount,
+    fmt::print("seeded {} players and {} tickets into {} in {:.1f} s\n", players, sample - 1,
                store->Describe(), took.count());
     return 0;
 }

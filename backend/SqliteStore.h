@@ -58,9 +58,10 @@ private:
     std::unique_ptr<Connection> _writer;
 
     // Pages in the log after a commit that make the checkpointing thread copy them into the file.
-    static constexpr int CHECKPOINT_PAGES = 2000;
+    // Many at once: a page changed by many commits is copied once, and fewer passes wait for the disk.
+    static constexpr int CHECKPOINT_PAGES = 16384;
     // A log this long is copied to its end while writes wait, so that it can start over.
-    static constexpr int LONG_LOG_PAGES = 65536;
+    static constexpr int LONG_LOG_PAGES = 131072;
     static constexpr int SHORT_TAIL_PAGES = 500;
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
     void Checkpoint(Connection& c);

@@ -48,7 +48,9 @@ return 1
 )lua";
 
 // A match added to every board at once. KEYS: the boards. ARGV: the member, then per board its
-// increment, tie-break ticks and time to live in milliseconds (0: keeps forever).
+// increment, tie-break ticks and time to live in milliseconds (0: keeps forever). The time to live
+// always ends at the same moment (a period after the version's end), so it is set when a player
+// joins the board, which includes the board's first player, and not again on every match.
 constexpr const char* ADD_SCRIPT = R"lua(
 local member = ARGV[1]
 for i, key in ipairs(KEYS) do
@@ -61,7 +63,7 @@ for i, key in ipairs(KEYS) do
   local score = value * 4294967296 + (4294967295 - tonumber(ARGV[base + 1]))
   redis.call('ZADD', key, string.format('%.0f', score), member)
   local ttl = tonumber(ARGV[base + 2])
-  if ttl > 0 then redis.call('PEXPIRE', key, ttl) end
+  if ttl > 0 and not old then redis.call('PEXPIRE', key, ttl) end
 end
 return 1
 )lua";

@@ -91,7 +91,6 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-namespace {
 std::string FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "/usr/bin:/usr/sbin");
@@ -102,6 +101,8 @@ std::string FindProgram(const std::string& name) {
     }
     return {};
 }
+
+namespace {
 
 pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::filesystem::path& errorLog) {
     std::vector<char*> argv;

@@ -51,6 +51,9 @@ private:
     httplib::Client _client;
 };
 
+// The full path of a program on PATH; empty when there is none.
+std::string FindProgram(const std::string& name);
+
 // A free TCP port on the loopback interface at the moment of asking.
 int FreePort();
 

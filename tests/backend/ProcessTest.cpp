@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 
@@ -236,6 +237,48 @@ TEST(BackendProcess, RedisDataFromBeforeTheProfileHashesShowsItsNamesAndAvatars)
         client.Call("GetLeaderboardAroundPlayer",
                     {{"StatisticName", "RankingScore"}, {"ProfileConstraints", profiles}}, old.Ticket);
     EXPECT_EQ(around["data"]["Leaderboard"][0]["Profile"]["AvatarUrl"], "token:Moon") << around;
+}
+
+TEST(BackendProcess, RedisPeriodBoardsExpireAPeriodAfterTheirEndAndTheOverallBoardNever) {
+    TempDir dir;
+    const auto redis = RedisServer::Start(dir.Path());
+    if (!redis)
+        GTEST_SKIP()
+            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+    BackendProcess backend({"--listen", "127.0.0.1:0", "--store", redis->Spec(), "--threads", "4"},
+                           dir.Path() / "backend.log");
+    ApiClient client("127.0.0.1", backend.Port());
+    const auto alice = client.Login("phone-alice");
+    const auto bob = client.Login("phone-bob");
+    for (const auto* ticket : {&alice.Ticket, &alice.Ticket, &bob.Ticket, &alice.Ticket})
+        ASSERT_EQ(Finish(client, *ticket)["code"], 200);
+
+    // Milliseconds left on every board key, from redis-cli.
+    const auto ttls =
+        RunProgram({FindProgram("redis-cli"), "-p", std::to_string(redis->Port()), "--no-raw", "EVAL",
+                    "local out = {} for _, k in ipairs(redis.call('KEYS', 'ew:lb:*')) do "
+                    "out[#out + 1] = k .. ' ' .. redis.call('PTTL', k) end return out",
+                    "0"},
+                   dir.Path());
+    ASSERT_EQ(ttls.ExitCode, 0) << ttls.Errors;
+    std::map<std::string, std::int64_t> left;
+    std::istringstream lines(ttls.Output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto quote = line.find('"');
+        const auto space = line.rfind(' ');
+        ASSERT_NE(quote, std::string::npos) << line;
+        left[line.substr(quote + 1, line.find('/', quote) - quote - 1)] = std::stoll(line.substr(space + 1));
+    }
+    ASSERT_EQ(left.size(), 4u) << ttls.Output;
+    EXPECT_EQ(left["ew:lb:RankingScore"], -1) << "the overall board never expires";
+    constexpr std::int64_t DAY = 24LL * 3600 * 1000;
+    for (const auto& [board, most] :
+         std::map<std::string, std::int64_t>{{"ew:lb:RankingScore_Daily", 2 * DAY},
+                                             {"ew:lb:RankingScore_Weekly", 14 * DAY},
+                                             {"ew:lb:RankingScore_Monthly", 62 * DAY}}) {
+        EXPECT_GT(left[board], 0) << board;
+        EXPECT_LE(left[board], most) << board;
+    }
 }
 
 } // namespace

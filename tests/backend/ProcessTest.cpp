@@ -137,16 +137,31 @@ TEST(BackendProcess, KilledMidTrafficLosesNoAcknowledgedResult) {
     EXPECT_GT(total, PLAYERS) << "the traffic never got going";
 }
 
-TEST(BackendProcess, TwoProcessesOnOneRedisServeTheSamePlayers) {
-    TempDir dir;
-    const auto redis = RedisServer::Start(dir.Path());
-    if (!redis)
-        GTEST_SKIP()
-            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
-    const std::vector<std::string> args = {"--listen",    "127.0.0.1:0", "--store",
-                                           redis->Spec(), "--threads",   "8"};
-    auto first = std::make_unique<BackendProcess>(args, dir.Path() / "first.log");
-    BackendProcess second(args, dir.Path() / "second.log");
+// A redis-server of the test's own; the test is skipped when redis-server is not installed.
+class OnRedis : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _redis = RedisServer::Start(_dir.Path());
+        if (!_redis)
+            GTEST_SKIP()
+                << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+    }
+    std::vector<std::string> Args(int threads = 4) const {
+        return {"--listen", "127.0.0.1:0", "--store", _redis->Spec(), "--threads", std::to_string(threads)};
+    }
+    // edgewise-backend on this Redis, its errors logged to `log` in the test's folder.
+    std::unique_ptr<BackendProcess> Start(const std::string& log) {
+        return std::make_unique<BackendProcess>(Args(), _dir.Path() / log);
+    }
+    std::string Cli() const { return "redis-cli -p " + std::to_string(_redis->Port()) + " "; }
+
+    TempDir _dir;
+    std::unique_ptr<RedisServer> _redis;
+};
+
+TEST_F(OnRedis, TwoProcessesServeTheSamePlayers) {
+    auto first = std::make_unique<BackendProcess>(Args(8), _dir.Path() / "first.log");
+    BackendProcess second(Args(8), _dir.Path() / "second.log");
     ApiClient a("127.0.0.1", first->Port());
     ApiClient b("127.0.0.1", second.Port());
 
@@ -174,20 +189,14 @@ TEST(BackendProcess, TwoProcessesOnOneRedisServeTheSamePlayers) {
     EXPECT_EQ(Finish(b, alice.Ticket)["code"], 200);
 }
 
-TEST(BackendProcess, ARedisThatForgotItsScriptsStillServesEveryCall) {
-    TempDir dir;
-    const auto redis = RedisServer::Start(dir.Path());
-    if (!redis)
-        GTEST_SKIP()
-            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
-    BackendProcess backend({"--listen", "127.0.0.1:0", "--store", redis->Spec(), "--threads", "4"},
-                           dir.Path() / "backend.log");
-    ApiClient client("127.0.0.1", backend.Port());
+TEST_F(OnRedis, EveryCallStillWorksAfterRedisForgotTheScripts) {
+    const auto backend = Start("backend.log");
+    ApiClient client("127.0.0.1", backend->Port());
     const auto alice = client.Login("phone-alice");
     ASSERT_EQ(Finish(client, alice.Ticket)["code"], 200);
 
     // Scripts go by their SHA-1; a restarted or flushed Redis knows none of them.
-    const auto flush = "redis-cli -p " + std::to_string(redis->Port()) + " SCRIPT FLUSH >/dev/null";
+    const auto flush = Cli() + "SCRIPT FLUSH >/dev/null";
     ASSERT_EQ(std::system(flush.c_str()), 0);
     EXPECT_EQ(Finish(client, alice.Ticket)["code"], 200);
     EXPECT_EQ(OverallScore(client, alice.Ticket), 30);
@@ -203,26 +212,19 @@ TEST(BackendProcess, ARedisThatForgotItsScriptsStillServesEveryCall) {
     EXPECT_EQ(board["data"]["Leaderboard"][0]["Profile"]["DisplayName"], "Alice");
 }
 
-TEST(BackendProcess, RedisDataFromBeforeTheProfileHashesShowsItsNamesAndAvatars) {
-    TempDir dir;
-    const auto redis = RedisServer::Start(dir.Path());
-    if (!redis)
-        GTEST_SKIP()
-            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+TEST_F(OnRedis, DataFromBeforeTheProfileHashesShowsItsNamesAndAvatars) {
     // An account with a name and an avatar and 15 points, written as the earlier layout kept them:
     // only in the account's own hash.
-    const auto cli = "redis-cli -p " + std::to_string(redis->Port()) + " ";
     for (const std::string command :
          {"HSET ew:acct:00000000000000AA cid phone-old created 1 last 1 name Oldtimer namekey oldtimer "
           "avatar "
           "token:Moon",
           "SET ew:cid:phone-old 00000000000000AA", "SET ew:name:oldtimer 00000000000000AA",
           "ZADD ew:lb:RankingScore/0 68719476735 00000000000000AA"})
-        ASSERT_EQ(std::system((cli + command + " >/dev/null").c_str()), 0) << command;
+        ASSERT_EQ(std::system((Cli() + command + " >/dev/null").c_str()), 0) << command;
 
-    BackendProcess backend({"--listen", "127.0.0.1:0", "--store", redis->Spec(), "--threads", "4"},
-                           dir.Path() / "backend.log");
-    ApiClient client("127.0.0.1", backend.Port());
+    const auto backend = Start("backend.log");
+    ApiClient client("127.0.0.1", backend->Port());
     const auto old = client.Login("phone-old");
     EXPECT_EQ(old.PlayFabId, "00000000000000AA");
     const json profiles = {{"ShowDisplayName", true}, {"ShowAvatarUrl", true}};
@@ -239,15 +241,9 @@ TEST(BackendProcess, RedisDataFromBeforeTheProfileHashesShowsItsNamesAndAvatars)
     EXPECT_EQ(around["data"]["Leaderboard"][0]["Profile"]["AvatarUrl"], "token:Moon") << around;
 }
 
-TEST(BackendProcess, RedisPeriodBoardsExpireAPeriodAfterTheirEndAndTheOverallBoardNever) {
-    TempDir dir;
-    const auto redis = RedisServer::Start(dir.Path());
-    if (!redis)
-        GTEST_SKIP()
-            << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
-    BackendProcess backend({"--listen", "127.0.0.1:0", "--store", redis->Spec(), "--threads", "4"},
-                           dir.Path() / "backend.log");
-    ApiClient client("127.0.0.1", backend.Port());
+TEST_F(OnRedis, PeriodBoardsExpireAPeriodAfterTheirEndAndTheOverallBoardNever) {
+    const auto backend = Start("backend.log");
+    ApiClient client("127.0.0.1", backend->Port());
     const auto alice = client.Login("phone-alice");
     const auto bob = client.Login("phone-bob");
     for (const auto* ticket : {&alice.Ticket, &alice.Ticket, &bob.Ticket, &alice.Ticket})
@@ -255,11 +251,11 @@ TEST(BackendProcess, RedisPeriodBoardsExpireAPeriodAfterTheirEndAndTheOverallBoa
 
     // Milliseconds left on every board key, from redis-cli.
     const auto ttls =
-        RunProgram({FindProgram("redis-cli"), "-p", std::to_string(redis->Port()), "--no-raw", "EVAL",
+        RunProgram({FindProgram("redis-cli"), "-p", std::to_string(_redis->Port()), "--no-raw", "EVAL",
                     "local out = {} for _, k in ipairs(redis.call('KEYS', 'ew:lb:*')) do "
                     "out[#out + 1] = k .. ' ' .. redis.call('PTTL', k) end return out",
                     "0"},
-                   dir.Path());
+                   _dir.Path());
     ASSERT_EQ(ttls.ExitCode, 0) << ttls.Errors;
     std::map<std::string, std::int64_t> left;
     std::istringstream lines(ttls.Output);

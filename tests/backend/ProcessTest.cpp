@@ -277,5 +277,36 @@ TEST_F(OnRedis, PeriodBoardsExpireAPeriodAfterTheirEndAndTheOverallBoardNever) {
     }
 }
 
+TEST_F(OnRedis, MatchesScoredAtOnceAreEachAddedOnce) {
+    // Matches scored at the same moment by several connections each count exactly once, on every board.
+    const auto backend = Start("backend.log");
+    constexpr int PLAYERS = 4, THREADS = 16, MATCHES = 25;
+    std::vector<ApiClient::Session> sessions;
+    {
+        ApiClient client("127.0.0.1", backend->Port());
+        for (int p = 0; p < PLAYERS; ++p)
+            sessions.push_back(client.Login("phone-" + std::to_string(p)));
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> failed{0};
+    for (int t = 0; t < THREADS; ++t)
+        threads.emplace_back([&, t] {
+            ApiClient client("127.0.0.1", backend->Port());
+            for (int m = 0; m < MATCHES; ++m)
+                failed += Finish(client, sessions[(t + m) % PLAYERS].Ticket)["code"] != 200;
+        });
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_EQ(failed, 0);
+    ApiClient client("127.0.0.1", backend->Port());
+    for (const auto* board :
+         {"RankingScore", "RankingScore_Daily", "RankingScore_Weekly", "RankingScore_Monthly"}) {
+        const auto page = client.Call("GetLeaderboard", {{"StatisticName", board}}, sessions[0].Ticket);
+        ASSERT_EQ(page["data"]["Leaderboard"].size(), std::size_t{PLAYERS}) << page;
+        for (const auto& row : page["data"]["Leaderboard"])
+            EXPECT_EQ(row["StatValue"], 15 * THREADS * MATCHES / PLAYERS) << board << " " << row;
+    }
+}
+
 } // namespace
 } // namespace backend::test

@@ -121,6 +121,11 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     secondsOption->excludes(framesOption);
     app.add_option("--screenshot", o.screenshot, "Write the last frame as PNG to FILE when the game stops")
         ->check(NotEmpty("file name"));
+    app.add_option("--screenshot-dir", o.screenshotDir,
+                   "Folder that relative screenshot names (--screenshot, a script's screenshot) are under "
+                   "(default: the current folder)")
+        ->check(NotEmpty("folder name"))
+        ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "User data folder (default $XDG_DATA_HOME/edgewise)")
         ->check(NotEmpty("folder name"));
     app.add_option("--config", o.configFile, "Settings file (default config/edgewise.json)")

@@ -1,8 +1,7 @@
 #include "app/GameProgram.h"
 
-#include "app/OnlineService.h"
-
 #include "app/MatchBoardText.h"
+#include "app/OnlineService.h"
 #include "app/ScreenshotFile.h"
 #include "app/ScriptDriver.h"
 #include "app/StderrCapture.h"
@@ -126,6 +125,7 @@ int GameProgram::Prepare() {
     }
     // A picture that cannot be written is known now, not after the run.
     if (!_options.screenshot.empty()) {
+        _options.screenshot = ScreenshotPath(_options.screenshot);
         if (std::string problem = WholeFile::Problem(_options.screenshot); !problem.empty()) {
             Complain(fmt::format("--screenshot {}: {}", _options.screenshot, problem));
             return EXIT_BAD_INPUT;
@@ -330,20 +330,24 @@ int GameProgram::RunScript() {
     // A signal or the closed window ends the script at the end of the frame, even inside a long wait.
     automation.SetStopCheck([this] { return !StopReason().empty(); }, [this] { return StopReason(); });
     automation.SetScreenshotHook([this](const std::string& name) {
-        const std::string file = std::filesystem::path(name).has_extension() ? name : name + ".png";
+        const std::string file =
+            ScreenshotPath(std::filesystem::path(name).has_extension() ? name : name + ".png");
         if (!WriteScreenshot(file))
             throw engine::AutomationError("cannot write the screenshot " + file + " (see above)");
         Log::Info("screenshot {}", file);
     });
     automation.SetBoardHook(&MatchBoardText::Read);
-    // A window shows every frame the script runs, and closing it ends the script.
-    engine::Subscription drawEachFrame;
-    if (Windowed())
-        drawEachFrame = _world->OnFrameEnd.Subscribe([this] {
+    // A window shows every frame the script runs, and closing it ends the script. Headless, frames are
+    // drawn only for the start-up timings, so that they mean what they mean in a run without a script.
+    engine::Subscription drawEachFrame = _world->OnFrameEnd.Subscribe([this] {
+        _gameSeconds += HEADLESS_FRAME_SECONDS;
+        if (Windowed()) {
             HandleWindowEvents(engine::render::SdlPlatform::Poll(_renderer.get()));
-            _gameSeconds += HEADLESS_FRAME_SECONDS;
             DrawFrame(true);
-        });
+        } else if (_options.printTimings) {
+            DrawFrame(false);
+        }
+    });
     ScriptDriver driver(automation, [this] { return StopReason(); });
     const engine::AutomationResult result = script.Run(driver);
     drawEachFrame.Reset();
@@ -360,6 +364,13 @@ int GameProgram::RunScript() {
     if (!_options.screenshot.empty() && !WriteScreenshot(_options.screenshot))
         return EXIT_FAILED;
     return EXIT_OK;
+}
+
+std::string GameProgram::ScreenshotPath(const std::string& name) const {
+    const std::filesystem::path path(name);
+    if (_options.screenshotDir.empty() || path.is_absolute())
+        return name;
+    return (std::filesystem::path(_options.screenshotDir) / path).string();
 }
 
 bool GameProgram::WriteScreenshot(const std::string& file) {

@@ -68,6 +68,8 @@ private:
     void HandleWindowEvents(const engine::render::PolledEvents& events);
     void DrawFrame(bool present);
     bool WriteScreenshot(const std::string& file);
+    // A relative screenshot name is under --screenshot-dir when one is given.
+    std::string ScreenshotPath(const std::string& name) const;
     bool Windowed() const { return !_options.headless; }
     bool StopReached(long frames, double gameSeconds) const;
     // True once SIGINT or SIGTERM has arrived; the first time, logs it and asks the loop to quit.

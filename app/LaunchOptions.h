@@ -16,6 +16,7 @@ struct LaunchOptions {
     std::optional<double> seconds; // stop after this much game time
     std::optional<long> frames;    // stop after this many frames
     std::string screenshot;        // the last frame as PNG when the program stops
+    std::string screenshotDir;     // relative screenshot names are under it; empty: the current folder
     std::string dataDir;           // empty: the default user data folder
     std::string configFile;        // empty: config/edgewise.json found beside the program
     std::string assetsDir;         // empty: the assets folder found beside the program

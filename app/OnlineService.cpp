@@ -9,6 +9,11 @@ namespace game {
 
 using engine::Log;
 
+namespace {
+// No service ever answers on port 0: every request fails at once, and the game says it is offline.
+constexpr const char* NOWHERE = "http://127.0.0.1:0";
+} // namespace
+
 OnlineService::OnlineService(const Config& config) {
     const std::string& url = config.Get("backend_url");
     const std::string& titleId = config.Get("backend_title_id");
@@ -26,8 +31,11 @@ OnlineService::OnlineService(const Config& config) {
         } catch (const std::exception& e) {
             Log::Error(std::string("online: the embedded service could not start: ") + e.what() +
                        "; the game stays offline");
-            _baseUrl = "http://127.0.0.1:0";
+            _baseUrl = NOWHERE;
         }
+    } else if (url == OFFLINE) {
+        _baseUrl = NOWHERE;
+        Log::Info("online: backend_url is offline; the game stays offline");
     } else {
         _baseUrl = url;
     }

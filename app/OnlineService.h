@@ -1,7 +1,9 @@
 #pragma once
 // Where the game's online client talks to. With backend_url "embedded" (the default) the program runs
 // the service itself, on a loopback port of its own thread, with its database in the user data folder;
-// any other value is the base address of a remote service. Either way the client speaks HTTP to it.
+// "offline" starts no service and points the client nowhere, so that the game stays offline (scripts
+// that must not depend on a network); any other value is the base address of a remote service. Either
+// way the client speaks HTTP to it.
 // A service that cannot start is logged and leaves the game offline (the connection monitor says so);
 // the game itself still runs.
 #include "game/core/Config.h"
@@ -18,6 +20,7 @@ namespace game {
 class OnlineService {
 public:
     static constexpr const char* EMBEDDED = "embedded";
+    static constexpr const char* OFFLINE = "offline";
     static constexpr const char* DATABASE_FILE = "edgewise-service.sqlite";
 
     // Starts the embedded service when the settings ask for it, and points the client at the service.

@@ -129,8 +129,9 @@ TEST_F(ProgramTest, MatchScriptsPlayFromTheMenuToTheResult) {
         fs::remove_all(dir / "data");
         // Offline (nothing listens on port 1): a fresh profile has no online nickname, so the
         // player is "Player 1".
-        const ProgramRun run = Start(std::string("--headless --set backend_url=http://127.0.0.1:1 ") + c.seed + " --script '" +
-                                     Source(std::string("app/") + c.script + ".script") + "'");
+        const ProgramRun run =
+            Start(std::string("--headless --set backend_url=http://127.0.0.1:1 ") + c.seed + " --script '" +
+                  Source(std::string("app/") + c.script + ".script") + "'");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(": ok ("), std::string::npos) << run.out;
     }
@@ -223,6 +224,32 @@ TEST_F(ProgramTest, HeadlessRunsStopOnTimeAndWriteTheLastFrame) {
     ASSERT_EQ(longer.status, 0) << longer.err;
     EXPECT_NE(longer.out.find("timing: game-scene-build-to-frame "), std::string::npos) << longer.out;
     EXPECT_NE(longer.out.find(" s wall, at 4."), std::string::npos) << longer.out;
+}
+
+// A script is timed as a plain run is: its frames are drawn for the timings, so the game scene's figures
+// are there once the script has reached it.
+TEST_F(ProgramTest, AScriptedRunPrintsTheTimingsOfWhatItReached) {
+    struct Case {
+        std::string script;
+        std::vector<std::string> shown;
+        std::string absent;
+    } cases[] = {
+        {"wait 5.5\nexpect-shown Offline",
+         {"timing: first-frame ", "timing: game-scene-build-to-frame ", " s wall, at 4.",
+          "timing: peak-memory "},
+         "not reached"},
+        {"wait 3 frames",
+         {"timing: first-frame ", "timing: game-scene-first-frame not reached", "timing: peak-memory "},
+         "game-scene-build-to-frame"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Start("--headless --size 270x480 --print-timings --script '" +
+                                     Write("timed.script", c.script + "\n").string() + "'");
+        ASSERT_EQ(run.status, 0) << c.script << "\n" << run.err;
+        for (const std::string& line : c.shown)
+            EXPECT_NE(run.out.find(line), std::string::npos) << c.script << "\n" << run.out;
+        EXPECT_EQ(run.out.find(c.absent), std::string::npos) << c.script << "\n" << run.out;
+    }
 }
 
 TEST_F(ProgramTest, TheWindowedLoopRunsOnADriverAskedForByName) {
@@ -321,6 +348,11 @@ TEST_F(ProgramTest, AScreenshotIsWrittenWholeOrTheRunFails) {
         {"", "screenshot shots.png", "", 1, "screenshot shots.png: it is a folder, not a file"},
         {"--gallery", "wait 2 frames\nscreenshot old.png", limited, 1, "screenshot old.png: File too large"},
         {"", "screenshot \"\"", "", 2, "line 1: screenshot needs a file name, got an empty one"},
+        // The folder relative names are under must be there, and the names are checked under it.
+        {"--frames 2 --screenshot-dir missing --screenshot shot.png", "", "", 2, "missing"},
+        {"--frames 2 --screenshot-dir old.png --screenshot shot.png", "", "", 2, "old.png"},
+        {"--frames 2 --screenshot-dir shots --screenshot missing/shot.png", "", "", 2,
+         "--screenshot shots/missing/shot.png: the folder shots/missing: No such file"},
     };
     for (const auto& c : cases) {
         std::string arguments = "--headless " + c.arguments;
@@ -345,6 +377,20 @@ TEST_F(ProgramTest, AScreenshotIsWrittenWholeOrTheRunFails) {
     EXPECT_EQ(PngSize(ReadFile(dir / "shots" / "last.png")), std::make_pair(270u, 480u));
     EXPECT_EQ(fs::status(dir / "shots" / "last.png").permissions() & fs::perms::others_read,
               fs::perms::others_read);
+
+    // Under --screenshot-dir: relative names of both, from wherever the program is run; an absolute
+    // name stays where it says.
+    fs::create_directories(dir / "pictures" / "sub");
+    Write("into.script",
+          "wait 2 frames\nscreenshot sub/scripted\nscreenshot " + (dir / "absolute.png").string() + "\n");
+    const ProgramRun into = Start("--headless --size 270x480 --script into.script --screenshot-dir '" +
+                                  (dir / "pictures").string() + "' --screenshot last.png");
+    ASSERT_EQ(into.status, 0) << into.err;
+    for (const fs::path& file :
+         {dir / "pictures" / "sub" / "scripted.png", dir / "pictures" / "last.png", dir / "absolute.png"})
+        EXPECT_EQ(PngSize(ReadFile(file)), std::make_pair(270u, 480u)) << file;
+    EXPECT_FALSE(fs::exists(dir / "sub"));
+    EXPECT_FALSE(fs::exists(dir / "last.png"));
 }
 
 TEST_F(ProgramTest, ScriptTargetsMustBeOnTheScreenAndScriptsReadAsWritten) {

@@ -157,12 +157,25 @@ INSTANTIATE_TEST_SUITE_P(, DocumentedScripts, ::testing::ValuesIn(AllScripts()),
                          });
 
 // The search itself: the scripts of both folders are found (a wrong root would find none and run
-// nothing). The README quotes each picture script's line as it is and shows every picture it draws.
+// nothing). The README quotes each picture script's line as it is and shows every picture it draws, and
+// every committed picture is drawn by one of them, so that scripts/screenshots redraws them all.
 TEST(DocumentedScriptsSearch, FindsTheTestAndPictureScripts) {
     const std::vector<std::string> scripts = AllScripts();
     for (const char* known : {"tests/app/pvp-win.script", "docs/screenshots/match.script"})
         EXPECT_NE(std::find(scripts.begin(), scripts.end(), known), scripts.end()) << known;
     const std::string readme = ReadFile(SOURCE_ROOT / "README.md");
+    std::vector<std::string> drawn;
+    for (const std::string& script : scripts)
+        if (script.rfind("docs/screenshots/", 0) == 0)
+            for (const std::string& picture : Pictures(ReadFile(SOURCE_ROOT / script)))
+                drawn.push_back(picture);
+    for (const auto& entry : fs::directory_iterator(SOURCE_ROOT / "docs" / "screenshots")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".png")
+            continue;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), name), drawn.end())
+            << "no picture script draws docs/screenshots/" << name;
+    }
     for (const std::string& script : scripts) {
         if (script.rfind("docs/", 0) != 0)
             continue;

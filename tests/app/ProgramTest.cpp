@@ -252,6 +252,18 @@ TEST_F(ProgramTest, AScriptedRunPrintsTheTimingsOfWhatItReached) {
     }
 }
 
+// backend_url: the embedded service keeps its database in the data folder; "offline" starts none.
+TEST_F(ProgramTest, AnOfflineBackendStartsNoService) {
+    for (const bool offline : {false, true}) {
+        fs::remove_all(dir / "data");
+        const ProgramRun run =
+            Start(std::string("--headless --frames 2 ") + (offline ? "--set backend_url=offline" : ""));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(fs::exists(dir / "data" / "edgewise-service.sqlite"), !offline) << run.err;
+        EXPECT_EQ(run.err.find("the embedded service answers at") == std::string::npos, offline) << run.err;
+    }
+}
+
 TEST_F(ProgramTest, TheWindowedLoopRunsOnADriverAskedForByName) {
     // SDL's offscreen driver stands in for a display when asked for by name. SDL's software renderer
     // (the one a machine without graphics acceleration gets) keeps GL drivers, whose unloaded modules the

@@ -90,18 +90,33 @@ std::string ShellQuoted(const fs::path& path) {
 class DocumentedScripts : public ::testing::TestWithParam<std::string> {
 protected:
     fs::path dir;
+    std::vector<std::string> links; // under root/, sorted
 
     void SetUp() override {
         std::string name = GetParam();
         std::replace(name.begin(), name.end(), '/', '-');
         dir = fs::temp_directory_path() / ("edgewise-documented-" + name + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
-        // root/ stands for the repository's root: its scripts and folders, and the build under test.
+        // root/ stands for the repository's root: the build under test, and the script folders as
+        // folders of their own with a link to each file, so that a picture written into them (over a
+        // committed one, say) is a file that was not there or a link replaced, never a changed source.
         fs::create_directories(dir / "root" / "build");
         fs::create_directory_symlink(fs::path(EDGEWISE_PROGRAM).parent_path(),
                                      dir / "root" / "build" / "bin");
-        for (const char* folder : SCRIPT_FOLDERS)
-            fs::create_directory_symlink(SOURCE_ROOT / folder, dir / "root" / folder);
+        links = {"build/bin"};
+        for (const char* folder : SCRIPT_FOLDERS) {
+            fs::create_directory(dir / "root" / folder);
+            for (const auto& entry : fs::recursive_directory_iterator(SOURCE_ROOT / folder)) {
+                const fs::path relative = entry.path().lexically_relative(SOURCE_ROOT);
+                if (entry.is_directory()) {
+                    fs::create_directory(dir / "root" / relative);
+                } else {
+                    fs::create_symlink(entry.path(), dir / "root" / relative);
+                    links.push_back(relative.generic_string());
+                }
+            }
+        }
+        std::sort(links.begin(), links.end());
         for (const char* folder : {"tmp", "home", "data-home", "pictures"})
             fs::create_directories(dir / folder);
     }
@@ -141,8 +156,10 @@ TEST_P(DocumentedScripts, RunAsTheirHeaderSays) {
     std::vector<std::string> expected = pictures;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesUnder(dir / "pictures"), expected);
-    // Nothing in the folder it was run from, and the reader's own profile untouched.
-    EXPECT_EQ(FilesUnder(dir / "root"), (std::vector<std::string>{"build/bin", "docs", "tests"}));
+    // Nothing written into the folder it was run from, and the reader's own profile untouched.
+    EXPECT_EQ(FilesUnder(dir / "root"), links);
+    for (const std::string& link : links)
+        EXPECT_TRUE(fs::is_symlink(dir / "root" / link)) << link << " was written over";
     EXPECT_EQ(FilesUnder(dir / "data-home"), std::vector<std::string>{}) << run;
 }
 

@@ -19,6 +19,9 @@ namespace {
 
 constexpr Color YELLOW_EDGE = Color::FromRGBA8(255, 200, 58);
 constexpr Color RED_EDGE = Color::FromRGBA8(240, 84, 96);
+constexpr float MIN_FONT_SIZE = 36;
+// 50 px on a 360 x 640 phone: a finger's width at least.
+constexpr float BACK_SIZE = 150;
 
 // A panel naming whose turn it is, the side's token beside the name and a strip of its colour below.
 TurnPanel& BuildTurnPanel(GameObject& parent, const std::string& name, const std::string& token,
@@ -26,11 +29,13 @@ TurnPanel& BuildTurnPanel(GameObject& parent, const std::string& name, const std
     auto& panel = sw::Box(parent, name, {860, 170}, {0, 660}, SceneColors::PANEL);
     GameObject& object = panel.GetGameObject();
     sw::Box(object, "Edge", {860, 12}, {0, -79}, edge);
-    sw::Picture(object, "Token", token, {116, 116}, {tokenLeft ? -350.0f : 350.0f, 4});
+    auto& picture = sw::Picture(object, "Token", token, {116, 116}, {tokenLeft ? -350.0f : 350.0f, 4});
     auto& text = sw::Text(object, "TurnText", "", 64, {600, 140}, {0, 4}, SceneColors::LIGHT_TEXT, true);
-    text.SetBestFit(true, 30, 64);
+    // No smaller than 12 px on a 360 x 640 phone (a third of the reference size).
+    text.SetBestFit(true, MIN_FONT_SIZE, 64);
     auto& turnPanel = object.AddComponent<TurnPanel>();
     turnPanel.SetCurrentTurnText(&text);
+    turnPanel.SetTokenImage(&picture);
     return turnPanel;
 }
 
@@ -57,7 +62,7 @@ GameView& GameViewBuilder::Build(GameObject& parent) {
     GameObject& screen = wb::BuildStretched(parent, "GameView").GetGameObject();
     GameView::Parts parts;
     parts.backToMenuButton =
-        &sw::IconButton(screen, "BackButton", "BackButton", "Back", {130, 130}, {-440, 850});
+        &sw::IconButton(screen, "BackButton", "BackButton", "Back", {BACK_SIZE, BACK_SIZE}, {-440, 850});
     parts.backToMenuButton->GetGameObject().AddComponent<BackKeyTarget>();
     parts.campaignLevelText = &sw::Text(screen, "LevelText", "", 64, {560, 100}, {0, 850}, sw::GOLD, true);
     parts.playerTurnPanel =

@@ -72,7 +72,7 @@ void Arrow::AutoClick() {
 
 void Arrow::LockArrow() {
     _isLocked = true;
-    FadeTo(HALF_ALPHA);
+    RefreshLook();
 }
 
 void Arrow::UnlockArrow(const std::vector<Coords>* takenFieldCoords) {
@@ -81,10 +81,17 @@ void Arrow::UnlockArrow(const std::vector<Coords>* takenFieldCoords) {
             takenFieldCoords->end())
         return;
     _isLocked = false;
-    FadeTo(FULL_ALPHA);
+    RefreshLook();
 }
 
-void Arrow::FadeTo(float alpha) {
+void Arrow::SetOpenToPlayer(bool open) {
+    _isOpenToPlayer = open;
+    RefreshLook();
+}
+
+void Arrow::RefreshLook() {
+    const float alpha = !_isLocked && _isOpenToPlayer ? FULL_ALPHA : HALF_ALPHA;
+    _targetAlpha = alpha;
     SpriteRenderer* sprite = _spriteRenderer.Get();
     if (!sprite)
         return;

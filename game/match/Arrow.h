@@ -41,6 +41,12 @@ public:
     // Unlocks unless the list holds this arrow's first cell.
     void UnlockArrow(const std::vector<Coords>* takenFieldCoords = nullptr);
     void HighlightOnTutorial(bool state) override;
+    // Whether a person may move now (their turn, and no computer about to move): while not, every arrow
+    // shows dimmed like a locked one, even where it stays open for the computer's move.
+    void SetOpenToPlayer(bool open);
+    bool IsOpenToPlayer() const { return _isOpenToPlayer; }
+    // The opacity the picture shows, or is fading to: full only when a tap would play the arrow.
+    float TargetAlpha() const { return _targetAlpha; }
 
 protected:
     void Awake() override;
@@ -51,11 +57,13 @@ private:
     Coords GetFirstFieldCoords(int rowOrColumnIndex) const;
     void OnClick();
     void OnSelected();
-    void FadeTo(float alpha);
+    void RefreshLook();
 
     Enums::ArrowType _arrowType = Enums::ArrowType::TopColumn;
     Coords _firstFieldCoords;
     bool _isLocked = false;
+    bool _isOpenToPlayer = true;
+    float _targetAlpha = FULL_ALPHA;
     engine::Handle<engine::render::SpriteRenderer> _spriteRenderer;
 };
 

@@ -43,4 +43,9 @@ std::vector<Arrow*> ArrowsController::GetUnlockedArrows() const {
     return unlocked;
 }
 
+void ArrowsController::SetOpenToPlayer(bool open) {
+    for (Arrow* arrow : _arrows)
+        arrow->SetOpenToPlayer(open);
+}
+
 } // namespace game

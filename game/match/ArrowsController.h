@@ -28,6 +28,8 @@ public:
     // Unlocks the arrows whose first cell is not taken; true when every arrow stays locked.
     bool UnlockArrows(const std::vector<Coords>& takenFieldCoords);
     std::vector<Arrow*> GetUnlockedArrows() const;
+    // Dims every arrow while no person may move (see Arrow::SetOpenToPlayer).
+    void SetOpenToPlayer(bool open);
 
 protected:
     void Awake() override;

@@ -10,6 +10,7 @@
 #include "game/core/Enums.h"
 #include "game/match/Arrow.h"
 #include "game/match/ArrowsController.h"
+#include "game/match/BoardTouchArea.h"
 #include "game/match/EasyBot.h"
 #include "game/match/EnemyManager.h"
 #include "game/match/Field.h"
@@ -62,8 +63,9 @@ void BuildToken(GameObject& root) {
     auto& skin = AddSprite(root, "Tokens", "YellowToken", "Tokens", "Piece");
     GameObject& glowObject = world.CreateObject("Glow", &root);
     glowObject.SetLocalScale({1.3f, 1.3f, 1});
-    // The halo sits behind the token and shows round it through the open cell rim.
-    auto& glow = AddSprite(glowObject, "Sprites", "TokenGlow", "", "Piece", -1);
+    // The halo is drawn over the cells (above their rims and the red ring), so that it spreads over the
+    // neighbouring slots unbroken; its picture is clear where the token's face is.
+    auto& glow = AddSprite(glowObject, "Sprites", "TokenGlow", "", "Field", BoardBuilder::TOKEN_GLOW_ORDER);
     root.AddComponent<physics::CircleCollider2D>(BoardBuilder::TOKEN_RADIUS);
     auto& sound = root.AddComponent<platform::AudioSource>();
     auto& token = root.AddComponent<Token>();
@@ -131,7 +133,7 @@ void BoardBuilder::Build(World& world) {
             AddSprite(cell, "Sprites", "Cell", "", "Field");
             cell.AddComponent<physics::CircleCollider2D>(0.5f);
             GameObject& glowObject = world.CreateObject("Glow", &cell);
-            auto& glow = AddSprite(glowObject, "Sprites", "CellGlow", "", "Field", 1);
+            auto& glow = AddSprite(glowObject, "Sprites", "CellGlow", "", "Field", CELL_GLOW_ORDER);
             glow.SetAlpha(0);
             auto& field = cell.AddComponent<Field>();
             field.SetGlow(&glow);
@@ -167,6 +169,13 @@ void BoardBuilder::Build(World& world) {
     gameboardManager.SetFieldArrayLayout(std::move(layout));
     gameboardManager.SetArrowsController(&controller);
     gameboardManager.SetTokenTemplate(TokenTemplate());
+
+    // Behind everything (farther from the camera), so a cell's or an arrow's own collider answers first.
+    GameObject& touchArea = world.CreateObject("TouchArea", &board);
+    touchArea.SetPosition({0, 0, 1});
+    touchArea.SetLayer(Layers::FIELD);
+    touchArea.AddComponent<physics::CircleCollider2D>(BoardTouchArea::CoveringRadius(ROWS, COLUMNS));
+    touchArea.AddComponent<BoardTouchArea>().SetGameboardManager(&gameboardManager);
 
     world.CreateObject("GameManager").AddComponent<GameManager>().SetGameboardManager(&gameboardManager);
 

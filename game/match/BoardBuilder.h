@@ -7,11 +7,13 @@
 //       TopColumn/TopColumn<i>  Arrow: sprite (Arrow), Glow child, collider on layer Arrow; the
 //       BottomColumn/...        position among its siblings is the arrow's line
 //       LeftRow/... RightRow/...
+//     TouchArea                 BoardTouchArea: the slots round the pictures that take taps too
 //   GameManager
 //   EnemyManager                EasyBot, MediumBot, HardBot children (inactive until chosen)
 //
-// Tokens are copies of TokenTemplate() kept in the "Token Pool" object: skin on layer Piece, a glow
-// above it, a circle collider inside the cell on layer PlayerToken or OpponentToken.
+// Tokens are copies of TokenTemplate() kept in the "Token Pool" object: skin on layer Piece (under the
+// cells' rims), a glow on layer Field over the cells, a circle collider inside the cell on layer PlayerToken
+// or OpponentToken.
 //
 // Geometry: cell (r, c) is centred at world (c - 3, 2.5 - r), 1 unit apart; each arrow stands one
 // unit outside its first cell, in line with it, pointing in.
@@ -35,6 +37,9 @@ public:
     // margin on each side keeps them clear of the screen's edges.
     static constexpr float BOARD_WIDTH = 9.0f;
     static constexpr float TOKEN_RADIUS = 0.4f;
+    // Orders within the Field layer: the cells' rims, the red ring of a cell, a winning token's halo.
+    static constexpr int CELL_GLOW_ORDER = 1;
+    static constexpr int TOKEN_GLOW_ORDER = 2;
 
     BoardBuilder() = delete;
 

@@ -240,6 +240,7 @@ void GameManager::OnPlayerLoseByDisconnect() {
     if (!IsDuringRankingMatch())
         return;
     StopMatchRoutines();
+    OnMatchDecided();
     FinishGame(false);
     ShowResults(false, Constants::RANKING_MATCH_LOST_REWARD);
 }
@@ -304,6 +305,7 @@ float GameManager::GetDiagonalDistance() {
 }
 
 void GameManager::OnDraw() {
+    OnMatchDecided();
     auto& services = MatchServices::Get();
     const MatchData& match = *_currentMatchData;
     if (IsRankingMatchMode()) {
@@ -327,6 +329,7 @@ engine::Routine GameManager::OnGameOver() {
     const bool hasPlayer1Won = _currentTurn == TurnType::PlayerTurn;
     const int rewardAmount = GetRewardAmount(hasPlayer1Won);
     ShowWinningTokens();
+    OnMatchDecided();
     FinishGame(hasPlayer1Won);
     co_await Seconds(Constants::ONE_SECOND_INTERVAL);
     if (!_gameStarted)

@@ -30,6 +30,7 @@ void GameView::Start() {
         GameManager::OnGameStarted.Subscribe([this](const MatchData& data) { OnGameStarted(data); });
     _subscriptions +=
         GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { OnTurnSwitched(turn); });
+    _subscriptions += GameManager::OnMatchDecided.Subscribe([this] { HideTurnPanels(); });
     _subscriptions +=
         GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
     _subscriptions += GameboardManager::OnTokenDropped.Subscribe([this] { StopTimer(); });
@@ -53,18 +54,24 @@ void GameView::OnGameStarted(const MatchData& matchData) {
     if (auto* back = _backToMenuButton.Get())
         back->GetGameObject().SetActive(mode != Enums::GameMode::RankingMatch &&
                                         mode != Enums::GameMode::Tutorial);
-    if (auto* panel = _playerTurnPanel.Get())
+    const GameManager* gameManager = GameManager::Instance();
+    if (auto* panel = _playerTurnPanel.Get()) {
         panel->InitTurnPanel(matchData.playerNickname, true, Enums::TurnType::PlayerTurn);
-    if (auto* panel = _opponentTurnPanel.Get())
+        if (gameManager)
+            panel->SetTokenSkin(gameManager->PlayerTokenSkin());
+    }
+    if (auto* panel = _opponentTurnPanel.Get()) {
         panel->InitTurnPanel(matchData.opponentNickname, false, Enums::TurnType::OpponentTurn);
+        if (gameManager)
+            panel->SetTokenSkin(gameManager->OpponentTokenSkin());
+    }
     if (auto* wins = _winsCounterPanel.Get())
         wins->RefreshWinsCounterTexts(mode);
     if (auto* level = _campaignLevelText.Get()) {
         const bool campaign = mode == Enums::GameMode::Campaign;
         level->GetGameObject().SetActive(campaign);
-        if (campaign)
-            if (const GameManager* gameManager = GameManager::Instance())
-                level->SetText(GameTexts::GetCampaignLevelText(gameManager->GetCurrentLevelID()));
+        if (campaign && gameManager)
+            level->SetText(GameTexts::GetCampaignLevelText(gameManager->GetCurrentLevelID()));
     }
 }
 
@@ -78,7 +85,15 @@ void GameView::OnTurnSwitched(Enums::TurnType turnType) {
         panel->SetTurnPanelState(turnType == Enums::TurnType::OpponentTurn);
 }
 
+void GameView::HideTurnPanels() {
+    // Nobody is to move any more: the glow and the result window say how it ended.
+    for (auto* panel : {_playerTurnPanel.Get(), _opponentTurnPanel.Get()})
+        if (panel)
+            panel->SetTurnPanelState(false);
+}
+
 void GameView::OnGameFinished(Enums::GameMode) {
+    HideTurnPanels();
     if (auto* back = _backToMenuButton.Get())
         back->GetGameObject().SetActive(false);
     if (auto* timer = _timeSliderUI.Get()) {

@@ -54,6 +54,7 @@ private:
     void OnGameStarted(const MatchData& matchData);
     void OnTurnSwitched(Enums::TurnType turnType);
     void OnGameFinished(Enums::GameMode gameMode);
+    void HideTurnPanels();
     void StopTimer();
     void SkipCurrentTurn();
 

@@ -36,6 +36,12 @@ void GameboardManager::Init() {
         controller->InitArrows([this](engine::Vec3 position, ArrowType arrowType, int columnRowIndex) {
             DropToken(position, arrowType, columnRowIndex);
         });
+    // The computer's turn leaves its arrows open for its move but not for the player's taps: they show so.
+    _subscriptions += GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType) {
+        const GameManager* gameManager = GameManager::Instance();
+        if (ArrowsController* controller = _arrowsController.Get())
+            controller->SetOpenToPlayer(gameManager && gameManager->IsPlayerOrSecondPlayerTurn());
+    });
 }
 
 void GameboardManager::SetupFieldsArray() {

@@ -134,7 +134,7 @@ void Token::HighlightOnTutorial(bool state) {
         skin->SetSortingOrder(state ? -1 : 0);
     }
     if (SpriteRenderer* glow = _tokenGlow.Get())
-        glow->SetSortingLayer(state ? "Tutorial" : "Piece");
+        glow->SetSortingLayer(state ? "Tutorial" : "Field");
 }
 
 void Token::PlayDropSound() {

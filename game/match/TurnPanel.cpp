@@ -1,6 +1,7 @@
 #include "game/match/TurnPanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteLibrary.h"
 #include "game/core/GameTexts.h"
 
 namespace game {
@@ -13,6 +14,11 @@ void TurnPanel::InitTurnPanel(std::string_view playerName, bool shouldBeActive, 
 
 void TurnPanel::SetTurnPanelState(bool state) {
     GetGameObject().SetActive(state);
+}
+
+void TurnPanel::SetTokenSkin(const std::shared_ptr<const engine::render::Sprite>& skin) {
+    if (auto* image = _tokenImage.Get(); image && skin)
+        image->SetSprite(engine::render::SpriteLibrary::ReferenceOf(*skin));
 }
 
 } // namespace game

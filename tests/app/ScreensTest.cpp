@@ -4,9 +4,21 @@
 #include "app/scenes/Scenes.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/core/BoardNotation.h"
 #include "game/core/Config.h"
 #include "game/core/Constants.h"
+#include "game/match/Arrow.h"
+#include "game/match/BoardBuilder.h"
 #include "game/match/BoardKeyboardControl.h"
+#include "game/match/BoardTouchArea.h"
+#include "game/match/EnemyManager.h"
+#include "game/match/Field.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameView.h"
 #include "game/match/GameboardManager.h"
@@ -14,12 +26,14 @@
 #include "game/match/RankingGameEndMatchWindow.h"
 #include "game/match/ResultView.h"
 #include "game/match/TimeSliderUI.h"
+#include "game/match/Token.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace game {
 namespace {
@@ -43,7 +57,25 @@ protected:
         StepFrames(1);
     }
     std::string Board() { return MatchBoardText::Read(); }
+    // Lays out tokens as a campaign level does (board notation, Y the player's side).
+    void Preset(std::string_view text) {
+        const game::Board board = BoardNotation::Parse(text);
+        TokenOwnerGrid grid(6, std::vector<Enums::TokenOwner>(7, Enums::TokenOwner::None));
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 7; ++c)
+                grid[r][c] = board.GetCell({r, c});
+        GameboardManager::Instance()->SetupCampaingLevelBoard(grid);
+    }
+    static std::string BoardWith(Coords cell) {
+        std::string text = EMPTY_BOARD;
+        if (cell.x >= 0)
+            text[static_cast<std::size_t>(cell.x * 8 + cell.y)] = 'Y';
+        return text;
+    }
 };
+
+constexpr const char* PLAYER_PANEL = "GameScreens/GameView/PlayerTurnPanel";
+constexpr const char* OPPONENT_PANEL = "GameScreens/GameView/OpponentTurnPanel";
 
 TEST_F(ScreensTest, TheMenuRunsOnlyTheLastPendingActionOnceAndShowsTheRankingPosition) {
     MainMenuScreen& menu = *MainMenuScreen::Instance();
@@ -371,6 +403,177 @@ TEST_F(ScreensTest, TheWinsCounterShowsTheWinsAgainstTheChosenDifficultyWithThou
     EXPECT_TRUE(HasText("GameScreens/GameView/WinsCounterPanel/WinsCountText", "1 234"));
     ASSERT_TRUE(ScriptPasses("tap-text Back\nwait 0.6\ntap-text Offline\nwait 0.6\ntap-text Hard\nwait 0.6"));
     EXPECT_TRUE(HasText("GameScreens/GameView/WinsCounterPanel/WinsCountText", "0"));
+}
+
+TEST_F(ScreensTest, EachTurnPanelShowsTheTokenItsSideWearsOnTheBoard) {
+    struct Case {
+        const char* skin;
+        GameMode mode;
+        Enums::AIDifficulty difficulty;
+    };
+    for (const Case& c : {Case{"YellowToken", GameMode::PvP, Enums::AIDifficulty::None},
+                          Case{"PremiumToken", GameMode::PvP, Enums::AIDifficulty::None},
+                          Case{"PremiumToken", GameMode::PvE, Enums::AIDifficulty::Easy}}) {
+        SCOPED_TRACE(std::string(c.skin) + " " + std::string(Enums::GetEnumName(c.mode)));
+        PlayerManager::Instance()->SetToken(c.skin);
+        if (c.mode == GameMode::PvE)
+            EnemyManager::Instance()->InitBot(c.difficulty);
+        Start(c.mode, c.difficulty);
+        // One token of each side on the board: the player's, then player 2's or the computer's.
+        ASSERT_TRUE(ScriptPasses("tap Board/Arrows/TopColumn/TopColumn3\nwait 1.5"));
+        if (c.mode == GameMode::PvP)
+            ASSERT_TRUE(ScriptPasses("tap Board/Arrows/TopColumn/TopColumn4\nwait 1.5"));
+        else
+            StepSeconds(2.5f);
+        std::map<Enums::TokenOwner, std::string> worn;
+        for (Token* token : GetWorld().FindObjectsOfType<Token>())
+            worn[token->TokenOwner()] =
+                engine::render::SpriteLibrary::ReferenceOf(*token->GetSkinRenderer()->GetSprite());
+        ASSERT_EQ(worn.size(), 2u);
+        EXPECT_EQ(worn[Enums::TokenOwner::Player], std::string("Tokens/") + c.skin);
+        EXPECT_EQ(Get<engine::ui::Image>(std::string(PLAYER_PANEL) + "/Token").Sprite(),
+                  worn[Enums::TokenOwner::Player]);
+        EXPECT_EQ(Get<engine::ui::Image>(std::string(OPPONENT_PANEL) + "/Token").Sprite(),
+                  worn[Enums::TokenOwner::Opponent]);
+        MainMenuScreen::Instance()->BackToMainMenu();
+    }
+}
+
+TEST_F(ScreensTest, OnceTheMatchIsDecidedNeitherPanelNamesASide) {
+    struct Case {
+        const char* name;
+        const char* preset;
+        const char* arrow;
+        const char* window;
+    };
+    // A line of four on the bottom row; and a grid that the last move fills without a line.
+    for (const Case& c : {Case{"line", "......./......./......./......./......./YYY....",
+                               "Board/Arrows/TopColumn/TopColumn3", "Player 1 Wins!"},
+                          Case{"draw", ".YRYRRY/YYRRRYR/RRYRRRY/YYYRYYY/RYYYRYR/RYRYRYR",
+                               "Board/Arrows/LeftRow/LeftRow0", "Draw!"}}) {
+        SCOPED_TRACE(c.name);
+        Start(GameMode::PvP);
+        Preset(c.preset);
+        ASSERT_TRUE(Visible(PLAYER_PANEL));
+        Tap(c.arrow);
+        // Landed and searched, the result window not up yet (a line waits a second before it).
+        StepSeconds(1.2f);
+        EXPECT_TRUE(Hidden(PLAYER_PANEL));
+        EXPECT_TRUE(Hidden(OPPONENT_PANEL));
+        StepSeconds(1.5f);
+        EXPECT_TRUE(ScriptPasses(std::string("expect-shown \"") + c.window + "\""));
+        EXPECT_TRUE(Hidden(PLAYER_PANEL));
+        EXPECT_TRUE(Hidden(OPPONENT_PANEL));
+        // The next match names the side to move again.
+        ASSERT_TRUE(ScriptPasses("tap-text \"Play Again\"\nwait 0.6"));
+        EXPECT_TRUE(Visible(PLAYER_PANEL));
+        EXPECT_TRUE(Hidden(OPPONENT_PANEL));
+        ASSERT_TRUE(ScriptPasses("tap-text Back\nwait 0.6"));
+    }
+}
+
+// A 360 x 640 phone: every board target is a slot one cell across, and an arrow's reaches 1.25 cells
+// out from the grid, past its picture; a tap anywhere in a slot plays that arrow or cell and no other.
+TEST_F(ScreensTest, TapsBesideTheBoardsPicturesPlayTheArrowOrCellWhoseSlotTheyFallIn) {
+    const engine::Vec2 phone{360, 640};
+    SetScreenSize(phone);
+    StepFrames(1);
+    const auto* camera = engine::render::Camera::Main(GetWorld());
+    ASSERT_NE(camera, nullptr);
+    auto pixels = [&](engine::Vec2 world) { return camera->WorldToScreen(world, phone); };
+    // The strip of a column arrow, from the grid's edge out, is a finger's height; a row arrow's takes
+    // all the room to the screen's edge.
+    EXPECT_GE(pixels({0, 3.0f}).y - pixels({0, 3.0f + BoardTouchArea::TOUCH_REACH}).y, 48.0f);
+    EXPECT_GE(pixels({0, -3.0f - BoardTouchArea::TOUCH_REACH}).y - pixels({0, -3.0f}).y, 48.0f);
+    EXPECT_LE(pixels({-3.5f - BoardTouchArea::TOUCH_REACH, 0}).x, 0.0f);
+    EXPECT_GE(pixels({3.5f + BoardTouchArea::TOUCH_REACH, 0}).x, phone.x);
+
+    using Enums::ArrowType;
+    struct Case {
+        const char* what;
+        engine::Vec2 at; // world point
+        Coords landing;  // where the token goes on an empty grid; (-1, -1): no move
+    };
+    auto arrow = [](ArrowType type, int line, engine::Vec2 offset) {
+        Move move(type, Coords(0, 0));
+        for (const auto& m : game::Board(6, 7).GetAllMoves())
+            if (m.arrowType == type && m.GetLineIndex() == line)
+                move = m;
+        return BoardBuilder::ArrowPosition(move) + offset;
+    };
+    const Case cases[] = {
+        // Up to the far end of a column arrow's strip, and to the edges it shares with its neighbours.
+        {"top 0, far out", arrow(ArrowType::TopColumn, 0, {-0.45f, 0.7f}), {5, 0}},
+        {"top 3, right edge", arrow(ArrowType::TopColumn, 3, {0.45f, 0.7f}), {5, 3}},
+        {"top 4, left edge", arrow(ArrowType::TopColumn, 4, {-0.45f, 0.7f}), {5, 4}},
+        {"top 6, at the grid", arrow(ArrowType::TopColumn, 6, {0.3f, -0.45f}), {5, 6}},
+        {"bottom 2, far out", arrow(ArrowType::BottomColumn, 2, {-0.45f, -0.7f}), {0, 2}},
+        {"bottom 4, at the grid", arrow(ArrowType::BottomColumn, 4, {0.45f, 0.45f}), {0, 4}},
+        // A row arrow's strip runs from the grid to the screen's edge.
+        {"left 0, screen edge", arrow(ArrowType::LeftRow, 0, {-0.45f, 0.45f}), {0, 6}},
+        {"left 5, at the grid", arrow(ArrowType::LeftRow, 5, {0.45f, -0.45f}), {5, 6}},
+        {"right 2, screen edge", arrow(ArrowType::RightRow, 2, {0.45f, 0.45f}), {2, 0}},
+        {"right 3, at the grid", arrow(ArrowType::RightRow, 3, {-0.45f, -0.45f}), {3, 0}},
+        // A cell's slot is its whole square, corners between the round slots included.
+        {"cell (5, 3), corner", BoardBuilder::CellCentre(5, 3) + engine::Vec2{0.47f, -0.47f}, {5, 3}},
+        {"cell (0, 0), corner", BoardBuilder::CellCentre(0, 0) + engine::Vec2{-0.47f, 0.47f}, {0, 0}},
+        // Beyond the grid's corner, and past a strip's reach, nothing is played.
+        {"corner", {-4.1f, 3.4f}, {-1, -1}},
+        {"past the reach", {0.0f, -3.0f - BoardTouchArea::TOUCH_REACH - 0.1f}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(GameMode::PvP);
+        TapScreen(pixels(c.at));
+        StepSeconds(1.2f);
+        EXPECT_EQ(Board(), BoardWith(c.landing));
+    }
+}
+
+TEST_F(ScreensTest, NoMatchScreenTextIsUnderTwelvePixelsOnAPhone) {
+    // Drawn for real, so that best fit works with the fonts' own metrics.
+    auto renderer = engine::render::Renderer::CreateHeadless(360, 640);
+    SetScreenSize({360, 640});
+    StepFrames(1);
+    struct Case {
+        const char* name;
+        GameMode mode;
+        Enums::AIDifficulty difficulty;
+        std::string nickname;
+    };
+    for (const Case& c : {Case{"two players", GameMode::PvP, Enums::AIDifficulty::None, ""},
+                          Case{"computer", GameMode::PvE, Enums::AIDifficulty::Hard, ""},
+                          Case{"long name", GameMode::PvE, Enums::AIDifficulty::Easy, std::string(25, 'W')},
+                          Case{"campaign", GameMode::Campaign, Enums::AIDifficulty::None, ""}}) {
+        SCOPED_TRACE(c.name);
+        GameManager& game = *GameManager::Instance();
+        if (c.mode == GameMode::Campaign) {
+            game.StartCampaignLevel(game.LevelsInfo().front());
+        } else {
+            MatchData data(c.mode, c.difficulty);
+            if (!c.nickname.empty())
+                data.playerNickname = c.nickname;
+            if (c.mode == GameMode::PvE)
+                EnemyManager::Instance()->InitBot(c.difficulty);
+            game.StartGame(data);
+        }
+        StepFrames(2);
+        renderer->Render(GetWorld());
+        int checked = 0;
+        for (engine::ui::Label* label :
+             GetWorld().Find("GameScreens/GameView")->GetComponentsInChildren<engine::ui::Label>()) {
+            if (label->GetParsedText().empty())
+                continue;
+            ++checked;
+            const engine::ui::Canvas* canvas =
+                label->GetGameObject().GetComponentInParent<engine::ui::Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_GE(label->ResolvedFontSize() * canvas->RootCanvas().ScaleFactor(), 12.0f - 1e-3f)
+                << label->GetGameObject().Name() << ": " << label->GetParsedText();
+        }
+        EXPECT_GT(checked, 0);
+        MainMenuScreen::Instance()->BackToMainMenu();
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace game::testing {
 namespace {
@@ -62,6 +63,46 @@ TEST_F(BoardPicture, TheWinningFourGlowAndNothingElseDoes) {
     for (Coords cell : {Coords{5, 3}, Coords{3, 3}, Coords{5, 1}, Coords{0, 6}}) {
         const Rgb c = BesideToken(cell.x, cell.y);
         EXPECT_FALSE(Warm(c)) << cell << ": rgb(" << c.r << "," << c.g << "," << c.b << ")";
+    }
+}
+
+// The halo is drawn over the cells: it lights the empty slots beside the line as it lights the plate,
+// with no dark cell cut out of it, and leaves the faces of the winning tokens as they were.
+TEST_F(BoardPicture, TheHaloLightsTheEmptySlotsBesideTheLineAndLeavesTheTokensFacesClear) {
+    StartPvP();
+    Preset("......./......./......./..YR.../.YRR.../YRRY...");
+    // Round the winning (2, 3): inside the empty slots left of it, above it and right of it, and on the
+    // lit lower rim of the one above, which a halo drawn under the cells would leave as a blue ring.
+    const engine::Vec2 slots[] = {BoardBuilder::CellCentre(2, 2) + engine::Vec2{0.3f, 0},
+                                  BoardBuilder::CellCentre(1, 3) + engine::Vec2{0, -0.3f},
+                                  BoardBuilder::CellCentre(2, 4) + engine::Vec2{-0.3f, 0},
+                                  BoardBuilder::CellCentre(1, 3) + engine::Vec2{0, -0.43f}};
+    // Across the face of the winning (3, 2), short of its rim.
+    std::vector<engine::Vec2> face;
+    for (float d : {-0.3f, -0.15f, 0.0f, 0.15f, 0.3f})
+        face.push_back(BoardBuilder::CellCentre(3, 2) + engine::Vec2{d, d / 2});
+    // Drawn a few times, so the pictures are rasterised at their own size rather than scaled from a
+    // near one (what the first frames of a new size show).
+    for (int i = 0; i < 3; ++i)
+        Draw("before-halo");
+    std::vector<Rgb> before;
+    for (engine::Vec2 at : slots)
+        before.push_back(At(at));
+    for (engine::Vec2 at : face)
+        before.push_back(At(at));
+
+    TapArrow(ArrowType::TopColumn, 3);
+    StepSeconds(2.0f);
+    Draw("won-halo");
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        const Rgb was = before[i], now = At(slots[i]);
+        EXPECT_GT((now.r - now.b) - (was.r - was.b), 40)
+            << "slot " << i << ": rgb(" << was.r << "," << was.g << "," << was.b << ") -> rgb(" << now.r
+            << "," << now.g << "," << now.b << ")";
+    }
+    for (size_t i = 0; i < face.size(); ++i) {
+        const Rgb was = before[std::size(slots) + i], now = At(face[i]);
+        EXPECT_EQ(std::tie(now.r, now.g, now.b), std::tie(was.r, was.g, was.b)) << "face point " << i;
     }
 }
 

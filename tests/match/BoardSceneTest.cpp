@@ -116,6 +116,63 @@ TEST_F(BoardScene, EverythingIsLockedWhileATokenFliesAndTheBoardReopensOnlyWhere
     EXPECT_TRUE(Calls({"arrowClick"}).empty());
 }
 
+// An arrow shows bright exactly when a tap would play it: not while a token flies, not on the
+// computer's turn (though its arrows stay open for its own move), not once the match is over.
+TEST_F(BoardScene, ArrowsShowBrightOnlyWhileATapWouldPlayThem) {
+    auto expectLook = [&](const char* when, bool personToMove) {
+        SCOPED_TRACE(when);
+        for (Arrow* arrow : Gameboard().AvailableMoves()) {
+            const bool playable = personToMove && !arrow->IsLocked();
+            const auto* sprite = arrow->GetGameObject().GetComponent<engine::render::SpriteRenderer>();
+            EXPECT_FLOAT_EQ(sprite->Alpha(), playable ? Arrow::FULL_ALPHA : Arrow::HALF_ALPHA)
+                << BoardBuilder::ArrowPath(arrow->GetMove());
+        }
+    };
+    auto fadeDone = [&] { StepSeconds(Arrow::ANIM_TIME + 0.05f); };
+    auto untilTurn = [&](Enums::TurnType turn) {
+        for (int i = 0; i < 300 && Game().CurrentTurn() != turn; ++i)
+            StepFrames(1);
+        ASSERT_EQ(Game().CurrentTurn(), turn);
+    };
+    struct Case {
+        const char* name;
+        bool againstComputer;
+    };
+    for (const Case& c : {Case{"two players", false}, Case{"computer", true}}) {
+        SCOPED_TRACE(c.name);
+        Reload();
+        if (c.againstComputer)
+            StartPvE(Enums::AIDifficulty::Easy);
+        else
+            StartPvP();
+        fadeDone();
+        expectLook("the first turn", true);
+        TapArrow(ArrowType::TopColumn, 3);
+        fadeDone();
+        expectLook("in flight", false);
+        untilTurn(Enums::TurnType::OpponentTurn);
+        fadeDone();
+        // Player 2 plays by taps; the computer has not moved yet (it waits half a second) and every
+        // arrow but the one onto the taken cell is open for it.
+        ASSERT_EQ(Game().IsPlayerOrSecondPlayerTurn(), !c.againstComputer);
+        EXPECT_FALSE(ArrowOf(ArrowType::TopColumn, 0).IsLocked());
+        expectLook("the second side's turn", !c.againstComputer);
+        if (!c.againstComputer)
+            TapArrow(ArrowType::TopColumn, 4);
+        untilTurn(Enums::TurnType::PlayerTurn);
+        fadeDone();
+        expectLook("the player's turn again", true);
+    }
+    // A decided match: every arrow dimmed.
+    Reload();
+    StartPvP();
+    Preset("......./......./......./......./......./YYY....");
+    TapArrow(ArrowType::TopColumn, 3);
+    Settle();
+    ASSERT_FALSE(Game().IsGameStarted());
+    expectLook("the match is over", false);
+}
+
 TEST_F(BoardScene, ATappedCellTakesATokenFromAnOpenArrowThatLandsThereOrGlowsRed) {
     RecordServices();
     StartPvP();

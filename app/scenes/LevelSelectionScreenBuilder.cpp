@@ -77,7 +77,7 @@ LevelSelectionScreen& LevelSelectionScreenBuilder::Build(GameObject& parent) {
     GameObject& screen = wb::BuildStretched(parent, "LevelSelectionScreen").GetGameObject();
     sw::Background(screen, 790, 360);
     LevelSelectionScreen::Parts parts;
-    parts.backButton = &sw::IconButton(screen, "BackButton", "BackButton", "Back", {130, 130}, {-440, 850});
+    parts.backButton = &sw::BackButton(screen);
     parts.backButton->GetGameObject().AddComponent<BackKeyTarget>();
     sw::Text(screen, "Title", "Campaign", 100, {900, 150}, {0, 800}, sw::GOLD, true);
     sw::Text(screen, "Caption", "Win a level to open the next one", 44, {900, 70}, {0, 690},

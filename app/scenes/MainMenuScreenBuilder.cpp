@@ -19,9 +19,12 @@ namespace wb = WidgetBuilders;
 namespace {
 
 // A small tag on a button whose screen comes in a later version.
-void SoonTag(GameObject& parent, Vec2 at) {
-    auto& tag = sw::Box(parent, "SoonTag", {150, 58}, at, Color::White(), "ButtonSecondary");
-    sw::Text(tag.GetGameObject(), "Text", "SOON", 30, {150, 58}, {0, 3}, SceneColors::INK, true);
+// It sits on the button (a tap on it is a tap on the button).
+void SoonTag(GameObject& button, Vec2 at) {
+    auto& tag = sw::Box(button, "SoonTag", {180, 66}, at, Color::White(), "ButtonSecondary");
+    tag.SetRaycastTarget(false);
+    sw::Text(tag.GetGameObject(), "Text", "SOON", wb::MIN_TEXT_SIZE, {180, 66}, {0, 3}, SceneColors::INK,
+             true);
 }
 
 // A square picture button with its caption underneath.
@@ -35,9 +38,10 @@ Button& Tile(GameObject& parent, const std::string& name, const std::string& ico
     object.AddComponent<AccessibleLabel>(caption);
     auto& button = object.AddComponent<Button>();
     sw::Picture(object, "Icon", icon, {124, 124}, {0, 6});
-    sw::Text(parent, name + "Caption", caption, 33, {250, 60}, {at.x, at.y - 138}, SceneColors::LIGHT_TEXT);
+    sw::Text(parent, name + "Caption", caption, wb::MIN_TEXT_SIZE, {258, 60}, {at.x, at.y - 138},
+             SceneColors::LIGHT_TEXT);
     if (soon)
-        SoonTag(parent, {at.x + 62, at.y + 92});
+        SoonTag(object, {50, 92});
     return button;
 }
 
@@ -45,7 +49,7 @@ Button& Wide(GameObject& parent, const std::string& name, const std::string& cap
              const std::string& sprite, bool soon) {
     auto& button = sw::TextButton(parent, name, caption, {720, 160}, {0, y}, sprite);
     if (soon)
-        SoonTag(parent, {300, y + 62});
+        SoonTag(button.GetGameObject(), {300, 62});
     return *button.GetButton();
 }
 
@@ -68,10 +72,10 @@ MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
         sw::Text(badge.GetGameObject(), "RankingPosition", "-", 48, {200, 80}, {130, 0}, sw::GOLD, true);
 
     MainMenuScreen::Parts parts;
-    parts.campaignButton = &Wide(screen, "CampaignButton", "Campaign", 150, "ButtonPrimary", true);
+    parts.campaignButton = &Wide(screen, "CampaignButton", "Campaign", 150, "ButtonPrimary", false);
     parts.offlineGameButton = &Wide(screen, "OfflineButton", "Offline", -40, "ButtonPrimary", false);
     parts.rankedModeButton = &Wide(screen, "RankedButton", "Ranked", -230, "ButtonPrimary", true);
-    parts.tutorialButton = &Wide(screen, "TutorialButton", "Tutorial", -420, "ButtonSecondary", true);
+    parts.tutorialButton = &Wide(screen, "TutorialButton", "Tutorial", -420, "ButtonSecondary", false);
     parts.rankingPositionText = &position;
 
     const float rowY = -665;

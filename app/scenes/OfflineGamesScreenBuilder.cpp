@@ -20,7 +20,7 @@ OfflineGamesScreen& OfflineGamesScreenBuilder::Build(GameObject& parent) {
     GameObject& screen = wb::BuildStretched(parent, "OfflineGamesScreen").GetGameObject();
     sw::Background(screen, 790, 380);
     OfflineGamesScreen::Parts parts;
-    parts.backButton = &sw::IconButton(screen, "BackButton", "BackButton", "Back", {130, 130}, {-440, 850});
+    parts.backButton = &sw::BackButton(screen);
     parts.backButton->GetGameObject().AddComponent<BackKeyTarget>();
     sw::Text(screen, "Title", "Play Offline", 100, {900, 150}, {0, 700}, sw::GOLD, true);
 

@@ -30,18 +30,21 @@ ResultView& ResultViewBuilder::Build(GameObject& parent) {
     parts.trophy = &sw::Picture(panel, "Trophy", "Trophy", {170, 170}, {-390, 120});
     parts.resultText = &sw::Text(panel, "ResultText", "", 92, {640, 130}, {0, 165}, SceneColors::INK, true);
     parts.resultText->SetBestFit(true, 40, 92);
-    parts.lineText = &sw::Text(panel, "LineText", "", 46, {640, 70}, {0, 80}, sw::MUTED_INK);
+    parts.lineText = &sw::Text(panel, "LineText", "", 46, {780, 70}, {0, 80}, sw::MUTED_INK);
+    // One line: "No line of four, and no move left" is made smaller, never wrapped into the outcome.
+    parts.lineText->SetWrap(false);
+    parts.lineText->SetBestFit(true, wb::MIN_TEXT_SIZE, 46);
     parts.rewardText = &sw::Text(panel, "RewardText", "", 56, {700, 80}, {0, 0}, SceneColors::INK);
     const float buttonsY = -160;
     parts.playAgainButton =
-        &sw::TextButton(panel, "PlayAgainButton", "Play Again", {400, 140}, {-200, buttonsY});
+        &sw::TextButton(panel, "PlayAgainButton", "Play Again", {400, 150}, {-200, buttonsY});
     parts.nextLevelButton =
-        &sw::TextButton(panel, "NextLevelButton", "Next Level", {380, 140}, {0, buttonsY});
+        &sw::TextButton(panel, "NextLevelButton", "Next Level", {380, 150}, {0, buttonsY});
     parts.backToMainMenuButton =
-        &sw::TextButton(panel, "BackButton", "Menu", {300, 140}, {200, buttonsY}, "ButtonSecondary");
+        &sw::TextButton(panel, "BackButton", "Menu", {300, 150}, {200, buttonsY}, "ButtonSecondary");
     parts.backToMainMenuButton->GetGameObject().AddComponent<BackKeyTarget>();
-    // In the tutorial the outcome sits where the sheet has room without the buttons.
-    parts.tutorialResultTextYPos = 60;
+    // In the tutorial too the outcome stays above the line that won it ("Four on a diagonal").
+    parts.tutorialResultTextYPos = 165;
 
     auto& view = root.AddComponent<ResultView>();
     view.SetParts(parts);

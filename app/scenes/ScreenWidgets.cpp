@@ -61,7 +61,7 @@ ButtonWithText& TextButton(GameObject& parent, const std::string& name, const st
         label->SetFont("DejaVu Sans Bold");
         // One line, smaller when long.
         label->SetWrap(false);
-        label->SetBestFit(true, 24, size.y * 0.40f);
+        label->SetBestFit(true, wb::MIN_TEXT_SIZE, std::max(wb::MIN_TEXT_SIZE, size.y * 0.40f));
         // Clear of the rim at the bottom of the button picture.
         RectTransform::Ensure(label->GetGameObject()).Stretch(28, 14, 28, 8);
     }
@@ -77,6 +77,11 @@ Button& IconButton(GameObject& parent, const std::string& name, const std::strin
     object.AddComponent<ControlGroup>();
     object.AddComponent<AccessibleLabel>(accessibleLabel);
     return object.AddComponent<Button>();
+}
+
+Button& BackButton(GameObject& parent) {
+    return IconButton(parent, "BackButton", "BackButton", "Back", {BACK_BUTTON_SIDE, BACK_BUTTON_SIDE},
+                      {-445, 850});
 }
 
 } // namespace game::ScreenWidgets

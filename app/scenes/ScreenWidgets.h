@@ -24,8 +24,8 @@ engine::ui::Image& Background(engine::GameObject& parent, float bandY, float ban
 
 engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                            engine::Vec2 size, engine::Vec2 at);
-engine::ui::Image& Box(engine::GameObject& parent, const std::string& name, engine::Vec2 size, engine::Vec2 at,
-                       engine::Color color, const std::string& slicedSprite = "");
+engine::ui::Image& Box(engine::GameObject& parent, const std::string& name, engine::Vec2 size,
+                       engine::Vec2 at, engine::Color color, const std::string& slicedSprite = "");
 
 engine::ui::Label& Text(engine::GameObject& parent, const std::string& name, const std::string& text,
                         float fontSize, engine::Vec2 size, engine::Vec2 at, engine::Color color,
@@ -33,6 +33,10 @@ engine::ui::Label& Text(engine::GameObject& parent, const std::string& name, con
 
 ButtonWithText& TextButton(engine::GameObject& parent, const std::string& name, const std::string& text,
                            engine::Vec2 size, engine::Vec2 at, const std::string& sprite = "ButtonPrimary");
+
+// The way back from a screen, in its top-left corner.
+engine::ui::Button& BackButton(engine::GameObject& parent);
+inline constexpr float BACK_BUTTON_SIDE = 150;
 
 // A picture that is a button; `accessibleLabel` names it for people who cannot see it and for
 // automation ("tap-text Settings").

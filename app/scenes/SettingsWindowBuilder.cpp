@@ -95,7 +95,8 @@ SettingsWindow& SettingsWindowBuilder::Build(World& world) {
     title.SetFont("DejaVu Sans Bold");
     title.SetColor(SceneColors::INK);
 
-    auto& backRect = FromTop(panel, "BackButton", {120, 120}, PANEL.x / 2 - 44, 44);
+    auto& backRect = FromTop(panel, "BackButton", {wb::MIN_TARGET_SIZE + 6, wb::MIN_TARGET_SIZE + 6},
+                             PANEL.x / 2 - 50, 50);
     GameObject& backObject = backRect.GetGameObject();
     auto& backImage = backObject.AddComponent<Image>();
     backImage.SetSprite("CloseButton");
@@ -111,10 +112,10 @@ SettingsWindow& SettingsWindowBuilder::Build(World& world) {
     parts.notificationsToggle =
         &SwitchRow(panel, "NotificationsToggle", "Notifications", "Notifications", 590);
 
-    auto& nickname = wb::BuildTextButton(panel, "ChangeNicknameButton", "Change nickname", {560, 130}, {},
+    auto& nickname = wb::BuildTextButton(panel, "ChangeNicknameButton", "Change nickname", {600, 150}, {},
                                          "ButtonSecondary");
     if (auto* caption = nickname.GetLabel()) {
-        caption->SetBestFit(true, 30, 54);
+        caption->SetBestFit(true, wb::MIN_TEXT_SIZE, 54);
         RectTransform::Ensure(caption->GetGameObject()).Stretch(30, 12, 30, 18);
     }
     auto& nicknameRect = RectTransform::Ensure(nickname.GetGameObject());

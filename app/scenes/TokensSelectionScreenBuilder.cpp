@@ -2,6 +2,7 @@
 
 #include "app/scenes/CurrencyWidgetsBuilder.h"
 #include "app/scenes/SceneColors.h"
+#include "app/scenes/ScreenWidgets.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
@@ -51,7 +52,7 @@ TokenView& BuildTile(GameObject& grid, const TokenPreset& preset, Vec2 size, Vec
     face.SetColor(TILE);
     face.SetRaycastTarget(false);
 
-    const float buttonHeight = std::min(120.0f, size.y * 0.24f);
+    const float buttonHeight = std::max(wb::MIN_TARGET_SIZE + 6, size.y * 0.24f);
     const float iconSize = std::min(size.x - 90, size.y - buttonHeight - 120);
     const float iconY = size.y / 2 - 24 - iconSize / 2;
     auto& iconRect = wb::BuildRect(tile, "Icon", {iconSize, iconSize}, {0, iconY});
@@ -82,8 +83,9 @@ TokenView& BuildTile(GameObject& grid, const TokenPreset& preset, Vec2 size, Vec
     auto& select = wb::BuildTextButton(tile, "SelectButton", "", buttonSize, buttonAt, "ButtonSecondary");
     if (Label* label = select.GetLabel()) {
         label->SetFont("DejaVu Sans Bold");
-        label->SetBestFit(true, 18, buttonHeight * 0.42f);
-        label->SetWrap(false);
+        // A long price of days ("14 days streak") takes two lines rather than a smaller size.
+        label->SetBestFit(true, wb::MIN_TEXT_SIZE, buttonHeight * 0.42f);
+        label->SetWrap(true);
         RectTransform::Ensure(label->GetGameObject()).Stretch(16, 8, 16, 14);
     }
 
@@ -103,7 +105,9 @@ TokensSelectionScreen& Build(GameObject& canvas, std::vector<TokenPreset> offere
     auto& background = root.AddComponent<Image>();
     background.SetColor(SceneColors::TABLE); // opaque: it hides and blocks whatever is below
 
-    auto& back = wb::BuildTextButton(root, "BackButton", "", {140, 140}, {-440, 850}, "BackButton");
+    auto& back = wb::BuildTextButton(root, "BackButton", "",
+                                     {ScreenWidgets::BACK_BUTTON_SIDE, ScreenWidgets::BACK_BUTTON_SIDE},
+                                     {-445, 850}, "BackButton");
     back.SetButtonTextVisibilityState(false);
     auto& title = wb::BuildLabel(root, "Title", "Skins", 84, {420, 120}, {-90, 850});
     title.SetColor(TITLE);

@@ -3,11 +3,11 @@
 #include "app/scenes/SceneColors.h"
 #include "app/scenes/ScreenWidgets.h"
 #include "engine/core/World.h"
-#include "game/core/Config.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
+#include "game/core/Config.h"
 #include "game/match/MatchServices.h"
 #include "game/match/TutorialManager.h"
 #include "game/match/TutorialScreen.h"
@@ -38,14 +38,15 @@ void BuildWindow(GameObject& windows) {
     GameObject& panel =
         sw::Box(root, "CaptionPanel", {1000, 300}, {0, 700}, Color::White(), "WindowPanel").GetGameObject();
     parts.tutorialStepDescText =
-        &sw::Text(panel, "TutorialStepDescText", "", 52, {860, 240}, {0, 0}, SceneColors::INK, true);
+        &sw::Text(panel, "TutorialStepDescText", "", 52, {840, 200}, {0, 6}, SceneColors::INK, true);
+    // Inside the panel's frame line: a long caption takes a smaller size, never the frame.
     parts.tutorialStepDescText->SetWrap(true);
-    parts.tutorialStepDescText->SetBestFit(true, 30, 52);
+    parts.tutorialStepDescText->SetBestFit(true, wb::MIN_TEXT_SIZE, 52);
 
     parts.tapToContinueText =
         &sw::Text(root, "TapToContinueText", "Tap to continue", 56, {900, 90}, {0, -580}, sw::GOLD, true);
     auto& skip =
-        sw::TextButton(root, "SkipTutorialButton", "Skip", {260, 110}, {380, 900}, "ButtonSecondary");
+        sw::TextButton(root, "SkipTutorialButton", "Skip", {260, 150}, {380, 880}, "ButtonSecondary");
     parts.skipTutorialButton = skip.GetButton();
     // Rings round the arrow and the cell that the player may use, on the board.
     for (std::size_t i = 0; i < parts.markers.size(); ++i) {
@@ -73,7 +74,7 @@ void Card(GameObject& parent, const std::string& name, const std::string& sprite
 void BuildScreen(GameObject& screens) {
     GameObject& screen = wb::BuildStretched(screens, "TutorialScreen").GetGameObject();
     sw::Background(screen, 820, 300);
-    auto& back = sw::IconButton(screen, "BackButton", "BackButton", "Back", {130, 130}, {-440, 850});
+    auto& back = sw::BackButton(screen);
     back.GetGameObject().AddComponent<BackKeyTarget>();
     sw::Text(screen, "Title", "How to Play", 100, {900, 150}, {0, 800}, sw::GOLD, true);
 

@@ -79,6 +79,14 @@ void ResultView::SetParts(const Parts& parts) {
     _panel = parts.panel;
     _trophy = parts.trophy;
     _tutorialResultTextYPos = parts.tutorialResultTextYPos;
+    // The widths they were built with, before any row shared the sheet among them.
+    int i = 0;
+    for (ButtonWithText* button :
+         {parts.playAgainButton, parts.nextLevelButton, parts.backToMainMenuButton}) {
+        if (button)
+            _buttonWidths[i] = engine::ui::RectTransform::Ensure(button->GetGameObject()).SizeDelta().x;
+        ++i;
+    }
 }
 
 void ResultView::Start() {
@@ -158,23 +166,31 @@ void ResultView::PlaceResultText() {
     rect.SetAnchoredPosition({rect.AnchoredPosition().x, y});
 }
 
-// The shown buttons side by side, centred, in the order play again, next level, back.
+// The shown buttons side by side, centred, in the order play again, next level, back; each as wide as
+// it was built unless the row would then stick out of the sheet, when they share the sheet's width.
 void ResultView::LayOutButtons() {
-    std::vector<engine::ui::RectTransform*> shown;
-    for (auto* handle : {&_playAgainButton, &_nextLevelButton, &_backToMainMenuButton})
+    std::vector<std::pair<engine::ui::RectTransform*, float>> shown;
+    for (auto [handle, width] :
+         {std::pair{&_playAgainButton, _buttonWidths[0]}, std::pair{&_nextLevelButton, _buttonWidths[1]},
+          std::pair{&_backToMainMenuButton, _buttonWidths[2]}})
         if (auto* button = handle->Get(); button && button->GetGameObject().ActiveSelf())
-            shown.push_back(&engine::ui::RectTransform::Ensure(button->GetGameObject()));
+            shown.emplace_back(&engine::ui::RectTransform::Ensure(button->GetGameObject()), width);
     if (shown.empty())
         return;
-    const float gap = 30;
-    float total = -gap;
-    for (auto* rect : shown)
-        total += rect->SizeDelta().x + gap;
-    float x = -total / 2;
-    for (auto* rect : shown) {
-        const float width = rect->SizeDelta().x;
+    const float count = static_cast<float>(shown.size());
+    float natural = BUTTONS_GAP * (count - 1);
+    for (auto& [rect, width] : shown)
+        natural += width;
+    float room = natural;
+    if (auto* panel = _panel.Get())
+        room = std::min(natural, panel->Size().x - 2 * BUTTONS_MARGIN);
+    const float shrink = (room - BUTTONS_GAP * (count - 1)) / (natural - BUTTONS_GAP * (count - 1));
+    float x = -room / 2;
+    for (auto& [rect, natural_width] : shown) {
+        const float width = natural_width * shrink;
+        rect->SetSizeDelta({width, rect->SizeDelta().y});
         rect->SetAnchoredPosition({x + width / 2, rect->AnchoredPosition().y});
-        x += width + gap;
+        x += width + BUTTONS_GAP;
     }
 }
 

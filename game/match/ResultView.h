@@ -11,6 +11,7 @@
 #include "game/ui/ButtonWithText.h"
 #include "game/ui/WindowBehaviour.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ public:
     static constexpr float PANEL_REST_Y = -690;
     static constexpr float PANEL_HIDDEN_Y = -1400;
     static constexpr float ENTRANCE_SECONDS = 0.55f;
+    // Between the buttons, and between them and the sheet's sides.
+    static constexpr float BUTTONS_GAP = 30;
+    static constexpr float BUTTONS_MARGIN = 50;
 
     // "Four in a row", "Four in a column" or "Four on a diagonal" for the winning tokens' centres (any
     // order); empty when they are not four in a line.
@@ -72,6 +76,7 @@ private:
     engine::Handle<engine::ui::Image> _trophy;
     float _tutorialResultTextYPos = 0;
     float _normalResultTextYPos = 0;
+    std::array<float, 3> _buttonWidths{};
     Enums::GameMode _currentGameMode = Enums::GameMode::PvP;
 };
 

@@ -63,7 +63,7 @@ P& BuildPopup(engine::GameObject& parent, const std::string& name, bool withDecl
     engine::GameObject& panel = *parts.panel;
     auto& body = WidgetBuilders::BuildLabel(panel, "Body", "", 52, {POPUP_PANEL_SIZE.x - 80, 300}, {0, 30});
     body.SetWrap(true);
-    const engine::Vec2 buttonSize{360, 130};
+    const engine::Vec2 buttonSize{360, 150};
     const float buttonsY = -POPUP_PANEL_SIZE.y / 2 + 110;
     auto& confirm = WidgetBuilders::BuildTextButton(panel, "ConfirmButton", "OK", buttonSize,
                                                     {withDeclineButton ? -200.0f : 0.0f, buttonsY});

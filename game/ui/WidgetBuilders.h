@@ -20,6 +20,11 @@ class World;
 namespace game::WidgetBuilders {
 
 inline constexpr engine::Vec2 REFERENCE_RESOLUTION{1080, 1920};
+// The smallest text that stays readable on a 360 x 640 phone (12 px there), in reference pixels.
+inline constexpr float MIN_TEXT_SIZE = 36;
+// The smallest control a thumb hits on a 360 x 640 phone (48 px there, the 48 dp the phone guidelines
+// ask), in reference pixels.
+inline constexpr float MIN_TARGET_SIZE = 144;
 
 // A root object with a canvas (drawn above canvases of lower sorting order) and the portrait scaler.
 engine::ui::Canvas& BuildCanvas(engine::World& world, const std::string& name, int sortingOrder = 0);

@@ -1,0 +1,239 @@
+// Every screen, window and popup of the game scene as a player on a small phone meets it: at 360 x 640
+// no visible text is drawn under 12 px or runs out of its box and no control is under 48 px; and at the
+// three window shapes the buttons of each window lie inside it and its texts do not lie on each other.
+// The game is driven at the reference size and looked at, at each stop, on the other screens.
+#include "app/MatchBoardText.h"
+#include "app/scenes/Scenes.h"
+#include "engine/render/TextMeasurer.h"
+#include "game/match/GameManager.h"
+#include "game/match/LevelSelectionScreen.h"
+#include "game/match/MatchData.h"
+#include "game/match/RankingGameEndMatchWindow.h"
+#include "game/match/ResultView.h"
+#include "game/match/TutorialManager.h"
+#include "game/ui/MainMenuScreen.h"
+#include "game/ui/Message.h"
+#include "game/ui/OKPopupWindow.h"
+#include "game/ui/YesNoPopupWindow.h"
+#include "tests/support/ScreenAudit.h"
+#include "tests/ui/ShellTest.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using engine::test::ScreenAudit;
+
+const Vec2 REFERENCE{1080, 1920};
+const Vec2 SMALL_PHONE{360, 640};
+const Vec2 LANDSCAPE{1920, 1080};
+// Where the frame line of a window's picture runs, from its edge, in reference pixels.
+constexpr float FRAME_LINE = 24;
+
+const std::string RESULT_SHEET = "Windows/ResultView/Sheet";
+const std::string RANKED_SHEET = "Windows/RankingGameEndMatchWindow/Sheet";
+const std::string OK_PANEL = "PopupsCanvas/OKPopupWindow/Panel";
+const std::string YES_NO_PANEL = "PopupsCanvas/YesNoPopupWindow/Panel";
+const std::string CAPTION_PANEL = "Windows/TutorialManager/CaptionPanel";
+
+class ReadableScreensTest : public testing::ShellTest {
+protected:
+    ReadableScreensTest() {
+        // Real font metrics: the sizes judged are the sizes drawn.
+        engine::render::TextMeasurer::Install();
+        RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
+        LoadScene(Scenes::GAME);
+        StepSeconds(1);
+        Driver().SetBoardHook(&MatchBoardText::Read);
+    }
+
+    // Looks at the screen as it stands on a small phone and notes what a player could not read or hit,
+    // then goes back to the reference size.
+    void LookOnASmallPhone(const std::string& where, const std::string& window = "") {
+        SetScreenSize(SMALL_PHONE);
+        StepFrames(1);
+        ScreenAudit audit(Driver());
+        for (const std::string& line : audit.Readability())
+            _offenders.push_back(where + ": " + line);
+        SetScreenSize(REFERENCE);
+        StepFrames(1);
+        if (!window.empty())
+            LookInsideWindow(where, window);
+    }
+
+    // A window's buttons and texts inside it and apart, at every window shape.
+    void LookInsideWindow(const std::string& where, const std::string& window) {
+        for (Vec2 size : {REFERENCE, SMALL_PHONE, LANDSCAPE}) {
+            SetScreenSize(size);
+            StepFrames(1);
+            ScreenAudit audit(Driver());
+            const std::string at = where + fmt::format(" at {:g}x{:g}: ", size.x, size.y);
+            for (const std::string& line : audit.OutsideOf(Find(window), FRAME_LINE))
+                _offenders.push_back(at + line);
+            for (const std::string& line : audit.OverlappingTexts(Find(window)))
+                _offenders.push_back(at + line);
+        }
+        SetScreenSize(REFERENCE);
+        StepFrames(1);
+    }
+
+    void ExpectNoOffenders() { EXPECT_TRUE(_offenders.empty()) << ScreenAudit::Join(_offenders); }
+
+    std::vector<std::string> _offenders;
+};
+
+TEST_F(ReadableScreensTest, TheMenuAndTheScreensBehindIt) {
+    struct Stop {
+        const char* name;
+        const char* script; // from the menu
+        const char* back;   // back to the menu
+    };
+    for (const Stop& stop : {
+             Stop{"menu", "", ""},
+             Stop{"mode selection", "tap-text Offline\nwait 0.6", "key Escape\nwait 0.6"},
+             Stop{"campaign map", "tap-text Campaign\nwait 0.6", "key Escape\nwait 0.6"},
+             Stop{"how to play", "tap-text Tutorial\nwait 0.6", "key Escape\nwait 0.6"},
+             Stop{"skins", "tap-text Skins\nwait 0.6", "key Escape\nwait 0.6"},
+             Stop{"settings", "tap-text Settings\nwait 0.6", "key Escape\nwait 0.6"},
+         }) {
+        SCOPED_TRACE(stop.name);
+        ASSERT_TRUE(ScriptPasses(stop.script));
+        LookOnASmallPhone(stop.name);
+        ASSERT_TRUE(ScriptPasses(stop.back));
+    }
+    // The campaign map, scrolled to its far end.
+    ASSERT_TRUE(ScriptPasses("tap-text Campaign\nwait 0.6"));
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(ScriptPasses("scroll GameScreens/LevelSelectionScreen/Map -0 -3000\nwait 0.3"));
+    LookOnASmallPhone("campaign map, scrolled");
+    ExpectNoOffenders();
+}
+
+TEST_F(ReadableScreensTest, ThePopups) {
+    struct Stop {
+        const char* name;
+        std::function<void()> show;
+        std::string panel;
+    };
+    const std::vector<Stop> stops{
+        {"coming-soon popup",
+         [] {
+             OKPopupWindow::Instance()->ShowPopup(
+                 Message("Daily Rewards", "Daily login rewards open in a coming update."));
+         },
+         OK_PANEL},
+        {"no-internet popup",
+         [] { OKPopupWindow::Instance()->ShowPopup(Message("", "No internet connection")); }, OK_PANEL},
+        {"rate-us question",
+         [] {
+             YesNoPopupWindow::Instance()->ShowPopup(
+                 Message("Rate Us!", "Do you like our game?", "Yes", nullptr, "No", nullptr));
+         },
+         YES_NO_PANEL},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        stop.show();
+        StepSeconds(0.8f);
+        LookOnASmallPhone(stop.name, stop.panel);
+        ASSERT_TRUE(ScriptPasses("key Escape\nwait 0.8"));
+    }
+    ExpectNoOffenders();
+}
+
+TEST_F(ReadableScreensTest, EveryResultWindow) {
+    GameManager& game = *GameManager::Instance();
+    ResultView& result = *ResultView::Instance();
+    struct Stop {
+        const char* name;
+        std::function<void()> show;
+        std::string sheet;
+    };
+    const std::vector<Stop> stops{
+        {"computer beaten",
+         [&] {
+             game.StartGame(MatchData(Enums::GameMode::PvE, Enums::AIDifficulty::Easy));
+             result.ShowResultView(true, Enums::GameMode::PvE, 2);
+         },
+         RESULT_SHEET},
+        {"two players",
+         [&] {
+             game.StartGame(MatchData(Enums::GameMode::PvP, Enums::AIDifficulty::None));
+             result.ShowResultView(false, Enums::GameMode::PvP, 0);
+         },
+         RESULT_SHEET},
+        {"draw", [&] { result.OnDraw(Enums::GameMode::PvE); }, RESULT_SHEET},
+        {"campaign level won, with a next level",
+         [&] {
+             game.StartCampaignLevel(game.LevelsInfo().front());
+             result.ShowResultView(true, Enums::GameMode::Campaign, 2);
+         },
+         RESULT_SHEET},
+        {"campaign level lost",
+         [&] {
+             game.StartCampaignLevel(game.LevelsInfo().front());
+             result.ShowResultView(false, Enums::GameMode::Campaign, 0);
+         },
+         RESULT_SHEET},
+        {"tutorial won", [&] { result.ShowResultView(true, Enums::GameMode::Tutorial, 0); }, RESULT_SHEET},
+        {"ranked victory",
+         [] {
+             RankingGameEndMatchWindow::Instance()->ShowEndMatchWindow(Enums::MatchResult::Victory, 15, 4);
+         },
+         RANKED_SHEET},
+        {"ranked draw",
+         [] { RankingGameEndMatchWindow::Instance()->ShowEndMatchWindow(Enums::MatchResult::Draw, 5, 0); },
+         RANKED_SHEET},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        stop.show();
+        StepSeconds(1.5f);
+        LookOnASmallPhone(stop.name, stop.sheet);
+        if (ResultView::Instance()->IsOpen())
+            ResultView::Instance()->CloseWindow();
+        if (RankingGameEndMatchWindow::Instance()->IsOpen())
+            RankingGameEndMatchWindow::Instance()->CloseWindow();
+        StepSeconds(1);
+    }
+    ExpectNoOffenders();
+}
+
+// The whole guided first match, looked at after every step of its script.
+TEST_F(ReadableScreensTest, EveryStepOfTheTutorial) {
+    std::ifstream file(std::string(EDGEWISE_TEST_DATA_DIR) + "/app/tutorial.script");
+    ASSERT_TRUE(file) << "tests/app/tutorial.script";
+    TutorialManager::Instance()->StartTutorial();
+    StepSeconds(1);
+    LookOnASmallPhone("tutorial, first step");
+    std::string line;
+    bool started = false;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        // The script's first wait is the splash and the tutorial's own delay, which happened above.
+        if (!started && line.rfind("wait", 0) == 0) {
+            started = true;
+            continue;
+        }
+        ASSERT_TRUE(ScriptPasses(line)) << "tutorial.script line " << number;
+        if (line.rfind("wait", 0) != 0)
+            continue;
+        const std::string where = "tutorial.script line " + std::to_string(number);
+        LookOnASmallPhone(where);
+        for (const std::string& window : {CAPTION_PANEL, RESULT_SHEET})
+            if (IsVisible(window))
+                LookInsideWindow(where, window);
+    }
+    ExpectNoOffenders();
+}
+
+} // namespace
+} // namespace game

@@ -66,10 +66,10 @@ ButtonWithCurrencyCost& BuildCurrencyCostButton(GameObject& parent, const std::s
     object.AddComponent<ButtonClickSound>();
     auto& label = wb::BuildLabel(object, "Label", "", size.y * 0.42f, size);
     RectTransform::Ensure(label.GetGameObject()).Stretch(16, 8, 16, 14);
-    label.SetColor(Color::White());
-    label.SetFont("DejaVu Sans Bold");
+    label.SetColor(wb::CaptionColorOn(sprite));
+    label.SetFont(wb::CAPTION_FONT);
     label.SetWrap(false);
-    label.SetBestFit(true, 18, size.y * 0.42f);
+    label.SetBestFit(true, wb::MIN_TEXT_SIZE, size.y * 0.42f);
     costButton.SetLabel(&label);
 
     CurrencyViewData data;

@@ -38,8 +38,11 @@ Button& Tile(GameObject& parent, const std::string& name, const std::string& ico
     object.AddComponent<AccessibleLabel>(caption);
     auto& button = object.AddComponent<Button>();
     sw::Picture(object, "Icon", icon, {124, 124}, {0, 6});
-    sw::Text(parent, name + "Caption", caption, wb::MIN_TEXT_SIZE, {258, 60}, {at.x, at.y - 138},
-             SceneColors::LIGHT_TEXT);
+    // Two lines rather than into the next tile's caption ("Daily / Rewards").
+    auto& label = sw::Text(parent, name + "Caption", caption, wb::MIN_TEXT_SIZE, {262, 96},
+                           {at.x, at.y - 150}, SceneColors::LIGHT_TEXT);
+    label.SetWrap(true);
+    label.SetAlignment(TextAnchor::UpperCenter);
     if (soon)
         SoonTag(object, {50, 92});
     return button;
@@ -79,11 +82,11 @@ MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
     parts.rankingPositionText = &position;
 
     const float rowY = -665;
-    parts.dailyLoginButton = &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-390, rowY}, true);
+    parts.dailyLoginButton = &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-405, rowY}, true);
     parts.rankingButton =
-        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-130, rowY}, false);
-    parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {130, rowY}, false);
-    parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {390, rowY}, false);
+        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-135, rowY}, false);
+    parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {135, rowY}, false);
+    parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {405, rowY}, false);
 
     auto& menu = screen.AddComponent<MainMenuScreen>();
     menu.SetParts(parts);

@@ -58,7 +58,6 @@ ButtonWithText& TextButton(GameObject& parent, const std::string& name, const st
                            Vec2 at, const std::string& sprite) {
     auto& button = wb::BuildTextButton(parent, name, text, size, at, sprite);
     if (auto* label = button.GetLabel()) {
-        label->SetFont("DejaVu Sans Bold");
         // One line, smaller when long.
         label->SetWrap(false);
         label->SetBestFit(true, wb::MIN_TEXT_SIZE, std::max(wb::MIN_TEXT_SIZE, size.y * 0.40f));

@@ -126,7 +126,7 @@ SettingsWindow& SettingsWindowBuilder::Build(World& world) {
                                 {760, 70}, {0, 120});
     note.SetColor(MUTED_INK);
     note.SetWrap(false);
-    note.SetBestFit(true, 28, 40);
+    note.SetBestFit(true, wb::MIN_TEXT_SIZE, 40);
     parts.changeNicknameButton = nickname.GetButton();
 
     parts.windowImage = &background;

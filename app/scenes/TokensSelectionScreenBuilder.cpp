@@ -82,11 +82,11 @@ TokenView& BuildTile(GameObject& grid, const TokenPreset& preset, Vec2 size, Vec
         CurrencyWidgetsBuilder::BuildCurrencyCostButton(tile, "BuyButton", preset.cost, buttonSize, buttonAt);
     auto& select = wb::BuildTextButton(tile, "SelectButton", "", buttonSize, buttonAt, "ButtonSecondary");
     if (Label* label = select.GetLabel()) {
-        label->SetFont("DejaVu Sans Bold");
         // A long price of days ("14 days streak") takes two lines rather than a smaller size.
         label->SetBestFit(true, wb::MIN_TEXT_SIZE, buttonHeight * 0.42f);
         label->SetWrap(true);
-        RectTransform::Ensure(label->GetGameObject()).Stretch(16, 8, 16, 14);
+        // Clear of the lip at the bottom of the button picture.
+        RectTransform::Ensure(label->GetGameObject()).Stretch(16, 20, 16, 10);
     }
 
     auto& view = tile.AddComponent<TokenView>();

@@ -54,6 +54,17 @@ Label& BuildLabel(GameObject& parent, const std::string& name, const std::string
     return label;
 }
 
+Color CaptionColorOn(const std::string& sprite) {
+    auto startsWith = [&](std::string_view prefix) { return sprite.rfind(prefix, 0) == 0; };
+    if (startsWith("ButtonPrimary"))
+        return Color::FromRGBA8(90, 51, 0);
+    if (startsWith("ButtonSecondary") || sprite == "BackButton")
+        return Color::FromRGBA8(11, 63, 87);
+    if (startsWith("ButtonDisabled"))
+        return Color::FromRGBA8(56, 62, 98);
+    return Color::White();
+}
+
 ButtonWithText& BuildTextButton(GameObject& parent, const std::string& name, const std::string& text,
                                 Vec2 size, Vec2 position, const std::string& sprite) {
     auto& rect = BuildRect(parent, name, size, position);
@@ -67,7 +78,8 @@ ButtonWithText& BuildTextButton(GameObject& parent, const std::string& name, con
     object.AddComponent<ButtonClickSound>();
     auto& label = BuildLabel(object, "Label", text, size.y * 0.45f, size);
     RectTransform::Ensure(label.GetGameObject()).Stretch();
-    label.SetColor(Color::White());
+    label.SetColor(CaptionColorOn(sprite));
+    label.SetFont(CAPTION_FONT);
     button.SetLabel(&label);
     return button;
 }

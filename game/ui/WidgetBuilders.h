@@ -39,7 +39,14 @@ engine::ui::RectTransform& BuildStretched(engine::GameObject& parent, const std:
 engine::ui::Label& BuildLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                               float fontSize, engine::Vec2 size, engine::Vec2 position = {});
 
-// A button with an image, a control group (for its greyed-out state), its click sound and a "Label" child.
+// The colour of a caption on a button picture: the dark edge of the picture itself (brown on the
+// yellow buttons, deep teal on the blue ones), so every caption stands out from its face alike; white
+// on a picture without a light face.
+engine::Color CaptionColorOn(const std::string& sprite);
+inline constexpr const char* CAPTION_FONT = "DejaVu Sans Bold";
+
+// A button with an image, a control group (for its greyed-out state), its click sound and a "Label"
+// child: a bold caption in the picture's caption colour.
 ButtonWithText& BuildTextButton(engine::GameObject& parent, const std::string& name, const std::string& text,
                                 engine::Vec2 size, engine::Vec2 position = {},
                                 const std::string& sprite = "ButtonPrimary");

@@ -1,5 +1,6 @@
 // Every screen, window and popup of the game scene as a player on a small phone meets it: at 360 x 640
-// no visible text is drawn under 12 px or runs out of its box and no control is under 48 px; and at the
+// no visible text is drawn under 12 px or runs out of its box, no control is under 48 px and every
+// button's caption stands out from its face as well as the others do; and at the
 // three window shapes the buttons of each window lie inside it and its texts do not lie on each other.
 // The game is driven at the reference size and looked at, at each stop, on the other screens.
 #include "app/MatchBoardText.h"
@@ -60,6 +61,11 @@ protected:
         ScreenAudit audit(Driver());
         for (const std::string& line : audit.Readability())
             _offenders.push_back(where + ": " + line);
+        for (const std::string& line : audit.LowContrastCaptions())
+            _offenders.push_back(where + ": " + line);
+        for (engine::GameObject* canvas : GetWorld().Roots())
+            for (const std::string& line : audit.OverlappingTexts(*canvas))
+                _offenders.push_back(where + ": " + line);
         SetScreenSize(REFERENCE);
         StepFrames(1);
         if (!window.empty())

@@ -1,14 +1,21 @@
 #include "tests/support/ScreenAudit.h"
 
 #include "engine/core/World.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SvgRasterizer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextAnchor.h"
 
+#include <cmath>
+#include <cstring>
 #include <fmt/format.h>
+#include <map>
+#include <optional>
 
 namespace engine::test {
 
@@ -48,7 +55,68 @@ bool IsTarget(const ui::Selectable& control) {
     return control.IsInteractable() && !dynamic_cast<const ui::Scrollbar*>(&control);
 }
 
+// The colour in the middle of a sprite's picture, where a caption sits; none when it cannot be drawn.
+std::optional<Color> FaceColor(const std::string& reference) {
+    static std::map<std::string, std::optional<Color>> cache;
+    if (auto it = cache.find(reference); it != cache.end())
+        return it->second;
+    std::optional<Color> face;
+    if (auto sprite = render::SpriteLibrary::Resolve(reference)) {
+        constexpr int SIDE = 64;
+        if (auto surface = render::SvgRasterizer::Rasterize(*sprite, {SIDE, SIDE})) {
+            const auto* row = static_cast<const uint8_t*>(surface->pixels) + (SIDE / 2) * surface->pitch;
+            uint32_t argb = 0;
+            std::memcpy(&argb, row + (SIDE / 2) * 4, 4);
+            face =
+                Color::FromRGBA8(uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
+        }
+    }
+    cache[reference] = face;
+    return face;
+}
+
+float Luminance(Color c) {
+    auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
 } // namespace
+
+float ScreenAudit::ContrastRatio(Color a, Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+std::vector<std::string> ScreenAudit::LowContrastCaptions(const GameObject* root, float minRatio) const {
+    std::vector<std::string> found;
+    for (GameObject* o : Walk(root)) {
+        const auto* label = o->GetComponent<ui::Label>();
+        if (!label || label->GetParsedText().empty() || !Seen(*o))
+            continue;
+        // The button the caption is on: the nearest control above it with a picture.
+        const GameObject* button = o->Parent();
+        while (button && !(button->GetComponent<ui::Selectable>() && button->GetComponent<ui::Image>()))
+            button = button->Parent();
+        if (!button || !button->GetComponent<ui::Selectable>()->IsInteractable())
+            continue;
+        // A note that belongs to a button but stands beside it is on whatever is behind.
+        if (!ScreenRect(*button).Contains(TextRect(*o).Center()))
+            continue;
+        const auto* image = button->GetComponent<ui::Image>();
+        if (image->ActiveSprite().empty())
+            continue;
+        const std::optional<Color> face = FaceColor(image->ActiveSprite());
+        if (!face || face->a < 0.5f)
+            continue;
+        const Color tint = image->GetColor();
+        const Color shown{face->r * tint.r, face->g * tint.g, face->b * tint.b, 1};
+        const float ratio = ContrastRatio(label->GetColor(), shown);
+        if (ratio < minRatio)
+            found.push_back(fmt::format("'{}' {}: contrast {:.1f}:1 on '{}' (under {:g}:1)", o->Path(),
+                                        Quote(*label), ratio, image->ActiveSprite(), minRatio));
+    }
+    return found;
+}
 
 std::vector<GameObject*> ScreenAudit::Walk(const GameObject* root) const {
     std::vector<GameObject*> out;

@@ -40,6 +40,14 @@ public:
     // Visible controls and texts under `window` that are not inside its rectangle drawn in by `inset`
     // reference pixels (the frame line of its picture).
     std::vector<std::string> OutsideOf(const GameObject& window, float inset = 0) const;
+    // Captions of visible, interactable buttons whose colour stands out from the middle of the button's
+    // picture by a contrast ratio under `minRatio` (the ratio of the web's accessibility guidelines:
+    // 4.5 for ordinary text).
+    std::vector<std::string> LowContrastCaptions(const GameObject* root = nullptr,
+                                                 float minRatio = 4.5f) const;
+    // The contrast ratio of two colours, 1 (equal) to 21 (black on white); alpha is ignored.
+    static float ContrastRatio(Color a, Color b);
+
     // Pairs of visible labels under `root` whose drawn texts overlap.
     std::vector<std::string> OverlappingTexts(const GameObject& root) const;
 

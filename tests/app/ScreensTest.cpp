@@ -99,6 +99,40 @@ TEST_F(ScreensTest, TheMenuRunsOnlyTheLastPendingActionOnceAndShowsTheRankingPos
     EXPECT_TRUE(ScriptPasses("tap-text \"Daily Rewards\"\nwait 0.6\nexpect-shown \"Daily Rewards\""));
 }
 
+// Only what is not built yet carries a "SOON" tag; what is built opens its screen or window.
+TEST_F(ScreensTest, OnlyTheMenuButtonsOfWhatIsNotBuiltSaySoon) {
+    struct Case {
+        const char* button;
+        bool soon;
+        const char* opens; // for what is built
+    };
+    for (const Case& c : {Case{"CampaignButton", false, "GameScreens/LevelSelectionScreen"},
+                          Case{"OfflineButton", false, "GameScreens/OfflineGamesScreen"},
+                          Case{"TutorialButton", false, "GameScreens/TutorialScreen"},
+                          Case{"SkinsButton", false, "GameScreens/TokensSelectionScreen"},
+                          Case{"SettingsButton", false, "SettingsCanvas/SettingsWindow"},
+                          Case{"LeaderboardsButton", false, nullptr}, Case{"RankedButton", true, nullptr},
+                          Case{"DailyRewardsButton", true, nullptr}}) {
+        SCOPED_TRACE(c.button);
+        const std::string button = std::string("MainMenu/MainMenuScreen/") + c.button;
+        ASSERT_TRUE(Tappable(button));
+        if (c.soon) {
+            EXPECT_TRUE(Visible(button + "/SoonTag"));
+            EXPECT_TRUE(HasText(button + "/SoonTag/Text", "SOON"));
+            continue;
+        }
+        EXPECT_EQ(Find(button).Find("SoonTag"), nullptr);
+        if (!c.opens)
+            continue;
+        Tap(button);
+        StepSeconds(0.6f);
+        EXPECT_TRUE(Visible(c.opens));
+        PressKey(KeyCode::Escape);
+        StepSeconds(0.6f);
+        ASSERT_TRUE(Tappable("MainMenu/MainMenuScreen/OfflineButton"));
+    }
+}
+
 TEST_F(ScreensTest, TheModeSelectionStartsEachMatchWithThePlayerToMove) {
     struct Case {
         const char* button;

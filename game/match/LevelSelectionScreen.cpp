@@ -76,7 +76,11 @@ void LevelSelectionScreen::BuildList() {
             if (_chapterTemplate.IsValid()) {
                 GameObject& banner = _chapterTemplate.Instantiate(&content->GetGameObject());
                 banner.SetName("Chapter" + std::to_string(chapter));
-                PlaceFromTop(RectTransform::Ensure(banner), 0, y + CHAPTER_HEIGHT / 2 - 40);
+                auto& bannerRect = RectTransform::Ensure(banner);
+                const float centre = y + CHAPTER_HEIGHT / 2 - 40;
+                PlaceFromTop(bannerRect, 0, centre);
+                const float half = bannerRect.SizeDelta().y / 2;
+                _bannerSpans.emplace_back(centre - half, centre + half);
                 if (GameObject* label = banner.Find("Label"))
                     if (auto* text = label->GetComponent<engine::ui::Label>())
                         text->SetText(ChapterName(level.aIDifficulty, chapter));
@@ -151,7 +155,12 @@ void LevelSelectionScreen::ScrollToCurrentLevel() {
     const float range = _contentHeight - view;
     if (range <= 0)
         return;
-    const float top = std::clamp(_levelY[furthest] - view * 0.35f, 0.0f, range);
+    float top = std::clamp(_levelY[furthest] - view * 0.35f, 0.0f, range);
+    // A chapter's banner that the top edge would cut is shown whole instead (the level stays in view:
+    // it sits further down than a banner's height).
+    for (auto [bannerTop, bannerBottom] : _bannerSpans)
+        if (bannerTop < top && top < bannerBottom)
+            top = std::max(0.0f, bannerTop - BANNER_MARGIN);
     scroll->SetVerticalNormalizedPosition(1.0f - top / range);
 }
 

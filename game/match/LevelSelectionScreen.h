@@ -12,6 +12,7 @@
 #include "game/match/LevelUI.h"
 #include "game/ui/Screen.h"
 
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -39,6 +40,8 @@ public:
     static constexpr float ROW_HEIGHT = 230.0f;
     static constexpr float CHAPTER_HEIGHT = 210.0f;
     static constexpr float MAP_MARGIN = 120.0f;
+    // Room kept above a chapter's banner when the map opens on it.
+    static constexpr float BANNER_MARGIN = 30.0f;
 
 protected:
     void Start() override;
@@ -55,6 +58,8 @@ private:
     engine::Handle<engine::ui::ScrollRect> _scroll;
     std::vector<engine::Handle<LevelUI>> _levelUIs;
     std::vector<float> _levelY;
+    // Each chapter banner's top and bottom, from the top of the content.
+    std::vector<std::pair<float, float>> _bannerSpans;
     float _contentHeight = 0;
     bool _built = false;
 };

@@ -12,6 +12,7 @@
 #include "game/match/RankingGameEndMatchWindow.h"
 #include "game/match/ResultView.h"
 #include "game/match/TutorialManager.h"
+#include "game/profile/PlayerManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/Message.h"
 #include "game/ui/OKPopupWindow.h"
@@ -118,6 +119,33 @@ TEST_F(ReadableScreensTest, TheMenuAndTheScreensBehindIt) {
         ASSERT_TRUE(ScriptPasses("scroll GameScreens/LevelSelectionScreen/Map -0 -3000\nwait 0.3"));
     LookOnASmallPhone("campaign map, scrolled");
     ExpectNoOffenders();
+}
+
+// The map opens on the furthest open level; whichever it is, no chapter's banner is cut by the top of
+// the map: each one is wholly in view or wholly scrolled past.
+TEST_F(ReadableScreensTest, TheCampaignMapNeverOpensOnAHalfBanner) {
+    GameManager& game = *GameManager::Instance();
+    PlayerManager& players = *PlayerManager::Instance();
+    LevelSelectionScreen& map = *LevelSelectionScreen::Instance();
+    const auto& levels = game.LevelsInfo();
+    ScreenAudit audit(Driver());
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        players.OnLevelCompleted(levels[i].levelID, levels[i + 1].levelID);
+        map.ShowLevelSelectionScreen();
+        StepFrames(3);
+        const engine::Rect view = audit.ScreenRect(Find("GameScreens/LevelSelectionScreen/Map/Viewport"));
+        for (engine::GameObject* item :
+             Find("GameScreens/LevelSelectionScreen/Map/Viewport/Content").Children()) {
+            if (item->Name().rfind("Chapter", 0) != 0)
+                continue;
+            const engine::Rect banner = audit.ScreenRect(*item);
+            EXPECT_FALSE(banner.y < view.YMax() && banner.YMax() > view.YMax())
+                << item->Name() << " cut by the top of the map with level " << levels[i + 1].levelID
+                << " the furthest open";
+        }
+        map.OnBack();
+        StepFrames(1);
+    }
 }
 
 TEST_F(ReadableScreensTest, ThePopups) {

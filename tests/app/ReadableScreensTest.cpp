@@ -33,7 +33,8 @@ using engine::test::ScreenAudit;
 
 const Vec2 REFERENCE{1080, 1920};
 const Vec2 SMALL_PHONE{360, 640};
-const Vec2 LANDSCAPE{1920, 1080};
+// A 1920 x 1080 window draws the 9:16 layout in the 608 x 1080 area between its bars.
+const Vec2 LANDSCAPE{608, 1080};
 // Where the frame line of a window's picture runs, from its edge, in reference pixels.
 constexpr float FRAME_LINE = 24;
 
@@ -79,7 +80,9 @@ protected:
             SetScreenSize(size);
             StepFrames(1);
             ScreenAudit audit(Driver());
-            const std::string at = where + fmt::format(" at {:g}x{:g}: ", size.x, size.y);
+            const std::string at =
+                where + (size == LANDSCAPE ? std::string(" at 1920x1080: ")
+                                           : fmt::format(" at {:g}x{:g}: ", size.x, size.y));
             for (const std::string& line : audit.OutsideOf(Find(window), FRAME_LINE))
                 _offenders.push_back(at + line);
             for (const std::string& line : audit.OverlappingTexts(Find(window)))

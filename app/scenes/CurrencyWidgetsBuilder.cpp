@@ -56,9 +56,10 @@ ButtonWithCurrencyCost& BuildCurrencyCostButton(GameObject& parent, const std::s
     image.SetSprite(sprite);
     image.SetType(Image::Type::Sliced);
     auto& button = object.AddComponent<Button>();
-    // Short of the price, the button keeps its shape but fades, so the price stays readable.
+    // Short of the price, the button keeps its shape but fades, so the price stays readable: a light
+    // grey keeps its dark caption clear of the face.
     ColorBlock colors = button.Colors();
-    colors.disabled = Color::FromRGBA8(150, 150, 170, 170);
+    colors.disabled = Color::FromRGBA8(205, 205, 215, 230);
     button.SetColors(colors);
     object.AddComponent<ControlGroup>();
     auto& costButton = object.AddComponent<ButtonWithCurrencyCost>();

@@ -97,8 +97,9 @@ std::vector<std::string> ScreenAudit::LowContrastCaptions(const GameObject* root
         const GameObject* button = o->Parent();
         while (button && !(button->GetComponent<ui::Selectable>() && button->GetComponent<ui::Image>()))
             button = button->Parent();
-        if (!button || !button->GetComponent<ui::Selectable>()->IsInteractable())
+        if (!button)
             continue;
+        const bool interactable = button->GetComponent<ui::Selectable>()->IsInteractable();
         // A note that belongs to a button but stands beside it is on whatever is behind.
         if (!ScreenRect(*button).Contains(TextRect(*o).Center()))
             continue;
@@ -108,12 +109,17 @@ std::vector<std::string> ScreenAudit::LowContrastCaptions(const GameObject* root
         const std::optional<Color> face = FaceColor(image->ActiveSprite());
         if (!face || face->a < 0.5f)
             continue;
-        const Color tint = image->GetColor();
-        const Color shown{face->r * tint.r, face->g * tint.g, face->b * tint.b, 1};
+        // The face as drawn: the picture times the image's colour and its state's tint (a disabled
+        // button is greyed).
+        const Color color = image->GetColor(), tint = image->Tint();
+        const Color shown{face->r * color.r * tint.r, face->g * color.g * tint.g, face->b * color.b * tint.b,
+                          1};
         const float ratio = ContrastRatio(label->GetColor(), shown);
-        if (ratio < minRatio)
-            found.push_back(fmt::format("'{}' {}: contrast {:.1f}:1 on '{}' (under {:g}:1)", o->Path(),
-                                        Quote(*label), ratio, image->ActiveSprite(), minRatio));
+        const float wanted = interactable ? minRatio : std::min(minRatio, DISABLED_MIN_RATIO);
+        if (ratio < wanted)
+            found.push_back(fmt::format("'{}' {}: contrast {:.1f}:1 on '{}'{} (under {:g}:1)", o->Path(),
+                                        Quote(*label), ratio, image->ActiveSprite(),
+                                        interactable ? "" : ", disabled", wanted));
     }
     return found;
 }

@@ -27,6 +27,8 @@ public:
     static constexpr float MIN_TARGET_PIXELS = 48;
     // Text may overhang its box by this much (antialiasing, a glyph's side bearing).
     static constexpr float OVERHANG_PIXELS = 2;
+    // A greyed-out button still says what it is (3:1, the guidelines' ratio for large text).
+    static constexpr float DISABLED_MIN_RATIO = 3;
 
     explicit ScreenAudit(const ui::UiAutomation& driver) : _driver(driver) {}
 
@@ -40,9 +42,9 @@ public:
     // Visible controls and texts under `window` that are not inside its rectangle drawn in by `inset`
     // reference pixels (the frame line of its picture).
     std::vector<std::string> OutsideOf(const GameObject& window, float inset = 0) const;
-    // Captions of visible, interactable buttons whose colour stands out from the middle of the button's
-    // picture by a contrast ratio under `minRatio` (the ratio of the web's accessibility guidelines:
-    // 4.5 for ordinary text).
+    // Captions of visible buttons whose colour stands out from the middle of the button's picture, as
+    // tinted, by a contrast ratio under `minRatio` (the ratio of the web's accessibility guidelines:
+    // 4.5 for ordinary text); a disabled button's caption (a price too high) under DISABLED_MIN_RATIO.
     std::vector<std::string> LowContrastCaptions(const GameObject* root = nullptr,
                                                  float minRatio = 4.5f) const;
     // The contrast ratio of two colours, 1 (equal) to 21 (black on white); alpha is ignored.

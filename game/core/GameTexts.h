@@ -19,6 +19,18 @@ inline constexpr std::string_view CONFIRM_BUTTON_TEXT = "Confirm";
 inline constexpr std::string_view NO_INTERNET_POPUP_BODY = "No internet connection";
 inline constexpr std::string_view DISCONNECTED_FROM_SERVER_POPUP_BODY = "Disconnected from server.";
 inline constexpr std::string_view NICKNAME_UNAVAILABLE_POPUP_BODY = "Nickname is taken.";
+// Why the service refused a nickname, when it is not taken.
+inline constexpr std::string_view NICKNAME_TOO_SHORT_POPUP_BODY =
+    "Nickname is too short: use at least 3 characters.";
+inline constexpr std::string_view NICKNAME_TOO_LONG_POPUP_BODY =
+    "Nickname is too long: use at most 25 characters.";
+inline constexpr std::string_view NICKNAME_SPACES_POPUP_BODY = "Nickname cannot begin or end with a space.";
+inline constexpr std::string_view NICKNAME_CHARACTERS_POPUP_BODY =
+    "Nickname has characters that cannot be used.";
+inline constexpr std::string_view NICKNAME_NOT_ALLOWED_POPUP_BODY =
+    "Nickname is not allowed. Try another one.";
+inline constexpr std::string_view NICKNAME_REFUSED_POPUP_BODY =
+    "Nickname could not be saved. Try again later.";
 inline constexpr std::string_view ACTIVE_TOKEN_TEXT = "Active";
 inline constexpr std::string_view SELECT_TOKEN_TEXT = "Select";
 inline constexpr std::string_view DAILY_REWARD_NOTIFICATION_TITLE_TEXT = "Daily reward";

@@ -99,8 +99,20 @@ void PlayFabManager::TryLoginPlayer() {
     LogIn(id, nickname, nullptr);
 }
 
+PlayFabManager::ErrorAction PlayFabManager::IgnoringError(Action action) {
+    if (!action)
+        return nullptr;
+    return [action = std::move(action)](const PlayFabError&) { action(); };
+}
+
 void PlayFabManager::LogIn(std::string playerID, std::string playerNickname, Action onSuccess,
                            Action onFailure) {
+    LogIn(std::move(playerID), std::move(playerNickname), std::move(onSuccess),
+          IgnoringError(std::move(onFailure)));
+}
+
+void PlayFabManager::LogIn(std::string playerID, std::string playerNickname, Action onSuccess,
+                           ErrorAction onFailure) {
     _isDuringLogin = true;
     if (playerID.empty())
         playerID = GenerateNewPlayerID();
@@ -121,12 +133,12 @@ void PlayFabManager::LogIn(std::string playerID, std::string playerNickname, Act
                 return;
             self->_isDuringLogin = false;
             if (onFailure)
-                onFailure();
+                onFailure(error);
         });
 }
 
 void PlayFabManager::OnLoginSuccess(const LoginResult& result, const std::string& typedNickname,
-                                    Action onSuccess, Action onFailure) {
+                                    Action onSuccess, ErrorAction onFailure) {
     PlayerManager* players = PlayerManager::Instance();
     if (result.NewlyCreated || !players || !players->HasPlayFabNickname()) {
         RegisterNewNickname(typedNickname, std::move(onSuccess), std::move(onFailure), 0);
@@ -149,8 +161,8 @@ void PlayFabManager::OnLoginSuccess(const LoginResult& result, const std::string
 
 // The account takes a free default name first, so it is listed even when the typed one is taken; a
 // typed nickname then replaces it ("Nickname is taken." keeps the default).
-void PlayFabManager::RegisterNewNickname(const std::string& typedNickname, Action onSuccess, Action onFailure,
-                                         int attempt) {
+void PlayFabManager::RegisterNewNickname(const std::string& typedNickname, Action onSuccess,
+                                         ErrorAction onFailure, int attempt) {
     engine::Handle<PlayFabManager> self(this);
     auto again = [self, typedNickname, onSuccess, onFailure, attempt] {
         if (self)
@@ -176,7 +188,7 @@ void PlayFabManager::RegisterNewNickname(const std::string& typedNickname, Actio
                     if (self)
                         self->UpdatePlayerDisplayName(typedNickname, onSuccess, onFailure);
                 };
-            self->UpdatePlayerDisplayName(nickname, registered, again);
+            self->UpdatePlayerDisplayName(nickname, registered, IgnoringError(again));
         },
         again);
 }
@@ -205,6 +217,11 @@ void PlayFabManager::GetDefaultNickname(std::function<void(std::string)> onSucce
 
 void PlayFabManager::UpdatePlayerDisplayName(const std::string& displayName, Action onSuccess,
                                              Action onFailure) {
+    UpdatePlayerDisplayName(displayName, std::move(onSuccess), IgnoringError(std::move(onFailure)));
+}
+
+void PlayFabManager::UpdatePlayerDisplayName(const std::string& displayName, Action onSuccess,
+                                             ErrorAction onFailure) {
     if (!IsClientLoggedIn() || displayName.empty())
         return;
     PlayFabClientAPI::UpdateUserTitleDisplayName(
@@ -218,7 +235,7 @@ void PlayFabManager::UpdatePlayerDisplayName(const std::string& displayName, Act
         [onFailure](const PlayFabError& error) {
             Log::Error(error.GenerateErrorReport());
             if (onFailure)
-                onFailure();
+                onFailure(error);
         });
 }
 

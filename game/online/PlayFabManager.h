@@ -24,6 +24,8 @@ namespace game {
 class PlayFabManager : public Singleton<PlayFabManager> {
 public:
     using Action = std::function<void()>;
+    // A failure with the service's answer, so a caller can tell the player why.
+    using ErrorAction = std::function<void(const PlayFabError&)>;
     template <class R> using ResultAction = std::function<void(const R&)>;
 
     static constexpr int MAX_COUNT_RESULTS_FOR_TOP_TEN_RANKING = 10;
@@ -40,8 +42,12 @@ public:
     // `onFailure` (ours) runs when this login fails, so a waiting caller can recover.
     void LogIn(std::string playerID = "", std::string playerNickname = "", Action onSuccess = nullptr,
                Action onFailure = nullptr);
+    // The same; `onFailure` gets the login's error, or the refusal of the typed nickname.
+    void LogIn(std::string playerID, std::string playerNickname, Action onSuccess, ErrorAction onFailure);
     // Nothing, and neither callback, while not logged in or for an empty name.
     void UpdatePlayerDisplayName(const std::string& displayName, Action onSuccess, Action onFailure);
+    // The same; `onFailure` gets the service's refusal.
+    void UpdatePlayerDisplayName(const std::string& displayName, Action onSuccess, ErrorAction onFailure);
     void SavePlayerAvatar(const std::string& id);
     void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd);
     void GetLeaderboardAroundPlayer(Enums::LeaderboardType leaderboardType,
@@ -71,9 +77,10 @@ private:
     void TryLoginPlayer();
     void TryLoginPlayer(bool internetConnectionStatus);
     void OnLoginSuccess(const LoginResult& result, const std::string& typedNickname, Action onSuccess,
-                        Action onFailure);
-    void RegisterNewNickname(const std::string& typedNickname, Action onSuccess, Action onFailure,
+                        ErrorAction onFailure);
+    void RegisterNewNickname(const std::string& typedNickname, Action onSuccess, ErrorAction onFailure,
                              int attempt);
+    static ErrorAction IgnoringError(Action action);
     void GetDefaultNickname(std::function<void(std::string)> onSuccess, Action onError);
     void SavePlayerAvatar(const std::string& id, int attempt);
     void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd, int attempt);

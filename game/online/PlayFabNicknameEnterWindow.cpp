@@ -2,6 +2,7 @@
 
 #include "game/core/GameTexts.h"
 #include "game/online/InternetConnectionManager.h"
+#include "game/online/NicknameRefusal.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
 #include "game/ui/ControlGroupExtensions.h"
@@ -45,11 +46,15 @@ void PlayFabNicknameEnterWindow::OnSuccess() {
 }
 
 void PlayFabNicknameEnterWindow::OnFailure() {
+    OnFailure(GameTexts::NICKNAME_UNAVAILABLE_POPUP_BODY);
+}
+
+void PlayFabNicknameEnterWindow::OnFailure(std::string_view why) {
     _isWaiting = false;
     if (controlGroup)
         ControlGroupExtensions::UnlockGroup(*controlGroup);
     ClearInputField();
-    ShowOkMessage(GameTexts::NICKNAME_UNAVAILABLE_POPUP_BODY);
+    ShowOkMessage(why);
 }
 
 void PlayFabNicknameEnterWindow::OnConnectionProblem() {
@@ -72,9 +77,14 @@ void PlayFabNicknameEnterWindow::LogIn() {
         if (self && self->_isWaiting)
             self->OnSuccess();
     };
-    auto failure = [self] {
-        if (self && self->_isWaiting)
-            self->OnFailure();
+    // The player hears why the service refused the name: taken, too short, too long...
+    auto failure = [self, typed](const PlayFabError& error) {
+        if (!self || !self->_isWaiting)
+            return;
+        if (NicknameRefusal::ReasonOf(error, typed) == NicknameRefusal::Reason::NoAnswer)
+            self->OnConnectionProblem();
+        else
+            self->OnFailure(NicknameRefusal::Message(error, typed));
     };
     if (players->HasPlayFabAccount()) {
         // The manager sends nothing without a login: say so instead of waiting for ever.
@@ -95,12 +105,12 @@ void PlayFabNicknameEnterWindow::LogIn() {
     _isWaiting = true;
     if (controlGroup)
         ControlGroupExtensions::LockGroup(*controlGroup);
-    playFab->LogIn("", typed, success, [self, failure] {
+    playFab->LogIn("", typed, success, [self, failure](const PlayFabError& error) {
         if (!self || !self->_isWaiting)
             return;
         // A refused typed name comes back as a refusal; a login that never landed is the connection.
         if (PlayFabManager::IsClientLoggedIn())
-            failure();
+            failure(error);
         else
             self->OnConnectionProblem();
     });

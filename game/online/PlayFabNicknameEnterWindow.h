@@ -2,9 +2,10 @@
 // The popup in which the player types a nickname for the online features. Confirming registers it
 // with the service (a new account when the profile has none); only when the service accepts it does
 // the popup close and run its message's confirm action (the step that was waiting for the nickname).
-// An empty field says "Nickname cannot be empty!"; a refusal says "Nickname is taken."; a login that
-// fails, a lost connection or a missing login unlock the popup with "No internet connection", so it
-// is never left locked.
+// An empty field says "Nickname cannot be empty!"; a refusal says why: "Nickname is taken." for a
+// name someone has, or that it is too short, too long, has spaces at its ends or characters the
+// service refuses (NicknameRefusal); a login that fails, a lost connection or a missing login unlock
+// the popup with "No internet connection", so it is never left locked.
 #include "engine/core/Handle.h"
 #include "engine/ui/InputField.h"
 #include "game/ui/PopupWindow.h"
@@ -23,6 +24,8 @@ protected:
     bool ConfirmAndCloseWindow() override;
     virtual void OnSuccess();
     void OnFailure();
+    // Unlocks, clears the field and says why the name was refused.
+    void OnFailure(std::string_view why);
     void Awake() override;
     void OnDestroy() override;
 

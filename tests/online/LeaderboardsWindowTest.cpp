@@ -41,14 +41,6 @@ protected:
         _harness.reset();
         PlayFabClientAPI::ForgetAllCredentials();
     }
-    void StartGameScene() {
-        PlayFabClientAPI::SetBaseUrl(_baseUrl);
-        _harness = std::make_unique<engine::test::Harness>();
-        _harness->RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
-        _harness->LoadScene(Scenes::GAME);
-        ASSERT_TRUE(
-            StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
-    }
     LeaderboardsWindow& Window() { return *LeaderboardsWindow::Instance(); }
     // The rows shown in the list, top to bottom, as "rank name points".
     std::vector<std::string> ShownRows() {

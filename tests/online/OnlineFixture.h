@@ -3,6 +3,7 @@
 // real service: the embedded server on a loopback port, or the built edgewise-backend as a process
 // that a test can kill and start again on the same port. The game's managers are created as the game
 // scene creates them and pointed at that service.
+#include "app/scenes/Scenes.h"
 #include "backend/EmbeddedBackend.h"
 #include "engine/core/World.h"
 #include "game/online/InternetConnectionManager.h"
@@ -103,6 +104,16 @@ protected:
             .AddComponent<InternetConnectionManager>()
             .SetUrl(_baseUrl + "/health");
         world.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
+    }
+
+    // The whole game scene, as the game starts it, signed in with its default nickname.
+    void StartGameScene() {
+        PlayFabClientAPI::SetBaseUrl(_baseUrl);
+        _harness = std::make_unique<engine::test::Harness>();
+        _harness->RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
+        _harness->LoadScene(Scenes::GAME);
+        ASSERT_TRUE(
+            StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
     }
 
     // Steps frames until `done` holds; false after `seconds` of game time and, when the wait is for a

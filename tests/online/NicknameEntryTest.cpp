@@ -1,0 +1,143 @@
+// The nickname popup against the real service: every refusal says why the name was refused (taken,
+// too short, too long, spaces at its ends, characters the service refuses), the field is cleared and
+// the popup is usable again; an accepted name closes it and runs the waiting step.
+#include "app/scenes/Scenes.h"
+#include "engine/platform/WebRequest.h"
+#include "game/core/GameTexts.h"
+#include "game/online/NicknameRefusal.h"
+#include "game/online/PlayFabNicknameEnterWindow.h"
+#include "game/ui/MainMenuScreen.h"
+#include "tests/online/OnlineFixture.h"
+
+#include <set>
+
+namespace game::testing {
+namespace {
+
+const std::string POPUP = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
+const std::string OK_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
+const std::string OK_BUTTON = "PopupsCanvas/OKPopupWindow/Panel/ConfirmButton";
+const std::string TAKEN = "Taken Name";
+
+using Reason = NicknameRefusal::Reason;
+
+struct Refusal {
+    std::string name;
+    Reason reason;
+};
+
+// Names the service refuses, and why. "Taken Name" belongs to another player.
+const std::vector<Refusal> REFUSALS{
+    {"Al", Reason::TooShort},
+    {"\xC3\xA9\xC3\xA9", Reason::TooShort}, // two characters in four bytes
+    {std::string(26, 'x'), Reason::TooLong},
+    {std::string(120, 'x'), Reason::TooLong}, // past the service's byte limit too
+    {" Anna", Reason::Spaces},
+    {"Anna ", Reason::Spaces},
+    {"   ", Reason::Spaces},
+    {"Ann\x01y", Reason::Characters},
+    {TAKEN, Reason::Taken},
+    {"taken NAME", Reason::Taken}, // names are compared without case
+};
+
+class NicknameEntryTest : public OnlineTest {
+protected:
+    // Another player who already holds `TAKEN`.
+    void SeedTakenName() {
+        PlayFabClientAPI::SetBaseUrl(_baseUrl);
+        _harness = std::make_unique<engine::test::Harness>();
+        bool done = false;
+        PlayFabClientAPI::LoginWithCustomID(
+            "holder", true,
+            [&](const LoginResult&) {
+                PlayFabClientAPI::UpdateUserTitleDisplayName(
+                    TAKEN, [&](const std::string&) { done = true; }, nullptr);
+            },
+            nullptr);
+        ASSERT_TRUE(StepUntil([&] { return done && engine::platform::WebRequest::ActiveCount() == 0; }));
+        _harness.reset();
+        PlayFabClientAPI::ForgetAllCredentials();
+    }
+    PlayFabNicknameEnterWindow& Popup() { return *PlayFabNicknameEnterWindow::Instance(); }
+    void Confirm(const std::string& typed) {
+        _harness->Tap(POPUP + "Input");
+        Popup().GetInputField()->SetText(typed); // as typed: the field keeps what it accepts
+        _harness->Tap(POPUP + "ConfirmButton");
+        ASSERT_TRUE(StepUntil([&] { return !Popup().IsWaiting(); }));
+        _harness->StepSeconds(0.6f);
+    }
+};
+
+TEST_F(NicknameEntryTest, TheServiceRefusalsAreToldApart) {
+    StartEmbedded();
+    SeedTakenName();
+    StartGame();
+    ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
+    const std::string before = *GetPlayer().PlayerPlayFabAccountInfo().nickname;
+    for (const Refusal& refusal : REFUSALS) {
+        SCOPED_TRACE(refusal.name);
+        std::optional<PlayFabError> error;
+        bool accepted = false;
+        Manager().UpdatePlayerDisplayName(
+            refusal.name, [&] { accepted = true; },
+            PlayFabManager::ErrorAction([&](const PlayFabError& e) { error = e; }));
+        ASSERT_TRUE(StepUntil([&] { return accepted || error.has_value(); }));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(NicknameRefusal::ReasonOf(*error, refusal.name), refusal.reason)
+            << error->GenerateErrorReport();
+    }
+    EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo().nickname, before);
+}
+
+TEST_F(NicknameEntryTest, EachReasonHasItsOwnWords) {
+    const Reason all[] = {Reason::Taken,      Reason::TooShort,   Reason::TooLong,  Reason::Spaces,
+                          Reason::Characters, Reason::NotAllowed, Reason::NoAnswer, Reason::Other};
+    std::set<std::string_view> texts;
+    for (Reason reason : all)
+        EXPECT_TRUE(texts.insert(NicknameRefusal::Message(reason)).second)
+            << NicknameRefusal::Message(reason);
+    EXPECT_EQ(NicknameRefusal::Message(Reason::Taken), "Nickname is taken.");
+    EXPECT_EQ(NicknameRefusal::Message(Reason::NoAnswer), "No internet connection");
+    // A rude name and an answer that never came.
+    EXPECT_EQ(NicknameRefusal::ReasonOf({400, "ProfaneDisplayName", 1234, "", ""}, "Rude"),
+              Reason::NotAllowed);
+    EXPECT_EQ(NicknameRefusal::ReasonOf({0, "ServiceUnavailable", 0, "", ""}, "Anna"), Reason::NoAnswer);
+    EXPECT_EQ(NicknameRefusal::ReasonOf({429, "APIClientRequestRateLimitExceeded", 1199, "", ""}, "Anna"),
+              Reason::Other);
+}
+
+TEST_F(NicknameEntryTest, ThePopupSaysWhyAndStaysUsableUntilANameIsAccepted) {
+    StartEmbedded();
+    SeedTakenName();
+    StartGameScene();
+    bool finished = false;
+    MainMenuScreen::Instance()->ShowEnterNicknamePopup([&] { finished = true; });
+    _harness->StepSeconds(0.6f);
+    ASSERT_TRUE(Popup().IsVisible());
+
+    const std::pair<std::string, std::string_view> typed[] = {
+        {"Al", GameTexts::NICKNAME_TOO_SHORT_POPUP_BODY},
+        {"  ", GameTexts::NICKNAME_TOO_SHORT_POPUP_BODY},
+        {" Anna", GameTexts::NICKNAME_SPACES_POPUP_BODY},
+        {"taken name", GameTexts::NICKNAME_UNAVAILABLE_POPUP_BODY},
+    };
+    for (const auto& [name, says] : typed) {
+        SCOPED_TRACE(name);
+        Confirm(name);
+        EXPECT_EQ(_harness->Text(OK_BODY), says);
+        EXPECT_FALSE(finished);
+        _harness->Tap(OK_BUTTON);
+        _harness->StepSeconds(0.6f);
+        EXPECT_TRUE(Popup().IsVisible());
+        EXPECT_EQ(Popup().GetInputField()->Text(), "");
+        EXPECT_TRUE(Popup().GetControlGroup()->Interactable());
+    }
+
+    Confirm("Anna Karenina");
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(Popup().IsOpen());
+    EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo().nickname, "Anna Karenina");
+}
+
+} // namespace
+} // namespace game::testing

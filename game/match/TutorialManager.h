@@ -28,6 +28,10 @@ public:
     static inline engine::Event<> OnTutorialSkipped;
     static inline engine::Event<> OnTutorialFinished;
 
+    // The guide stands over the match rather than in front of it: Escape reaches the match's own back
+    // button, as before the guide came up.
+    bool HoldsBackKey() const override { return false; }
+
     struct Parts {
         engine::ui::Button* skipTutorialButton = nullptr;
         engine::ui::Label* tutorialStepDescText = nullptr;

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/UiTweens.h"
+#include "game/ui/BackKeyWindow.h"
 #include "game/ui/ControlGroupExtensions.h"
 #include "game/ui/Screen.h"
 
@@ -27,8 +28,15 @@
 
 namespace game {
 
-template <class T> class WindowBehaviour : public Screen<T> {
+template <class T> class WindowBehaviour : public Screen<T>, public BackKeyWindow {
 public:
+    // Escape (BackKeyHandler): an open window holds it; without a back button in front it closes as a
+    // touch outside it would, unless it is locked (waiting for an answer).
+    bool HoldsBackKey() const override { return _isOpen; }
+    void OnBackKey() override {
+        if (controlGroup && controlGroup->Interactable())
+            ForceCloseWindow();
+    }
     // True from the start of ShowWindow until the start of CloseWindow.
     bool IsOpen() const { return _isOpen; }
     // Open and fully faded in.

@@ -189,6 +189,13 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     pinnedRect.SetPivot({0, 0});
     pinnedRect.SetAnchoredPosition({0, 0});
 
+    // Why a row is missing: in the middle of an empty list, or where the player's row would be.
+    auto& notice = wb::BuildLabel(list, "Notice", "", 40, {ROW.x - 40, ROW.y});
+    notice.SetAlignment(TextAnchor::MiddleCenter);
+    notice.SetWrap(false);
+    notice.SetBestFit(true, 30, 40);
+    notice.SetColor(MUTED_INK);
+
     auto& view = list.AddComponent<LeaderboardsView>();
     LeaderboardsView::Parts viewParts;
     viewParts.rankEntryTileFactory = [count = 0](GameObject& parent) mutable -> RankEntryTileUI& {
@@ -200,6 +207,7 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     viewParts.adjustableScrollbar = &adjustable;
     viewParts.scrollRect = &scroll;
     viewParts.viewPort = &viewport;
+    viewParts.notice = &notice;
     view.SetParts(std::move(viewParts));
 
     auto& spinnerRect = FromTop(panel, "Spinner", {150, 150}, 0, LIST_TOP + VIEWPORT.y / 2);

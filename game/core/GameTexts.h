@@ -31,6 +31,9 @@ inline constexpr std::string_view NICKNAME_NOT_ALLOWED_POPUP_BODY =
     "Nickname is not allowed. Try another one.";
 inline constexpr std::string_view NICKNAME_REFUSED_POPUP_BODY =
     "Nickname could not be saved. Try again later.";
+// A leaderboard without rows, and one without the player's row.
+inline constexpr std::string_view LEADERBOARD_EMPTY_TEXT = "No one has played yet";
+inline constexpr std::string_view LEADERBOARD_PLAYER_MISSING_TEXT = "Play a ranked match to appear here";
 inline constexpr std::string_view ACTIVE_TOKEN_TEXT = "Active";
 inline constexpr std::string_view SELECT_TOKEN_TEXT = "Select";
 inline constexpr std::string_view DAILY_REWARD_NOTIFICATION_TITLE_TEXT = "Daily reward";

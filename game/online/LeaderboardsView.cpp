@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "game/core/GameTexts.h"
 
 namespace game {
 
@@ -11,11 +12,14 @@ void LeaderboardsView::SetParts(Parts parts) {
     _adjustableScrollbar = parts.adjustableScrollbar;
     _scrollRect = parts.scrollRect;
     _viewPort = parts.viewPort;
+    _notice = parts.notice;
 }
 
 void LeaderboardsView::Awake() {
     if (auto* pinned = _top10PlayersEntryTile.Get())
         pinned->GetGameObject().SetActive(false);
+    if (auto* notice = _notice.Get())
+        notice->GetGameObject().SetActive(false);
 }
 
 void LeaderboardsView::Start() {
@@ -36,6 +40,7 @@ void LeaderboardsView::LoadLeaderboardView(const std::vector<PlayerLeaderboardEn
             tile->Hide();
     engine::ui::ScrollRect* scrollRect = _scrollRect.Get();
     engine::ui::RectTransform* content = scrollRect ? scrollRect->Content() : nullptr;
+    bool playerShown = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         RankEntryTileUI* tile = nullptr;
         if (!isPlayerInTop10 && i + 1 == entries.size()) {
@@ -46,19 +51,24 @@ void LeaderboardsView::LoadLeaderboardView(const std::vector<PlayerLeaderboardEn
             if (i < _rankEntryTilesPool.size())
                 tile = _rankEntryTilesPool[i].Get();
         }
-        if (tile)
+        if (tile) {
             tile->InitTile(entries[i]);
+            playerShown = playerShown || tile->IsPlayer();
+        }
     }
     RankEntryTileUI* pinned = _top10PlayersEntryTile.Get();
     if (pinned)
         pinned->GetGameObject().SetActive(!isPlayerInTop10);
+    const float noticeHeight = ShowNotice(entries.size(), playerShown);
     if (auto* viewPort = _viewPort.Get()) {
-        float height = _viewPortSize.y;
+        float height = _viewPortSize.y - noticeHeight;
         if (!isPlayerInTop10 && pinned)
             if (auto* rect = pinned->GetComponent<engine::ui::RectTransform>())
                 height -= rect->SizeDelta().y;
         viewPort->SetSizeDelta({_viewPortSize.x, height});
     }
+    if (entries.empty())
+        RefreshScrollbarVisibility();
     if (GetGameObject().ActiveInHierarchy()) {
         engine::StopRoutine(_layout);
         _layout = engine::StartRoutine(*this, RefreshLayout());
@@ -75,8 +85,47 @@ engine::Routine LeaderboardsView::RefreshLayout() {
     co_await engine::NextFrame();
     if (auto* bar = _adjustableScrollbar.Get())
         bar->RefreshSize();
+    RefreshScrollbarVisibility();
     if (auto* scroll = _scrollRect.Get())
         scroll->SetVerticalNormalizedPosition(1);
+}
+
+float LeaderboardsView::ShowNotice(size_t rows, bool playerShown) {
+    engine::ui::Label* notice = _notice.Get();
+    if (!notice)
+        return 0;
+    engine::GameObject& object = notice->GetGameObject();
+    auto& rect = engine::ui::RectTransform::Ensure(object);
+    if (rows == 0) {
+        // Alone in the middle of the empty list.
+        notice->SetText(std::string(GameTexts::LEADERBOARD_EMPTY_TEXT));
+        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect.SetPivot({0.5f, 0.5f});
+        object.SetActive(true);
+        return 0;
+    }
+    if (playerShown) {
+        object.SetActive(false);
+        return 0;
+    }
+    // Where the player's own row would stand, below the others.
+    notice->SetText(std::string(GameTexts::LEADERBOARD_PLAYER_MISSING_TEXT));
+    rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect.SetPivot({0.5f, 0});
+    object.SetActive(true);
+    return rect.SizeDelta().y;
+}
+
+void LeaderboardsView::RefreshScrollbarVisibility() {
+    auto* bar = _adjustableScrollbar.Get();
+    auto* scroll = _scrollRect.Get();
+    if (!bar || !scroll)
+        return;
+    auto* content = scroll->Content();
+    auto* viewport = scroll->Viewport();
+    const bool overflows =
+        content && viewport && content->GetRect().height > viewport->GetRect().height + 0.5f;
+    bar->GetGameObject().SetActive(overflows);
 }
 
 } // namespace game

@@ -57,7 +57,39 @@ protected:
         }
         return rows;
     }
+    // The line under (or instead of) the rows, or "" when none shows.
+    std::string Notice() {
+        return _harness->IsVisible(LIST + "/Notice") ? _harness->Driver().ReadText(LIST + "/Notice") : "";
+    }
 };
+
+TEST_F(LeaderboardsWindowTest, AnEmptyBoardSaysSoWithoutAScrollbar) {
+    StartEmbedded();
+    StartGameScene();
+    for (const char* tab : {"Overall", "Top10", "Monthly"}) {
+        SCOPED_TRACE(tab);
+        if (std::string(tab) == "Overall")
+            _harness->Tap("MainMenu/MainMenuScreen/LeaderboardsButton");
+        else
+            _harness->Tap(WINDOW + "/Panel/Tabs/" + tab);
+        ASSERT_TRUE(StepUntil([&] { return Window().IsVisible() && !Window().IsLoading(); }));
+        StepUntil([] { return false; }, 0.2f);
+        EXPECT_TRUE(ShownRows().empty());
+        EXPECT_EQ(Notice(), "No one has played yet");
+        EXPECT_FALSE(_harness->IsVisible(LIST + "/Scrollbar"));
+    }
+
+    // The first points: the player's row, no line, and still nothing to scroll.
+    Manager().FinishRankingMatch(Enums::MatchResult::Draw, false);
+    StepUntil([] { return false; }, 1.0f);
+    _harness->Tap(WINDOW + "/Panel/Tabs/Top10");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }));
+    StepUntil([] { return false; }, 0.2f);
+    EXPECT_EQ(ShownRows(),
+              std::vector<std::string>{"1 " + *GetPlayer().PlayerPlayFabAccountInfo().nickname + " 5 pts"});
+    EXPECT_EQ(Notice(), "");
+    EXPECT_FALSE(_harness->IsVisible(LIST + "/Scrollbar"));
+}
 
 TEST_F(LeaderboardsWindowTest, NeighbourhoodTopTenAndThePinnedPlayer) {
     StartEmbedded();
@@ -74,6 +106,11 @@ TEST_F(LeaderboardsWindowTest, NeighbourhoodTopTenAndThePinnedPlayer) {
     ASSERT_FALSE(rows.empty());
     for (const std::string& row : rows)
         EXPECT_EQ(row.find(nickname), std::string::npos) << row;
+    // ...and the list says why, where the player's row would stand.
+    EXPECT_EQ(Notice(), "Play a ranked match to appear here");
+    StepUntil([] { return false; }, 0.2f); // the list lays itself out over two frames
+    EXPECT_EQ(rows.size(), 10u);
+    EXPECT_FALSE(_harness->IsVisible(LIST + "/Scrollbar")); // ten rows fit above the line
 
     // One victory (15 points): the player shares the last place and is marked; in the top ten the
     // player is pinned below the ten and the list is shortened.
@@ -84,6 +121,10 @@ TEST_F(LeaderboardsWindowTest, NeighbourhoodTopTenAndThePinnedPlayer) {
     rows = ShownRows();
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back(), "13 " + nickname + " 15 pts");
+    EXPECT_EQ(Notice(), "");
+    StepUntil([] { return false; }, 0.2f);
+    EXPECT_EQ(rows.size(), 11u);
+    EXPECT_TRUE(_harness->IsVisible(LIST + "/Scrollbar")); // eleven rows do not fit
 
     _harness->Tap(WINDOW + "/Panel/Tabs/Top10");
     ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }, 5.0f));
@@ -92,6 +133,7 @@ TEST_F(LeaderboardsWindowTest, NeighbourhoodTopTenAndThePinnedPlayer) {
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows.front(), "1 Other 0 180 pts");
     EXPECT_TRUE(_harness->IsVisible(LIST + "/PinnedRow"));
+    EXPECT_EQ(Notice(), "");
     EXPECT_EQ(_harness->Driver().ReadText(LIST + "/PinnedRow/Name"), nickname);
     EXPECT_EQ(_harness->Get<engine::ui::Image>(LIST + "/PinnedRow").Sprite(), "LeaderboardRowPlayer");
     EXPECT_EQ(_harness->Get<engine::ui::Image>(LIST + "/Viewport/Content/Row1").Sprite(), "LeaderboardRow");

@@ -71,6 +71,7 @@ RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
     token.SetRaycastTarget(false);
     parts.tokenImage = &token;
     parts.playerNameText = &RowText(row, "Name", 42, {420, 80}, 0, TextAnchor::MiddleLeft, false);
+    parts.playerNameText->SetEllipsis(true); // a long name stops short of the points
     parts.rankingScoreText = &RowText(row, "Score", 40, {210, 80}, 300, TextAnchor::MiddleRight, true);
     parts.rankingScoreText->SetColor(MUTED_INK);
     parts.playerBackground = "LeaderboardRowPlayer";

@@ -388,6 +388,7 @@ void FrameBuilder::DrawLabel(const ui::Label& label, DrawList& out) {
                               : VerticalAlignment::Middle;
     style.wrap = label.Wrap();
     style.lineSpacing = label.LineSpacing();
+    style.ellipsis = label.Ellipsis();
     style.bestFit = label.BestFit();
     style.minSize = label.BestFitMinSize() * sy;
     style.maxSize = label.BestFitMaxSize() * sy;

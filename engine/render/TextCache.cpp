@@ -19,10 +19,10 @@ std::string MakeKey(const std::vector<TextRun>& runs, const TextStyle& style, Ve
                     std::string_view sheet) {
     std::string key;
     key.reserve(64 + runs.size() * 24);
-    key += fmt::format("{}|{:.2f}|{:.2f}|{:.2f}|{:.3f}|{}|{}|{}|{}|{:.1f}x{:.1f}|",
-                       static_cast<int>(style.font), style.fontSize, style.minSize, style.maxSize,
-                       style.lineSpacing, static_cast<int>(style.horizontal),
-                       static_cast<int>(style.vertical), style.wrap, style.bestFit, box.x, box.y);
+    key += fmt::format(
+        "{}|{:.2f}|{:.2f}|{:.2f}|{:.3f}|{}|{}|{}|{}|{}|{:.1f}x{:.1f}|", static_cast<int>(style.font),
+        style.fontSize, style.minSize, style.maxSize, style.lineSpacing, static_cast<int>(style.horizontal),
+        static_cast<int>(style.vertical), style.wrap, style.bestFit, style.ellipsis, box.x, box.y);
     AppendColor(key, style.color);
     key += sheet;
     for (const auto& run : runs) {

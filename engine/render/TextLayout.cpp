@@ -151,6 +151,49 @@ struct LineBuilder {
     }
 };
 
+// Cuts `line` to `maxWidth` with an ellipsis at its end: whole items past the room go, the last text
+// item loses characters (and then trailing blanks) until the ellipsis fits after it.
+void CutWithEllipsis(TextLine& line, TTF_Font* font, float maxWidth, Color baseColor) {
+    const std::string ellipsis(TextLayout::ELLIPSIS);
+    const float room = maxWidth - Measure(font, ellipsis);
+    auto& items = line.items;
+    while (!items.empty()) {
+        TextItem& last = items.back();
+        if (last.x + last.width <= room)
+            break;
+        if (last.sprite || last.x >= room) {
+            items.pop_back();
+            continue;
+        }
+        // Drop whole characters from the end until the rest fits.
+        while (!last.text.empty() && last.x + Measure(font, last.text) > room) {
+            size_t cut = last.text.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(last.text[cut]) & 0xC0) == 0x80)
+                --cut;
+            last.text.erase(cut);
+        }
+        while (!last.text.empty() && last.text.back() == ' ')
+            last.text.pop_back();
+        last.width = Measure(font, last.text);
+        if (last.text.empty())
+            items.pop_back();
+        break;
+    }
+    if (!items.empty() && !items.back().sprite) {
+        TextItem& last = items.back();
+        last.text += ellipsis;
+        last.width = Measure(font, last.text);
+    } else {
+        TextItem item;
+        item.x = items.empty() ? 0 : items.back().x + items.back().width;
+        item.text = ellipsis;
+        item.color = items.empty() ? baseColor : items.back().color;
+        item.width = Measure(font, ellipsis);
+        items.push_back(std::move(item));
+    }
+    line.width = items.back().x + items.back().width;
+}
+
 } // namespace
 
 TextLayoutResult TextLayout::LayoutAtSize(const std::vector<TextRun>& runs, const TextStyle& style, Vec2 box,
@@ -220,6 +263,17 @@ TextLayoutResult TextLayout::LayoutAtSize(const std::vector<TextRun>& runs, cons
         b.Finish();
 
     result.lines = std::move(b.lines);
+    // Whether the whole text fits is judged on the uncut lines, so best fit still shrinks first.
+    bool tooWide = false;
+    for (auto& line : result.lines) {
+        if (line.width <= maxWidth + 0.5f)
+            continue;
+        tooWide = true;
+        if (style.ellipsis) {
+            CutWithEllipsis(line, font, maxWidth, style.color);
+            result.truncated = true;
+        }
+    }
     float widest = 0;
     for (size_t i = 0; i < result.lines.size(); ++i) {
         result.lines[i].y = i * result.lineHeight;
@@ -228,6 +282,7 @@ TextLayoutResult TextLayout::LayoutAtSize(const std::vector<TextRun>& runs, cons
     const float height =
         result.lines.empty() ? 0 : (result.lines.size() - 1) * result.lineHeight + result.glyphHeight;
     result.size = {std::ceil(widest), std::ceil(height)};
+    const bool tallEnough = result.size.y <= box.y + 0.5f;
     const float hk = style.horizontal == HorizontalAlignment::Left     ? 0
                      : style.horizontal == HorizontalAlignment::Center ? 0.5f
                                                                        : 1;
@@ -240,7 +295,7 @@ TextLayoutResult TextLayout::LayoutAtSize(const std::vector<TextRun>& runs, cons
             item.x += shift;
     }
     result.offset = {std::round((box.x - result.size.x) * hk), std::round((box.y - result.size.y) * vk)};
-    result.fits = !b.brokeWord && result.size.x <= box.x + 0.5f && result.size.y <= box.y + 0.5f;
+    result.fits = !b.brokeWord && !tooWide && result.size.x <= box.x + 0.5f && tallEnough;
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::render {
@@ -38,6 +39,9 @@ struct TextStyle {
     bool bestFit = false;
     float minSize = 10;
     float maxSize = 72; // with bestFit the layout starts here rather than at fontSize
+    // A line wider than the box is cut at the last character that fits with an ellipsis ("…") after it
+    // (with bestFit, only once the smallest size is still too wide).
+    bool ellipsis = false;
 };
 
 struct TextItem {
@@ -57,14 +61,16 @@ struct TextLayoutResult {
     float lineHeight = 0;  // distance between lines
     float glyphHeight = 0; // height of one line's glyphs (sprites are this tall)
     std::vector<TextLine> lines;
-    Vec2 size;           // of the text's bounds
-    Vec2 offset;         // of the bounds' top-left corner inside the box (may be negative when it overflows)
-    bool fits = true;    // within the box, no word broken
-    bool hasFont = true; // false when no font could be opened: nothing to draw
+    Vec2 size;        // of the text's bounds
+    Vec2 offset;      // of the bounds' top-left corner inside the box (may be negative when it overflows)
+    bool fits = true; // within the box, no word broken (judged before an ellipsis cut)
+    bool truncated = false; // a line was cut with an ellipsis
+    bool hasFont = true;    // false when no font could be opened: nothing to draw
 };
 
 class TextLayout {
 public:
+    static constexpr std::string_view ELLIPSIS = "\xE2\x80\xA6"; // U+2026
     // Finds inline sprites by name; may return null (the sprite is then left out).
     using SpriteResolver = std::function<std::shared_ptr<const Sprite>(const std::string& name)>;
 

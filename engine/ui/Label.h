@@ -40,6 +40,10 @@ public:
     void SetRichTextEnabled(bool value) { _richText = value; }
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing) { _lineSpacing = spacing; }
+    // A line too wide for the rectangle (after best fit, at its smallest) is drawn cut with "…" at its
+    // end. Text() and the measured size stay those of the whole text.
+    bool Ellipsis() const { return _ellipsis; }
+    void SetEllipsis(bool value) { _ellipsis = value; }
 
     // Best fit: the largest whole font size in [min, max] at which the text fits the rectangle.
     bool BestFit() const { return _bestFit; }
@@ -81,6 +85,7 @@ private:
     bool _wrap = true;
     bool _richText = true;
     float _lineSpacing = 1;
+    bool _ellipsis = false;
     bool _bestFit = false;
     float _bestFitMin = 10;
     float _bestFitMax = 40;

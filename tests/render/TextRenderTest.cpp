@@ -86,6 +86,77 @@ TEST_F(TextLayoutTest, WrapsAtWordsAndBreaksLines) {
         EXPECT_LE(line.width, 120);
 }
 
+TEST_F(TextLayoutTest, AnEllipsisCutsALineThatRunsPastTheBox) {
+    const std::string ellipsis(TextLayout::ELLIPSIS);
+    struct Case {
+        std::string text;
+        float width;
+        HorizontalAlignment align;
+        bool bestFit;
+    };
+    const Case cases[] = {
+        {"Maximilian Wolfgang Sebastian", 300, HorizontalAlignment::Left, false},
+        {"WWWWWWWWWWWWWWWWWWWWWWWWW", 420, HorizontalAlignment::Left, true}, // too wide at the smallest size
+        {"Anna Karenina the Second", 200, HorizontalAlignment::Right, false},
+        {"Anna      Karenina", 150, HorizontalAlignment::Center, false}, // blanks before the cut go
+        {"\xC3\x89l\xC3\xA9onore \xC3\x89milie", 140, HorizontalAlignment::Left, false}, // whole characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStyle style;
+        style.fontSize = 40;
+        style.wrap = false;
+        style.horizontal = c.align;
+        style.bestFit = c.bestFit;
+        style.minSize = 26;
+        style.maxSize = 42;
+        style.ellipsis = true;
+        const auto laid = Lay(Plain(c.text), {c.width, 80}, style);
+        ASSERT_EQ(laid.lines.size(), 1u);
+        EXPECT_TRUE(laid.truncated);
+        EXPECT_FALSE(laid.fits);
+        EXPECT_LE(laid.size.x, c.width);
+        EXPECT_GE(laid.offset.x, 0) << "drawn out of the box on its left";
+        const std::string shown = LineText(laid.lines[0]);
+        ASSERT_GT(shown.size(), ellipsis.size());
+        const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+        EXPECT_EQ(shown.substr(kept.size()), ellipsis);
+        EXPECT_EQ(c.text.rfind(kept, 0), 0u) << shown << " does not begin the text";
+        EXPECT_NE(kept.back(), ' ') << shown;
+        // As much as fits: the text up to its next visible character, with the ellipsis, would not.
+        size_t next = kept.size();
+        while (next < c.text.size() && c.text[next] == ' ')
+            ++next;
+        do
+            ++next;
+        while (next < c.text.size() && (static_cast<unsigned char>(c.text[next]) & 0xC0) == 0x80);
+        TextStyle plain = style;
+        plain.ellipsis = plain.bestFit = false;
+        const auto longer = TextLayout::LayoutAtSize(Plain(c.text.substr(0, next) + ellipsis), plain,
+                                                     {c.width, 80}, nullptr, laid.fontPixels);
+        EXPECT_GT(longer.size.x, c.width) << shown << " leaves room unused";
+        if (c.bestFit) {
+            EXPECT_EQ(laid.fontPixels, 26);
+        }
+    }
+
+    // A text that fits is left whole, and best fit still shrinks before anything is cut.
+    TextStyle style;
+    style.fontSize = 40;
+    style.wrap = false;
+    style.ellipsis = true;
+    const auto whole = Lay(Plain("Anna"), {300, 80}, style);
+    EXPECT_FALSE(whole.truncated);
+    EXPECT_EQ(LineText(whole.lines[0]), "Anna");
+    style.bestFit = true;
+    style.minSize = 20;
+    style.maxSize = 40;
+    const auto shrunk = Lay(Plain("Maximilian Wolfgang"), {300, 80}, style);
+    EXPECT_TRUE(shrunk.fits);
+    EXPECT_FALSE(shrunk.truncated);
+    EXPECT_EQ(LineText(shrunk.lines[0]), "Maximilian Wolfgang");
+}
+
 TEST_F(TextLayoutTest, AlignsInsideTheBox) {
     struct Case {
         HorizontalAlignment h;

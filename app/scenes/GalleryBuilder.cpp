@@ -147,17 +147,11 @@ void BuildWidgetsPage(GameObject& page, GalleryController::Parts& parts) {
     GameObject& inputObject = inputRect.GetGameObject();
     auto& inputBox = inputObject.AddComponent<Image>();
     inputBox.SetColor(SceneColors::FIELD);
-    auto& input = inputObject.AddComponent<InputField>();
-    auto& typed = Text(inputObject, "Text", "", 52, {700, 100}, {}, SceneColors::INK);
-    RectTransform::Ensure(typed.GetGameObject()).Stretch(30, 5, 30, 5);
-    typed.SetAlignment(TextAnchor::MiddleLeft);
-    typed.SetWrap(false);
-    auto& placeholder = Text(inputObject, "Placeholder", "Type your name", 52, {700, 100}, {},
-                             Color::FromRGBA8(140, 146, 170));
-    RectTransform::Ensure(placeholder.GetGameObject()).Stretch(30, 5, 30, 5);
-    placeholder.SetAlignment(TextAnchor::MiddleLeft);
-    input.SetTextComponent(&typed);
-    input.SetPlaceholder(&placeholder);
+    auto& input = wb::BuildInputField(inputObject, "Type your name",
+                                      {.fontSize = 52,
+                                       .margin = 30,
+                                       .ink = SceneColors::INK,
+                                       .placeholderInk = Color::FromRGBA8(140, 146, 170)});
     input.SetCharacterLimit(16);
     parts.input = &input;
     parts.greetingLabel = &Text(page, "Greeting", "", 48, {900, 70}, {0, 60}, SceneColors::SOFT_TEXT);

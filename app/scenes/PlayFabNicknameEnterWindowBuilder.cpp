@@ -31,18 +31,8 @@ PlayFabNicknameEnterWindow& PlayFabNicknameEnterWindowBuilder::Build(GameObject&
     auto& box = inputObject.AddComponent<Image>();
     box.SetSprite("SettingsRow");
     box.SetType(Image::Type::Sliced);
-    auto& input = inputObject.AddComponent<InputField>();
-    auto& typed = wb::BuildLabel(inputObject, "Text", "", 54, {680, 110});
-    typed.SetColor(SceneColors::INK);
-    RectTransform::Ensure(typed.GetGameObject()).Stretch(30, 5, 30, 5);
-    typed.SetAlignment(TextAnchor::MiddleLeft);
-    typed.SetWrap(false);
-    auto& placeholder = wb::BuildLabel(inputObject, "Placeholder", "Nickname", 54, {680, 110});
-    placeholder.SetColor(Color::FromRGBA8(150, 128, 90));
-    RectTransform::Ensure(placeholder.GetGameObject()).Stretch(30, 5, 30, 5);
-    placeholder.SetAlignment(TextAnchor::MiddleLeft);
-    input.SetTextComponent(&typed);
-    input.SetPlaceholder(&placeholder);
+    auto& input =
+        wb::BuildInputField(inputObject, "Nickname", {.fontSize = 54, .margin = 30, .ink = SceneColors::INK});
     input.SetCharacterLimit(CHARACTER_LIMIT);
     popup.SetInputField(&input);
     return popup;

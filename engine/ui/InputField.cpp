@@ -1,7 +1,10 @@
 #include "engine/ui/InputField.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -52,6 +55,21 @@ bool IsControl(const std::string& ch) {
     return ch.size() == 2 && static_cast<unsigned char>(ch[0]) == 0xC2 &&
            static_cast<unsigned char>(ch[1]) < 0xA0;
 }
+
+// Width of `text` in the label's font and size, on one line.
+float TextWidth(Label& label, const std::string& text) {
+    if (text.empty())
+        return 0;
+    std::string shown = label.Text();
+    label.SetText(text);
+    const float width = label.Measure(label.ResolvedFontSize()).x;
+    label.SetText(std::move(shown));
+    return width;
+}
+
+// Room kept right of the caret, so it is not drawn on the viewport's edge.
+constexpr float CARET_ROOM = 6;
+constexpr float CARET_WIDTH = 4;
 
 } // namespace
 
@@ -118,11 +136,56 @@ void InputField::SetPlaceholder(Graphic* placeholder) {
     RefreshDisplay();
 }
 
+void InputField::SetTextViewport(RectTransform* viewport) {
+    _viewport = viewport;
+    if (viewport && !viewport->GetGameObject().GetComponent<RectMask>())
+        viewport->GetGameObject().AddComponent<RectMask>();
+    RefreshDisplay();
+}
+
+void InputField::SetCaret(Graphic* caret) {
+    _caretGraphic = caret;
+    RefreshDisplay();
+}
+
 void InputField::RefreshDisplay() {
     if (auto* label = _textComponent.Get())
         label->SetText(_text);
     if (auto* placeholder = _placeholder.Get())
         placeholder->SetEnabled(_text.empty());
+    RefreshScroll();
+}
+
+void InputField::RefreshScroll() {
+    Label* label = _textComponent.Get();
+    RectTransform* viewport = _viewport.Get();
+    Graphic* caret = _caretGraphic.Get();
+    if (caret)
+        caret->SetEnabled(_focused);
+    if (!label || !viewport)
+        return;
+    const float view = viewport->GetRect().width;
+    const auto chars = Characters(_text);
+    const float full = TextWidth(*label, _text);
+    const float caretX = TextWidth(*label, Join(chars, 0, static_cast<size_t>(_caret)));
+    // Only as far as needed: the caret just inside the right edge, or at the left edge.
+    if (caretX - _scroll > view - CARET_ROOM)
+        _scroll = caretX - view + CARET_ROOM;
+    if (caretX - _scroll < 0)
+        _scroll = caretX;
+    _scroll = std::clamp(_scroll, 0.0f, std::max(0.0f, full + CARET_ROOM - view));
+    auto& rect = RectTransform::Ensure(label->GetGameObject());
+    rect.SetAnchors({0, 0}, {0, 1});
+    rect.SetPivot({0, 0.5f});
+    rect.SetSizeDelta({std::max(view, full + CARET_ROOM), 0});
+    rect.SetAnchoredPosition({-_scroll, 0});
+    if (caret) {
+        auto& caretRect = RectTransform::Ensure(caret->GetGameObject());
+        caretRect.SetAnchors({0, 0.5f}, {0, 0.5f});
+        caretRect.SetPivot({0, 0.5f});
+        caretRect.SetSizeDelta({CARET_WIDTH, label->ResolvedFontSize() * Label::LINE_HEIGHT});
+        caretRect.SetAnchoredPosition({caretX - _scroll, 0});
+    }
 }
 
 void InputField::ActivateInputField() {
@@ -130,6 +193,7 @@ void InputField::ActivateInputField() {
         return;
     _focused = true;
     _caret = _anchor = Length();
+    RefreshScroll();
 }
 
 void InputField::DeactivateInputField() {
@@ -137,6 +201,7 @@ void InputField::DeactivateInputField() {
         return;
     _focused = false;
     _anchor = _caret;
+    RefreshScroll();
     OnEndEdit.Invoke(_text);
 }
 
@@ -148,6 +213,7 @@ void InputField::SetSelection(int anchor, int caret) {
     const int length = Length();
     _anchor = std::clamp(anchor, 0, length);
     _caret = std::clamp(caret, 0, length);
+    RefreshScroll();
 }
 
 void InputField::SelectAll() {
@@ -227,6 +293,7 @@ void InputField::OnTextInput(const TextInputEvent& event) {
         DeactivateInputField();
         break;
     }
+    RefreshScroll();
 }
 
 void InputField::OnPointerDown(PointerEventData& eventData) {

@@ -6,6 +6,10 @@
 // label (markup off, so the typed text appears as typed) and the placeholder graphic is enabled
 // while the text is empty.
 //
+// With a text viewport (SetTextViewport) the text label lives inside that rectangle, is clipped to it,
+// and slides sideways so that the caret stays in view: the end of a long name being typed is what
+// shows. An optional caret graphic in the viewport stands at the caret while the field is focused.
+//
 // Events: OnValueChanged on every change of the text (SetTextWithoutNotify excepted); OnSubmit on
 // Return, followed by OnEndEdit; OnEndEdit whenever the field loses focus (Escape, selection moving
 // away, DeactivateInputField, being disabled).
@@ -20,6 +24,7 @@ namespace engine::ui {
 
 class Graphic;
 class Label;
+class RectTransform;
 
 class InputField : public Selectable, public IPointerClickHandler, public ITextInputReceiver {
 public:
@@ -44,6 +49,13 @@ public:
     void SetTextComponent(Label* label);
     Graphic* Placeholder() const { return _placeholder.Get(); }
     void SetPlaceholder(Graphic* placeholder);
+    // The rectangle the text shows in, a parent of the text label; a RectMask is added to it.
+    RectTransform* TextViewport() const { return _viewport.Get(); }
+    void SetTextViewport(RectTransform* viewport);
+    // A thin graphic (a child of the viewport) shown at the caret while focused.
+    void SetCaret(Graphic* caret);
+    // How far the text is slid to the left inside its viewport, in its units.
+    float ScrollOffset() const { return _scroll; }
 
     bool IsFocused() const { return _focused; }
     // Focuses the field with the caret at the end of the text.
@@ -71,18 +83,25 @@ public:
 
 protected:
     void OnDisable() override;
+    // The viewport's width can change with the screen: keep the caret in view.
+    void LateUpdate() override { RefreshScroll(); }
 
 private:
     std::string Filter(std::string_view utf8, int room) const;
     void Replace(int from, int to, const std::string& insert);
     void Apply(std::string text, bool notify);
     void RefreshDisplay();
+    // Slides the text so the caret is inside the viewport and places the caret graphic.
+    void RefreshScroll();
 
     std::string _text;
     ContentType _contentType = ContentType::Standard;
     int _characterLimit = 0;
     Handle<Label> _textComponent;
     Handle<Graphic> _placeholder;
+    Handle<RectTransform> _viewport;
+    Handle<Graphic> _caretGraphic;
+    float _scroll = 0;
     bool _focused = false;
     int _caret = 0;
     int _anchor = 0;

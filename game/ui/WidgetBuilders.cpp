@@ -5,6 +5,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -63,6 +64,33 @@ Color CaptionColorOn(const std::string& sprite) {
     if (startsWith("ButtonDisabled"))
         return Color::FromRGBA8(56, 62, 98);
     return Color::White();
+}
+
+engine::ui::InputField& BuildInputField(GameObject& object, const std::string& placeholderText,
+                                        const InputFieldStyle& style) {
+    auto& input = object.AddComponent<engine::ui::InputField>();
+    const Vec2 size = RectTransform::Ensure(object).SizeDelta();
+    const Vec2 inner{size.x - 2 * style.margin, size.y - 10};
+    auto& area = BuildRect(object, "TextArea", inner);
+    area.Stretch(style.margin, 5, style.margin, 5);
+    GameObject& areaObject = area.GetGameObject();
+    auto& typed = BuildLabel(areaObject, "Text", "", style.fontSize, inner);
+    typed.SetColor(style.ink);
+    typed.SetAlignment(TextAnchor::MiddleLeft);
+    typed.SetWrap(false);
+    auto& placeholder = BuildLabel(areaObject, "Placeholder", placeholderText, style.fontSize, inner);
+    RectTransform::Ensure(placeholder.GetGameObject()).Stretch();
+    placeholder.SetColor(style.placeholderInk);
+    placeholder.SetAlignment(TextAnchor::MiddleLeft);
+    placeholder.SetWrap(false);
+    auto& caret = BuildRect(areaObject, "Caret", {4, style.fontSize}).GetGameObject().AddComponent<Image>();
+    caret.SetColor(style.ink);
+    caret.SetRaycastTarget(false);
+    input.SetTextComponent(&typed);
+    input.SetPlaceholder(&placeholder);
+    input.SetTextViewport(&area);
+    input.SetCaret(&caret);
+    return input;
 }
 
 ButtonWithText& BuildTextButton(GameObject& parent, const std::string& name, const std::string& text,

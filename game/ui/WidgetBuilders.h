@@ -16,6 +16,9 @@
 namespace engine {
 class World;
 }
+namespace engine::ui {
+class InputField;
+}
 
 namespace game::WidgetBuilders {
 
@@ -50,6 +53,18 @@ inline constexpr const char* CAPTION_FONT = "DejaVu Sans Bold";
 ButtonWithText& BuildTextButton(engine::GameObject& parent, const std::string& name, const std::string& text,
                                 engine::Vec2 size, engine::Vec2 position = {},
                                 const std::string& sprite = "ButtonPrimary");
+
+// A one-line input field on `parent`'s own object (which carries the plate image): the typed text and
+// the placeholder in a "TextArea" inset by `margin` that clips them, the text sliding left to keep
+// the caret in view, and a caret bar shown while typing.
+struct InputFieldStyle {
+    float fontSize = 54;
+    float margin = 30;
+    engine::Color ink = engine::Color::FromRGBA8(40, 40, 56);
+    engine::Color placeholderInk = engine::Color::FromRGBA8(150, 128, 90);
+};
+engine::ui::InputField& BuildInputField(engine::GameObject& object, const std::string& placeholder,
+                                        const InputFieldStyle& style);
 
 // Object names inside a paged scroll view built by BuildPagedScrollView.
 struct PagedScrollViewNames {

@@ -2,6 +2,8 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -188,4 +190,63 @@ TEST_F(UiFieldFixture, LockedFieldTakesNoInputAndDisablingEndsTheEdit) {
     object.SetActive(false);
     EXPECT_FALSE(field.IsFocused());
     EXPECT_EQ(log, (std::vector<std::string>{"end:ab"}));
+}
+
+// A name longer than its field: the text slides so the caret always stands inside the viewport, no
+// further than needed, and the viewport clips the rest.
+TEST(UiFieldScroll, TheCaretStaysInsideTheViewport) {
+    World world;
+    GameObject& object = world.CreateObject("Nickname");
+    auto& field = object.AddComponent<InputField>();
+    GameObject& area = world.CreateObject("TextArea", &object);
+    auto& viewport = RectTransform::Ensure(area);
+    // Ten characters of the size estimate wide (22 units each at size 40).
+    const float charWidth = Label::ESTIMATED_CHAR_WIDTH * 40;
+    viewport.SetSizeDelta({10 * charWidth, 60});
+    Label& text = world.CreateObject("Text", &area).AddComponent<Label>();
+    text.SetFontSize(40);
+    text.SetWrap(false);
+    field.SetTextComponent(&text);
+    field.SetTextViewport(&viewport);
+    EXPECT_TRUE(area.GetComponent<RectMask>()) << "the viewport clips the text";
+    field.ActivateInputField();
+
+    struct Step {
+        const char* what;
+        TextInputEvent event;
+        float scroll; // in characters; -1: anything that keeps the caret in view
+        bool keeps;   // the text stays where it was
+    };
+    const Step steps[] = {
+        {"a short name does not move", TextInputEvent::Insert("Anna"), 0, true},
+        {"typing past the edge slides the text", TextInputEvent::Insert("KareninaTheSecondOf"), -1, false},
+        {"home shows the beginning", TextInputEvent::Of(TextInputEvent::Kind::Home), 0, false},
+        {"moving inside the view", TextInputEvent::Of(TextInputEvent::Kind::Right), 0, true},
+        {"end shows the end again", TextInputEvent::Of(TextInputEvent::Kind::End), -1, false},
+        {"left inside the view", TextInputEvent::Of(TextInputEvent::Kind::Left), -1, true},
+    };
+    float previous = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        field.OnTextInput(step.event);
+        const float caretX = static_cast<float>(field.CaretPosition()) * charWidth;
+        const float shown = caretX - field.ScrollOffset();
+        EXPECT_GE(shown, 0);
+        EXPECT_LE(shown, 10 * charWidth);
+        if (step.scroll >= 0) {
+            EXPECT_FLOAT_EQ(field.ScrollOffset(), step.scroll * charWidth);
+        }
+        if (step.keeps) {
+            EXPECT_FLOAT_EQ(field.ScrollOffset(), previous);
+        }
+        EXPECT_FLOAT_EQ(RectTransform::Ensure(text.GetGameObject()).AnchoredPosition().x,
+                        -field.ScrollOffset());
+        previous = field.ScrollOffset();
+    }
+    // The end of a 23-character name: the caret just inside the right edge.
+    EXPECT_NEAR(field.ScrollOffset(), 23 * charWidth - 10 * charWidth, 10.0f);
+
+    // Shorter again: nothing is left hidden on the left.
+    field.SetText("Ann");
+    EXPECT_FLOAT_EQ(field.ScrollOffset(), 0);
 }

@@ -28,8 +28,8 @@ namespace wb = WidgetBuilders;
 
 namespace {
 
-constexpr Vec2 PANEL{980, 1500};
-constexpr float LIST_TOP = 290;
+constexpr Vec2 PANEL{980, 1544};
+constexpr float LIST_TOP = 334;
 constexpr Vec2 VIEWPORT{850, 1110};
 constexpr Vec2 ROW{850, 94};
 constexpr float ROW_SPACING = 8;
@@ -47,7 +47,7 @@ Label& RowText(GameObject& row, const std::string& name, float fontSize, Vec2 si
     auto& label = wb::BuildLabel(row, name, "", fontSize, size, {x, 0});
     label.SetAlignment(alignment);
     label.SetWrap(false);
-    label.SetBestFit(true, 26, fontSize);
+    label.SetBestFit(true, wb::MIN_TEXT_SIZE, fontSize);
     label.SetColor(SceneColors::INK);
     if (bold)
         label.SetFont("DejaVu Sans Bold");
@@ -99,7 +99,8 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     title.SetFont("DejaVu Sans Bold");
     title.SetColor(SceneColors::INK);
 
-    auto& backRect = FromTop(panel, "BackButton", {120, 120}, PANEL.x / 2 - 44, 44);
+    auto& backRect =
+        FromTop(panel, "BackButton", {wb::MIN_TARGET_SIZE, wb::MIN_TARGET_SIZE}, PANEL.x / 2 - 44, 44);
     GameObject& backObject = backRect.GetGameObject();
     auto& backImage = backObject.AddComponent<Image>();
     backImage.SetSprite("CloseButton");
@@ -109,23 +110,24 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     backObject.AddComponent<AccessibleLabel>("Close");
 
     // The period tabs and the top ten, one row standing on the list.
-    GameObject& tabs = FromTop(panel, "Tabs", {VIEWPORT.x + 40, 100}, 0, LIST_TOP - 60).GetGameObject();
+    GameObject& tabs =
+        FromTop(panel, "Tabs", {VIEWPORT.x + 40, wb::MIN_TARGET_SIZE}, 0, LIST_TOP - 82).GetGameObject();
     const char* names[] = {"Overall", "Daily", "Weekly", "Monthly", "Top10"};
     const char* texts[] = {"Overall", "Daily", "Weekly", "Monthly", "Top 10"};
     std::vector<Button*> tabButtons;
     for (int i = 0; i < 5; ++i) {
-        auto& tabRect =
-            wb::BuildRect(tabs, names[i], {178, 100}, {-356.0f + 178.0f * static_cast<float>(i), 0});
+        auto& tabRect = wb::BuildRect(tabs, names[i], {178, wb::MIN_TARGET_SIZE},
+                                      {-356.0f + 178.0f * static_cast<float>(i), 0});
         GameObject& tab = tabRect.GetGameObject();
         auto& image = tab.AddComponent<Image>();
         image.SetSprite("LeaderboardTab");
         image.SetType(Image::Type::Sliced);
         auto& button = tab.AddComponent<Button>();
         button.SetTargetGraphic(&image);
-        auto& label = wb::BuildLabel(tab, "Label", texts[i], 36, {160, 70}, {0, 4});
+        auto& label = wb::BuildLabel(tab, "Label", texts[i], 36, {168, 90}, {0, 4});
         label.SetFont("DejaVu Sans Bold");
         label.SetColor(SceneColors::LIGHT_TEXT);
-        label.SetBestFit(true, 24, 36);
+        label.SetBestFit(true, wb::MIN_TEXT_SIZE, 40);
         tabButtons.push_back(&button);
     }
     auto& tabsController = tabs.AddComponent<LeaderboardsTopButtonsController>();
@@ -194,7 +196,7 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     auto& notice = wb::BuildLabel(list, "Notice", "", 40, {ROW.x - 40, ROW.y});
     notice.SetAlignment(TextAnchor::MiddleCenter);
     notice.SetWrap(false);
-    notice.SetBestFit(true, 30, 40);
+    notice.SetBestFit(true, wb::MIN_TEXT_SIZE, 40);
     notice.SetColor(MUTED_INK);
 
     auto& view = list.AddComponent<LeaderboardsView>();

@@ -25,7 +25,7 @@ PlayFabNicknameEnterWindow& PlayFabNicknameEnterWindowBuilder::Build(GameObject&
         rect.SetSizeDelta({PopupBuilders::POPUP_PANEL_SIZE.x - 80, 120});
     }
     GameObject& panel = *popup.GetPopupBodyText()->GetGameObject().Parent();
-    auto& inputRect = wb::BuildRect(panel, "Input", {740, 120}, {0, 10});
+    auto& inputRect = wb::BuildRect(panel, "Input", {740, wb::MIN_TARGET_SIZE}, {0, 10});
     GameObject& inputObject = inputRect.GetGameObject();
     // A tan plate pressed into the panel, like the settings rows.
     auto& box = inputObject.AddComponent<Image>();

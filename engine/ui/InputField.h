@@ -84,7 +84,10 @@ public:
 protected:
     void OnDisable() override;
     // The viewport's width can change with the screen: keep the caret in view.
-    void LateUpdate() override { RefreshScroll(); }
+    void LateUpdate() override {
+        Selectable::LateUpdate();
+        RefreshScroll();
+    }
 
 private:
     std::string Filter(std::string_view utf8, int room) const;

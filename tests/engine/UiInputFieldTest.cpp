@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 #include "engine/ui/ControlGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
@@ -249,4 +250,16 @@ TEST(UiFieldScroll, TheCaretStaysInsideTheViewport) {
     // Shorter again: nothing is left hidden on the left.
     field.SetText("Ann");
     EXPECT_FLOAT_EQ(field.ScrollOffset(), 0);
+}
+
+// The field follows its frame hooks like every control: a locked window greys its plate.
+TEST_F(UiFieldFixture, ALockedFieldShowsTheDisabledTint) {
+    auto& plate = object.AddComponent<Image>();
+    field.SetTargetGraphic(&plate);
+    auto& group = object.AddComponent<ControlGroup>();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(plate.Tint(), field.Colors().normal);
+    group.SetInteractable(false);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(plate.Tint(), field.Colors().disabled);
 }

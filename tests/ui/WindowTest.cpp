@@ -1,4 +1,7 @@
 #include "engine/ui/ControlGroup.h"
+#include "game/ui/BackKeyHandler.h"
+#include "game/ui/BackKeyTarget.h"
+#include "game/ui/ControlGroupExtensions.h"
 #include "game/ui/InitChildrenAtStart.h"
 #include "game/ui/PopupBuilders.h"
 #include "game/ui/WidgetBuilders.h"
@@ -170,6 +173,32 @@ TEST_F(WindowTest, AWindowWhoseParentIsDeactivatedEndsClosed) {
     EXPECT_FALSE(Object().ActiveSelf()) << "the finished fade-out turned it off";
     Find("Canvas").SetActive(true);
     EXPECT_FALSE(window->IsOpen());
+}
+
+// Escape with a window open over a screen's back button: the window takes it, even while it is
+// locked waiting for an answer, and only a closed window lets it through to the screen behind.
+TEST_F(WindowTest, AnOpenWindowHoldsEscapeAndOnlyAClosedOneLetsItThrough) {
+    auto& behind = Get<ButtonWithText>("Canvas/Behind");
+    behind.GetGameObject().AddComponent<BackKeyTarget>();
+    int backs = 0;
+    auto counting = behind.OnClickAction.Subscribe([&] { ++backs; });
+    auto& escape = GetWorld().CreateObject("Keyboard").AddComponent<BackKeyHandler>();
+
+    window->ShowWindow();
+    StepSeconds(ANIM + 0.1f);
+    ControlGroupExtensions::LockGroup(*group); // waiting, as the nickname popup does after Confirm
+    EXPECT_TRUE(escape.PressBack());
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(backs, 0);
+
+    ControlGroupExtensions::UnlockGroup(*group);
+    EXPECT_TRUE(escape.PressBack());
+    EXPECT_FALSE(window->IsOpen()) << "a window without a back button closes itself";
+    EXPECT_EQ(backs, 0);
+    StepSeconds(ANIM + 0.1f);
+
+    EXPECT_TRUE(escape.PressBack());
+    EXPECT_EQ(backs, 1);
 }
 
 TEST_F(WindowTest, ADestroyedWindowStopsItsFade) {

@@ -289,6 +289,24 @@ TEST_F(LabelRenderTest, DrawsColourSpansAndInlineSprites) {
     EXPECT_GT(green.y1 - green.y0, (white.y1 - white.y0) * 1.1); // taller than the digit's glyph
 }
 
+TEST_F(LabelRenderTest, AnEllipsisKeepsALongLineInsideTheLabel) {
+    // The label's rectangle covers x 20..519 of the frame (half of 1000 reference pixels).
+    label.SetColor(Color(1, 1, 1));
+    label.SetWrap(false);
+    label.SetAlignment(ui::TextAnchor::MiddleLeft);
+    label.SetText("WWWWWWWWWWWW");
+    const Box whole = Bounds(Frame(*renderer, world), {255, 255, 255});
+    EXPECT_GT(whole.x1, 530) << "without the ellipsis the line runs past the label";
+
+    label.SetEllipsis(true);
+    const Box cut = Bounds(Frame(*renderer, world), {255, 255, 255});
+    ASSERT_GT(cut.count, 500);
+    EXPECT_LE(cut.x1, 520);
+    EXPECT_GT(cut.x1, 420) << "the cut line uses the label's width";
+    EXPECT_GE(cut.x0, 20);
+    EXPECT_EQ(label.Text(), "WWWWWWWWWWWW") << "the label keeps its whole text";
+}
+
 TEST_F(LabelRenderTest, AnUnchangedLabelIsNotRasterisedAgain) {
     auto& group = canvas.AddComponent<ui::ControlGroup>();
     label.SetText("Score: 10");

@@ -12,6 +12,7 @@
 #include "game/match/RankingGameEndMatchWindow.h"
 #include "game/match/ResultView.h"
 #include "game/match/TutorialManager.h"
+#include "game/online/NicknameRefusal.h"
 #include "game/profile/PlayerManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/Message.h"
@@ -42,6 +43,7 @@ const std::string RESULT_SHEET = "Windows/ResultView/Sheet";
 const std::string RANKED_SHEET = "Windows/RankingGameEndMatchWindow/Sheet";
 const std::string OK_PANEL = "PopupsCanvas/OKPopupWindow/Panel";
 const std::string YES_NO_PANEL = "PopupsCanvas/YesNoPopupWindow/Panel";
+const std::string NICKNAME_PANEL = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel";
 const std::string CAPTION_PANEL = "Windows/TutorialManager/CaptionPanel";
 
 class ReadableScreensTest : public testing::ShellTest {
@@ -166,6 +168,20 @@ TEST_F(ReadableScreensTest, ThePopups) {
          OK_PANEL},
         {"no-internet popup",
          [] { OKPopupWindow::Instance()->ShowPopup(Message("", "No internet connection")); }, OK_PANEL},
+        {"nickname popup, a long name typed",
+         [this] {
+             MainMenuScreen::Instance()->ShowEnterNicknamePopup(nullptr);
+             StepSeconds(0.8f);
+             Tap(NICKNAME_PANEL + "/Input");
+             Type("Maximilian Wolfgang Sebas");
+         },
+         NICKNAME_PANEL},
+        {"nickname refused",
+         [] {
+             OKPopupWindow::Instance()->ShowPopup(
+                 Message("", std::string(NicknameRefusal::Message(NicknameRefusal::Reason::TooShort))));
+         },
+         OK_PANEL},
         {"rate-us question",
          [] {
              YesNoPopupWindow::Instance()->ShowPopup(

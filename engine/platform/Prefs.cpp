@@ -2,20 +2,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WholeFile.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace engine::platform {
 namespace {
@@ -56,15 +55,6 @@ std::string ReadFile(const std::filesystem::path& path, std::string& error) {
     if (in.bad())
         error = "read error";
     return text.str();
-}
-
-// Flushes the folder entry of a rename to disk; best effort, the rename itself already succeeded.
-void SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -245,30 +235,10 @@ bool Prefs::Write() {
         Log::Error("Prefs: cannot create the folder {}: {}", dir.string(), ec.message());
         return false;
     }
-
-    auto temp = _file;
-    temp += fmt::format(".tmp-{}", ::getpid());
-    auto fail = [&](const char* step) {
-        Log::Error("Prefs: cannot save {} ({} {}): {}", _file.string(), step, temp.string(),
-                   std::strerror(errno));
-        std::filesystem::remove(temp, ec);
+    if (std::string why = WholeFile::Write(_file, text); !why.empty()) {
+        Log::Error("Prefs: cannot save {}: {}", _file.string(), why);
         return false;
-    };
-
-    std::FILE* out = std::fopen(temp.c_str(), "we");
-    if (!out)
-        return fail("creating");
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() &&
-                         std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-    const int savedErrno = errno;
-    if (std::fclose(out) != 0 || !written) {
-        if (!written)
-            errno = savedErrno;
-        return fail("writing");
     }
-    if (::rename(temp.c_str(), _file.c_str()) != 0)
-        return fail("renaming");
-    SyncDirectory(dir);
     return true;
 }
 

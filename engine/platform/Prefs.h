@@ -1,9 +1,9 @@
 #pragma once
 // The key-value preferences store: texts and integers under text keys.
 //
-// One JSON file, {"strings": {...}, "ints": {...}}, replaced atomically on every change (a temporary
-// file in the same folder is written, flushed to disk and renamed over the old one), so a crash never
-// leaves half a file. A missing file is an empty store. A file that cannot be read or parsed is
+// One JSON file, {"strings": {...}, "ints": {...}}, replaced atomically on every change (WholeFile: a
+// temporary file in the same folder is written, flushed to disk and renamed over the old one), so a
+// crash never leaves half a file. A missing file is an empty store. A file that cannot be read or parsed is
 // reported with Log::Error and moved aside to "<name>.corrupt-<UTC time>"; it is never overwritten.
 // A failed write is logged and answered false; the value stays in memory and the next change or
 // Save() tries again.

@@ -1,6 +1,7 @@
 #include "engine/platform/WholeFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -54,15 +55,38 @@ namespace {
 // Makes the temporary file beside `file`: a dot name in the same folder, so the rename cannot cross
 // file systems and the file stays hidden while it is incomplete. -1 with errno on failure.
 int MakeTemporary(const std::filesystem::path& file, std::string& temporary) {
-    std::string name = ".";
-    name.append(file.filename().string()).append(".XXXXXX");
-    temporary = (FolderOf(file) / name).string();
+    temporary = (FolderOf(file) / (WholeFile::TemporaryPrefix(file) + "XXXXXX")).string();
     return ::mkostemp(temporary.data(), O_CLOEXEC);
 }
 
-// Gives the finished temporary file the usual permissions, flushes it to the disk and renames it over
-// `file`; removes it on any failure. Closes `fd`.
-std::string Finish(int fd, const std::string& temporary, const std::filesystem::path& file) {
+// Flushes the folder's entries (the rename) to the disk; the file is already whole under its name, so a
+// failure here is not one of the write.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Puts the finished temporary file in the place of `file`: over it, or only where there is none.
+int Place(const std::string& temporary, const std::filesystem::path& file, bool replace) {
+    if (replace)
+        return ::rename(temporary.c_str(), file.c_str());
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    // A file system without the flag: a second name fails just as surely where the file exists.
+    if (::link(temporary.c_str(), file.c_str()) != 0)
+        return -1;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+// Gives the finished temporary file the usual permissions, flushes it to the disk and puts it in the
+// place of `file`; removes it on any failure. Closes `fd`.
+std::string Finish(int fd, const std::string& temporary, const std::filesystem::path& file, bool replace) {
     // mkstemp makes the file private; a picture or a sound is as readable as any other file the user makes.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -71,18 +95,33 @@ std::string Finish(int fd, const std::string& temporary, const std::filesystem::
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0)
+    if (error == 0 && Place(temporary, file, replace) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.c_str());
         return Reason(error);
     }
+    SyncFolder(FolderOf(file));
     return {};
 }
 
 } // namespace
 
+std::string WholeFile::TemporaryPrefix(const std::filesystem::path& file) {
+    std::string prefix = ".";
+    prefix.append(file.filename().string()).append(".");
+    return prefix;
+}
+
 std::string WholeFile::Write(const std::filesystem::path& file, std::string_view bytes) {
+    return Write(file, bytes, true);
+}
+
+std::string WholeFile::WriteNew(const std::filesystem::path& file, std::string_view bytes) {
+    return Write(file, bytes, false);
+}
+
+std::string WholeFile::Write(const std::filesystem::path& file, std::string_view bytes, bool replace) {
     if (std::string problem = Problem(file); !problem.empty())
         return problem;
     std::string temporary;
@@ -101,7 +140,7 @@ std::string WholeFile::Write(const std::filesystem::path& file, std::string_view
         }
         done += static_cast<size_t>(n);
     }
-    return Finish(fd, temporary, file);
+    return Finish(fd, temporary, file, replace);
 }
 
 } // namespace engine::platform

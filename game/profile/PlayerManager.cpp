@@ -3,18 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WholeFile.h"
 #include "game/core/Clock.h"
 #include "game/core/Config.h"
 #include "game/core/Constants.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
 
 namespace game {
 
@@ -30,32 +26,6 @@ std::string UtcStamp(const DateTime& utc, bool withFraction) {
     if (withFraction)
         stamp += fmt::format(".{:07}", utc.SubSecondTicks());
     return stamp + "Z";
-}
-
-// Writes a new file (never over an existing one) and flushes it to disk; the error text when it fails.
-std::string WriteNewFile(const std::filesystem::path& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return std::strerror(errno);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const std::string error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(path.c_str());
-            return error;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string error = std::strerror(errno);
-        ::unlink(path.c_str());
-        return error;
-    }
-    return {};
 }
 
 } // namespace
@@ -128,7 +98,7 @@ bool PlayerManager::KeepUnreadableSave(const std::string& storedText, const std:
     std::string error;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto file = dir / fmt::format("{}{}.txt", UNREADABLE_SAVE_PREFIX, UtcStamp(now, attempt > 0));
-        error = WriteNewFile(file, storedText);
+        error = engine::platform::WholeFile::WriteNew(file, storedText);
         if (error.empty()) {
             _unreadableSaveCopy = file;
             Log::Error("PlayerManager: the saved profile cannot be read ({}); it is kept in {} and a new "

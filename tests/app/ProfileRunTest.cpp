@@ -2,6 +2,7 @@
 // folder, the same after a run that changed nothing, kept aside when unreadable, and never broken by
 // killing the program while it saves.
 #include "engine/platform/Prefs.h"
+#include "engine/platform/WholeFile.h"
 #include "game/core/Config.h"
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/PrefsCipher.h"
@@ -79,8 +80,9 @@ protected:
         posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         // Offline (nothing listens on port 1): the profile gets no online account meanwhile.
-        std::vector<std::string> args = {EDGEWISE_PROGRAM, "--headless", "--size", "108x192", "--data-dir",
-                                         data.string(),    "--set",      "backend_url=http://127.0.0.1:1"};
+        std::vector<std::string> args = {
+            EDGEWISE_PROGRAM, "--headless",  "--size", "108x192",
+            "--data-dir",     data.string(), "--set",  "backend_url=http://127.0.0.1:1"};
         args.insert(args.end(), timing.begin(), timing.end());
         std::vector<char*> argv;
         for (auto& a : args)
@@ -113,6 +115,14 @@ protected:
     std::string SavedProfile() const {
         engine::platform::Prefs prefs(data / "prefs.json");
         return prefs.HasKey(StoredKey()) ? cipher->Decrypt(prefs.GetString(StoredKey())) : "";
+    }
+    // The preferences file's temporary file while it is being written; empty when there is none.
+    fs::path PrefsTemporary() const {
+        const std::string prefix = engine::platform::WholeFile::TemporaryPrefix(data / "prefs.json");
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                return entry.path();
+        return {};
     }
     std::vector<fs::path> UnreadableCopies() const {
         std::vector<fs::path> out;
@@ -212,10 +222,9 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
         SCOPED_TRACE("run " + std::to_string(n));
         Store(cipher->Encrypt(oldText(n)));
         const pid_t pid = Spawn();
-        const fs::path temporary = data / ("prefs.json.tmp-" + std::to_string(pid));
         if (n % 2 == 0) {
             const auto deadline = std::chrono::steady_clock::now() + 20 * whole + std::chrono::seconds(5);
-            while (!fs::exists(temporary) && std::chrono::steady_clock::now() < deadline) {
+            while (PrefsTemporary().empty() && std::chrono::steady_clock::now() < deadline) {
                 int status = 0;
                 if (::waitpid(pid, &status, WNOHANG) == pid)
                     break; // finished before it was seen
@@ -229,7 +238,7 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
 
-        if (fs::exists(temporary)) {
+        if (const fs::path temporary = PrefsTemporary(); !temporary.empty()) {
             ++cutMidWrite;
             fs::remove(temporary);
         }

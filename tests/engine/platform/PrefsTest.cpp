@@ -180,7 +180,7 @@ TEST(PrefsTest, AFailedRenameLeavesTheOldFileAndNoTemporaryFile) {
     WriteFile(file / "blocker", "x");
     Log::Capture log;
     EXPECT_FALSE(prefs.SetString("a", "b"));
-    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "renaming"));
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "cannot save " + file.string() + ": it is a folder"));
     EXPECT_THAT(OtherFiles(dir.Path(), "prefs.json"), IsEmpty());
     EXPECT_EQ(ReadFile(file / "blocker"), "x");
 }

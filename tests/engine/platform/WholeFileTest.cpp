@@ -1,0 +1,103 @@
+#include "engine/platform/WholeFile.h"
+
+#include "tests/engine/platform/FileText.h"
+#include "tests/engine/platform/TempDir.h"
+
+#include <algorithm>
+#include <csignal>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace engine::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+std::vector<std::string> Names(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Lowers the largest file this process may write for the life of the object (a write past it fails
+// with "File too large" instead of a signal).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &_before);
+        _handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = _before;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_before);
+        std::signal(SIGXFSZ, _handler);
+    }
+
+private:
+    rlimit _before{};
+    void (*_handler)(int) = nullptr;
+};
+
+TEST(WholeFileTest, WriteReplacesAndWriteNewOnlyCreates) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    EXPECT_EQ(WholeFile::Write(file, "first"), "");
+    EXPECT_EQ(WholeFile::Write(file, "second"), "");
+    EXPECT_EQ(ReadFile(file), "second");
+
+    const auto copy = dir / "copy.txt";
+    EXPECT_EQ(WholeFile::WriteNew(copy, "kept"), "");
+    EXPECT_EQ(WholeFile::WriteNew(copy, "other"), "File exists");
+    EXPECT_EQ(ReadFile(copy), "kept") << "an existing file is never replaced by WriteNew";
+    EXPECT_THAT(Names(dir.Path()), ElementsAre("copy.txt", "prefs.json")) << "no temporary file is left";
+}
+
+// Every failure leaves the file as it was, and no temporary file beside it.
+TEST(WholeFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    struct Case {
+        const char* what;
+        bool replace;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"past the file-size limit", true, "File too large"},
+                          Case{"past the file-size limit, a new file", false, "File too large"}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto file = dir / (c.replace ? "prefs.json" : "new.txt");
+        if (c.replace)
+            WriteFile(file, "old");
+        const std::string big(64 * 1024, 'x');
+        std::string why;
+        {
+            FileSizeLimit limit(4096);
+            why = c.replace ? WholeFile::Write(file, big) : WholeFile::WriteNew(file, big);
+        }
+        EXPECT_THAT(why, HasSubstr(c.reason));
+        if (c.replace) {
+            EXPECT_EQ(ReadFile(file), "old");
+        }
+        EXPECT_EQ(Names(dir.Path()),
+                  c.replace ? std::vector<std::string>{"prefs.json"} : std::vector<std::string>{});
+    }
+
+    TempDir dir;
+    EXPECT_THAT(WholeFile::Write(dir / "missing" / "prefs.json", "x"), HasSubstr("No such file"));
+    WriteFile(dir / "prefs.json" / "inside", "keep");
+    EXPECT_EQ(WholeFile::Write(dir / "prefs.json", "x"), "it is a folder, not a file");
+    EXPECT_EQ(ReadFile(dir / "prefs.json" / "inside"), "keep");
+    EXPECT_THAT(Names(dir.Path()), ElementsAre("prefs.json"));
+}
+
+} // namespace
+} // namespace engine::platform

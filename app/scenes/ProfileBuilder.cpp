@@ -28,6 +28,10 @@ void WireMatchServices() {
         if (PlayerManager* players = PlayerManager::Instance())
             players->MarkLevelAsCompleted(levelID);
     };
+    services.batchProfileSaves = [] {
+        PlayerManager* players = PlayerManager::Instance();
+        return players ? players->BatchSaves() : SaveBatch();
+    };
     services.hasCompletedLevelForFirstTime = [](int levelID) {
         PlayerManager* players = PlayerManager::Instance();
         return players && players->HasCompletedLevelForFirstTime(levelID);

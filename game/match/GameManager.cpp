@@ -330,11 +330,16 @@ engine::Routine GameManager::OnGameOver() {
     const int rewardAmount = GetRewardAmount(hasPlayer1Won);
     ShowWinningTokens();
     OnMatchDecided();
+    // What the match records (a level, a win) and the crystals the result window pays reach the file in
+    // one save as the window opens: never a completed level without its crystals, which are paid only
+    // for the first win.
+    const auto& batchSaves = MatchServices::Get().batchProfileSaves;
+    SaveBatch saves = batchSaves ? batchSaves() : SaveBatch();
     FinishGame(hasPlayer1Won);
     co_await Seconds(Constants::ONE_SECOND_INTERVAL);
-    if (!_gameStarted)
-        co_return;
-    ShowResults(hasPlayer1Won, rewardAmount);
+    if (_gameStarted)
+        ShowResults(hasPlayer1Won, rewardAmount);
+    saves.End();
 }
 
 void GameManager::ShowWinningTokens() {

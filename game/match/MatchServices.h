@@ -5,6 +5,7 @@
 // nothing (questions answer their neutral value).
 #include "engine/platform/AudioClip.h"
 #include "game/core/Enums.h"
+#include "game/profile/SaveBatch.h"
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@ struct MatchServices {
     std::function<bool()> shouldShowTutorial;
     // The id of the player's current token skin; empty: the yellow basic skin.
     std::function<std::string()> currentTokenID;
+    // Folds the profile's saves into one until the batch ends: a match's result and its reward.
+    std::function<SaveBatch()> batchProfileSaves;
 
     // ---- sounds
     std::function<engine::platform::AudioClipPtr(Enums::SoundType)> getSound;

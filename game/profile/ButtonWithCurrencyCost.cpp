@@ -74,10 +74,14 @@ std::optional<bool> ButtonWithCurrencyCost::OnClick() {
         Refuse();
         return false;
     }
+    // What the click grants (a skin) and its price reach the file in one save: a game stopped between
+    // them never keeps the one without the other.
+    auto* manager = PlayerManager::Instance();
+    SaveBatch batch = manager ? manager->BatchSaves() : SaveBatch();
     const std::optional<bool> verdict = ButtonWithText::OnClick();
     if (verdict.has_value() && !*verdict)
         return false;
-    if (auto* manager = PlayerManager::Instance())
+    if (manager)
         manager->SpendCurrency(_currencyViewData.CurrencyType, price);
     OnCurrencySpent.Invoke(price);
     return true;

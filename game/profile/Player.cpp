@@ -5,6 +5,7 @@
 #include "game/match/GameManager.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
+#include "game/profile/SaveBatch.h"
 #include "game/profile/SpritesLoaderManager.h"
 #include "game/services/EventsManager.h"
 
@@ -37,7 +38,9 @@ Player::Player()
       _rewardToCollect(std::string()), _playFabAccountInfo(PlayFabAccountInfo()),
       _currentTokenID(Constants::YELLOW_BASIC_TOKEN_ID), _collectedTokens(FallbackCollection()),
       _gameFinished(
-          GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { CountFinishedGame(mode); })) {}
+          GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
+    WatchBalance();
+}
 
 Player::Player(const PlayerJSON& saved)
     : _crystals(saved.crystals ? saved.crystals->currencyAmount : 0),
@@ -57,6 +60,12 @@ Player::Player(const PlayerJSON& saved)
                                       [this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
     if (!DoesPlayerHaveToken(Constants::PREMIUM_TOKEN_ID))
         _collectedTokens.emplace_back(Constants::PREMIUM_TOKEN_ID);
+    WatchBalance();
+}
+
+void Player::WatchBalance() {
+    // Crystals paid or spent anywhere (a result window, a skin, a daily reward) are saved with the change.
+    _balanceChanged = _crystals.OnCurrencyAmountChanged.Subscribe([this](Currency&) { SaveChange(); });
 }
 
 const std::string& Player::RewardToCollect() const {
@@ -65,6 +74,7 @@ const std::string& Player::RewardToCollect() const {
 }
 
 std::string Player::Save() {
+    _unsavedChanges = false;
     std::string text = PlayerJSON(*this).ToJson();
     if (_savingForbidden) {
         if (!_savingForbiddenQuietly)
@@ -74,6 +84,13 @@ std::string Player::Save() {
     }
     EncryptedPrefs::SetString(Constants::SAVE_PLAYER_KEY, text);
     return text;
+}
+
+void Player::SaveChange() {
+    if (_saveBatches > 0)
+        _unsavedChanges = true;
+    else
+        Save();
 }
 
 // ---- daily rewards
@@ -130,8 +147,9 @@ bool Player::ShouldGetNextCycleReward(int day, const DailyRewardInfo& rewardInfo
 void Player::CollectReward(const DailyReward& rewardToCollect, bool isDoubled) {
     if (rewardToCollect.rewardID != RewardToCollect())
         return;
-    // Cleared first, so that the save a skin makes already has no reward waiting.
+    const SaveBatch batch(*this);
     _rewardToCollect = std::string();
+    _unsavedChanges = true;
     if (rewardToCollect.dailyRewardType == Enums::DailyRewardType::Crystals)
         _crystals.AddCurrency(rewardToCollect.GetCrystalsRewardAmount(isDoubled));
     else if (!rewardToCollect.TokenID().empty())
@@ -157,7 +175,7 @@ void Player::MarkLevelAsCompleted(int currentLevel) {
         return;
     *completed = true;
     OnCampaignLevelCompleted();
-    Save();
+    SaveChange();
 }
 
 // ---- token skins
@@ -171,7 +189,7 @@ void Player::SaveToken(std::string_view tokenID) {
         return;
     _collectedTokens.emplace_back(tokenID);
     AnalyticsEvents::EventsManager::SendUnlockedTokensEvent(std::string(tokenID));
-    Save();
+    SaveChange();
 }
 
 std::shared_ptr<engine::render::Sprite> Player::CurrentTokenSkin() const {
@@ -183,7 +201,7 @@ void Player::SetToken(std::string_view tokenID) {
     if (tokenID == _currentTokenID)
         return;
     _currentTokenID = std::string(tokenID);
-    Save();
+    SaveChange();
     OnCurrentTokenChanged();
 }
 
@@ -196,6 +214,7 @@ void Player::IncreaseWinsAgainstBot(Enums::AIDifficulty aIDifficulty) {
         ++*wins;
     else
         _winsAgainstAI.Set(aIDifficulty, 1);
+    SaveChange();
 }
 
 // ---- rate-us prompt
@@ -220,12 +239,12 @@ void Player::OnShowRateUs() {
     _lastRateUsPopupDate = DateTime::Now();
     _numberOfCompletedGamesSinceLastRateUsPrompt = 0;
     _hasShownRateUsPopupForFirstTime = true;
-    Save();
+    SaveChange();
 }
 
 void Player::GaveFeedback() {
     _hasGaveFeedback = true;
-    Save();
+    SaveChange();
 }
 
 void Player::CountFinishedGame(Enums::GameMode) {
@@ -245,7 +264,7 @@ bool Player::HasPlayFabNickname() const {
 
 void Player::UpdatePlayerPlayFabAccount(const PlayFabAccountInfo& accountInfo) {
     _playFabAccountInfo = accountInfo;
-    Save();
+    SaveChange();
 }
 
 void Player::UpdatePlayerNickname(std::string_view nickname) {
@@ -255,7 +274,7 @@ void Player::UpdatePlayerNickname(std::string_view nickname) {
     _hasChangedNickname = true;
     _playFabAccountInfo = PlayFabAccountInfo(account.id, std::string(nickname));
     OnPlayerChangedNickname();
-    Save();
+    SaveChange();
 }
 
 } // namespace game

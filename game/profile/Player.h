@@ -4,10 +4,13 @@
 // notification switch. It holds the rules that change these values and saves itself, as the JSON text
 // of PlayerJSON, in the encrypted preferences store under "PlayerSave".
 //
-// Other parts change the profile only through its operations. Those that change lasting state save at
-// once where the game needs it (levels, tokens, account, nickname, rate-us answers); counters and the
-// balance reach the file with the next save (the manager saves on pause and at shut-down).
+// Other parts change the profile only through its operations. Every change the player earned or chose
+// is saved at once: the crystal balance (each change of it), the wins against the computer, levels,
+// skins, a collected daily reward, the account, the nickname, the rate-us answers. A SaveBatch folds the
+// saves of several such changes into one. Only the counters (finished matches, the daily-reward clock)
+// and the notification switch wait for the next save (the manager saves on pause and at shut-down).
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "engine/render/Sprite.h"
 #include "game/core/DateTime.h"
 #include "game/core/Enums.h"
@@ -26,7 +29,8 @@ namespace game {
 
 struct PlayerJSON;
 
-class Player {
+// Trackable: a SaveBatch finds out whether its profile is still there.
+class Player : public engine::Trackable {
 public:
     // Both kinds of profile count finished matches (GameManager::OnGameFinished) for the rate-us prompt.
     // A new profile: 10 crystals, level 1 unlocked, the yellow and premium skins, the yellow one selected.
@@ -78,8 +82,10 @@ public:
     engine::Event<> OnPlayerChangedNickname;
 
     // ---- saving
-    // Writes the profile to the store and answers its JSON text.
+    // Writes the profile to the store and answers its JSON text (also inside a SaveBatch).
     std::string Save();
+    // A change is waiting for the end of a SaveBatch (or for the next save).
+    bool HasUnsavedChanges() const { return _unsavedChanges; }
     // A profile that stands in for a save that could not be read nor kept aside never writes over it.
     // `quietly`: a profile that is only shown (the gallery's) skips its saves without an error each time.
     void ForbidSaving(bool quietly = false) {
@@ -98,8 +104,8 @@ public:
     // skin is owned, for the days ahead in this cycle and for the days already reached.
     bool ShouldGetNextCycleReward(int day, const DailyRewardInfo& rewardInfo) const;
     bool IsRewardCollected(int rewardDay, std::string_view rewardID) const;
-    // Pays the waiting reward (crystals, doubled when asked, or its skin) and clears it; a reward that
-    // is not the waiting one changes nothing. A skin is saved at once, crystals with the next save.
+    // Pays the waiting reward (crystals, doubled when asked, or its skin) and clears it, in one save; a
+    // reward that is not the waiting one changes nothing.
     void CollectReward(const DailyReward& rewardToCollect, bool isDoubled);
 
     // ---- campaign
@@ -118,7 +124,7 @@ public:
     // ---- currencies: crystals; none for ranking points, which live on the backend
     Currency* GetCurrencyType(Enums::CurrencyType currencyType);
 
-    // ---- wins, notifications (neither saves)
+    // ---- wins (saved), notifications (not saved)
     void IncreaseWinsAgainstBot(Enums::AIDifficulty aIDifficulty);
     void SwitchNotificationsState(bool isDisabled) { _isNotificationsDisabled = isDisabled; }
 
@@ -139,7 +145,11 @@ public:
 
 private:
     friend struct PlayerJSON;
+    friend class SaveBatch;
 
+    // Saves a lasting change now, or at the end of the SaveBatch held.
+    void SaveChange();
+    void WatchBalance();
     // A match of any mode ended: counts toward the next prompt when one may follow.
     void CountFinishedGame(Enums::GameMode mode);
     bool IsRateUsIntervalPassed() const;
@@ -164,7 +174,10 @@ private:
     bool _shouldShowTutorial = true;
     bool _savingForbidden = false;
     bool _savingForbiddenQuietly = false;
+    int _saveBatches = 0;
+    bool _unsavedChanges = false;
     engine::Subscription _gameFinished;
+    engine::Subscription _balanceChanged;
 };
 
 } // namespace game

@@ -119,6 +119,10 @@ void PlayerManager::SavePlayerData() {
         _player->Save();
 }
 
+SaveBatch PlayerManager::BatchSaves() {
+    return SaveBatch(GetPlayer());
+}
+
 void PlayerManager::RemovePlayerData() {
     EncryptedPrefs::DeleteKey(Constants::SAVE_PLAYER_KEY);
     _player.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // The scene singleton that owns the one profile of the run. When created it initialises the encrypted
 // store with the build's password and salt, sets 60 frames per second and loads the profile (or makes a
-// new one); it saves on every application pause and when destroyed (window closed, program stopped).
+// new one); it saves on every application pause and when destroyed (window closed, program stopped),
+// and the profile saves itself after every change the player earned (see Player).
 //
 // Every operation but the two notification-switch ones loads the profile first when none is loaded, so
 // callers never see a missing profile.
@@ -13,6 +14,7 @@
 #include "game/core/DateTime.h"
 #include "game/core/Enums.h"
 #include "game/profile/Player.h"
+#include "game/profile/SaveBatch.h"
 #include "game/ui/Singleton.h"
 
 #include <filesystem>
@@ -36,6 +38,8 @@ public:
     void SetPlayer(std::unique_ptr<Player> player) { _player = std::move(player); }
     // Deletes the saved profile and forgets the loaded one; the next access makes a new profile.
     void RemovePlayerData();
+    // Folds the profile's saves until the batch ends into one (see SaveBatch).
+    SaveBatch BatchSaves();
 
     // ---- currency
     Currency* GetCurrencyType(Enums::CurrencyType currencyType);
@@ -43,7 +47,7 @@ public:
     void SpendCurrency(Enums::CurrencyType currencyType, int amount);
     // The balance covers `amount`; never for ranking points, which the profile does not hold.
     bool HasPlayerSufficientCurrency(Enums::CurrencyType currencyType, int amount);
-    // Adds crystals when the amount is above 0 (match rewards).
+    // Adds crystals when the amount is above 0 (match rewards), saved with the change.
     void ClaimReward(int rewardAmount);
 
     // ---- campaign

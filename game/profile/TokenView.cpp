@@ -27,12 +27,6 @@ void TokenView::Awake() {
             if (self)
                 self->BuyToken();
         });
-        // Buying changes the balance after the skin was saved: the balance is saved too, so that a game
-        // stopped now never keeps the skin without having paid for it.
-        _subscriptions += buy->OnCurrencySpent.Subscribe([](int) {
-            if (auto* manager = PlayerManager::Instance())
-                manager->GetPlayer().Save();
-        });
     }
     if (auto* select = _selectTokenButton.Get())
         _subscriptions += select->OnClickAction.Subscribe([self] {

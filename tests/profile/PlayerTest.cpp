@@ -3,11 +3,14 @@
 #include "game/core/Constants.h"
 #include "game/match/GameManager.h"
 #include "game/profile/PlayerJSON.h"
+#include "game/profile/SaveBatch.h"
 #include "tests/profile/ProfileFixture.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace game {
 namespace {
@@ -93,7 +96,10 @@ TEST_F(PlayerTest, RewardDaysBeginEvery24HoursOnceTheLastRewardWasCollected) {
     player.CollectReward(*_table.at(1).dailyReward, true);
     EXPECT_EQ(player.GetCrystals().GetCurrencyAmount(), 10 + 2 * 5);
     EXPECT_TRUE(player.IsRewardCollected(1, "Day1"));
-    EXPECT_EQ(SavedProfile(), ""); // crystals reach the file with the next save
+    // The collected reward is on disk at once: the crystals, and no reward waiting any more.
+    EXPECT_THAT(SavedProfile(),
+                ::testing::HasSubstr(R"({"crystals":{"currencyType":0,"currencyAmount":20},)"));
+    EXPECT_THAT(SavedProfile(), ::testing::HasSubstr(R"("rewardToCollect":"","currentTokenID")"));
 }
 
 TEST_F(PlayerTest, TheDaySkinIsGivenOnceThenTheDayGivesItsNextCycleReward) {
@@ -217,6 +223,75 @@ TEST_F(PlayerTest, TheRateUsPromptFollowsItsCounts) {
     player.GaveFeedback();
     EXPECT_FALSE(player.ShouldShowFeedback());
     EXPECT_THAT(SavedProfile(), ::testing::HasSubstr(R"("hasGaveFeedback":true)"));
+}
+
+// Each change the player earned is in the file as soon as the operation returns.
+TEST_F(PlayerTest, EveryGainIsOnDiskAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> gain;
+        const char* saved;
+    };
+    const std::vector<Case> cases = {
+        {"crystals paid", [](Player& p) { p.GetCrystals().AddCurrency(2); }, R"("currencyAmount":12})"},
+        {"crystals spent", [](Player& p) { p.GetCrystals().SpendCurrency(4); }, R"("currencyAmount":6})"},
+        {"a win against the computer", [](Player& p) { p.IncreaseWinsAgainstBot(AIDifficulty::Easy); },
+         R"("winsAgainstAI":{"Easy":1})"},
+        {"a level", [](Player& p) { p.OnLevelCompleted(1, 2); }, R"("unlockedLevels":{"1":true,"2":false})"},
+        {"a skin", [](Player& p) { p.SaveToken("StormToken"); }, R"("PremiumToken","StormToken"])"},
+        {"a skin selected", [](Player& p) { p.SetToken("PremiumToken"); },
+         R"("currentTokenID":"PremiumToken")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EncryptedPrefs::DeleteKey("PlayerSave");
+        Player player;
+        c.gain(player);
+        EXPECT_THAT(SavedProfile(), ::testing::HasSubstr(c.saved));
+        EXPECT_FALSE(player.HasUnsavedChanges());
+    }
+}
+
+TEST_F(PlayerTest, ABatchWritesItsChangesOnceWhenTheLastBatchEnds) {
+    auto player = std::make_unique<Player>();
+    {
+        SaveBatch outer(*player);
+        player->OnLevelCompleted(1, 2);
+        player->IncreaseWinsAgainstBot(AIDifficulty::Hard);
+        {
+            SaveBatch inner(*player);
+            player->GetCrystals().AddCurrency(2);
+        }
+        EXPECT_EQ(SavedProfile(), "") << "nothing is written before the outer batch ends";
+        EXPECT_TRUE(player->HasUnsavedChanges());
+    }
+    const std::string saved = SavedProfile();
+    EXPECT_THAT(saved,
+                ::testing::HasSubstr(R"({"crystals":{"currencyType":0,"currencyAmount":12},)"
+                                     R"("unlockedLevels":{"1":true,"2":false},"winsAgainstAI":{"Hard":1})"));
+    EXPECT_FALSE(player->HasUnsavedChanges());
+
+    // A batch with no change writes nothing; a save inside a batch writes at once and leaves nothing
+    // for the batch's end.
+    EncryptedPrefs::DeleteKey("PlayerSave");
+    { SaveBatch idle(*player); }
+    EXPECT_EQ(SavedProfile(), "");
+    {
+        SaveBatch batch(*player);
+        player->GetCrystals().AddCurrency(1);
+        player->Save();
+        EXPECT_FALSE(player->HasUnsavedChanges());
+        EncryptedPrefs::DeleteKey("PlayerSave");
+    }
+    EXPECT_EQ(SavedProfile(), "");
+
+    // A batch that outlives its profile ends without touching it.
+    SaveBatch late(*player);
+    player->GetCrystals().AddCurrency(1);
+    player.reset();
+    EXPECT_FALSE(late.IsHeld());
+    late.End();
+    EXPECT_EQ(SavedProfile(), "");
 }
 
 TEST_F(PlayerTest, AccountNicknameWinsAndCurrencies) {

@@ -1,6 +1,6 @@
 // The profile as a real run of the program leaves it: enciphered in the preferences file of the data
-// folder, the same after a run that changed nothing, kept aside when unreadable, and never broken by
-// killing the program while it saves.
+// folder, the same after a run that changed nothing, kept aside when unreadable, never broken by
+// killing the program while it saves, and holding every gain once the screen shows it.
 #include "engine/platform/Prefs.h"
 #include "engine/platform/WholeFile.h"
 #include "game/core/Config.h"
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -162,6 +163,102 @@ TEST_F(ProfileRunTest, AnUnreadableSaveIsKeptAsideAndANewProfileStarts) {
     EXPECT_THAT(err, HasSubstr("[Error]"));
     EXPECT_THAT(err, HasSubstr(copies[0].string()));
     EXPECT_EQ(SavedProfile(), NEW_PROFILE_TEXT);
+}
+
+// Each kind of gain is played through the real program, which is killed (SIGKILL, no shutdown save)
+// the moment the screen shows it: the file already holds it, whole, and the next start finds it.
+TEST_F(ProfileRunTest, AGainShownOnScreenSurvivesAKill) {
+    const std::string SKINS = "GameScreens/TokensSelectionScreen/";
+    const std::string MINT = SKINS + "Grid/MintToken/";
+    // The start of a committed match script, up to the line that shows the reward.
+    auto scriptUpToReward = [](const std::string& name) {
+        const std::string text = ReadFile(fs::path(EDGEWISE_TEST_DATA_DIR) / "app" / (name + ".script"));
+        const auto reward = text.find("expect-shown \"Reward: 2[Crystals]\"\n");
+        EXPECT_NE(reward, std::string::npos) << name;
+        return text.substr(0, text.find('\n', reward) + 1);
+    };
+    const std::string buy = "wait 5.5\ntap MainMenu/MainMenuScreen/SkinsButton\nwait 0.5\ntap " + MINT +
+                            "BuyButton\nexpect-text " + MINT + "SelectButton Select\n";
+    const std::string toSkins = "wait 5.5\ntap MainMenu/MainMenuScreen/SkinsButton\nwait 0.5\n";
+    struct Gain {
+        const char* what;
+        std::string before; // the stored profile; empty: a new one (10 crystals)
+        std::vector<std::string> arguments;
+        std::string play;               // ends with the gain on screen
+        std::vector<std::string> saved; // pieces of the profile's text
+        std::string found;              // what the next start shows of it
+    };
+    const std::vector<Gain> gains = {
+        {"crystals and a win against the computer",
+         "",
+         {"--seed", "11"},
+         scriptUpToReward("pve-easy"),
+         {R"("currencyAmount":12})", R"("winsAgainstAI":{"Easy":1})"},
+         toSkins + "expect-text " + SKINS +
+             "CurrencyPanel/Value 12\nkey Escape\nwait 0.5\ntap-text "
+             "Offline\nwait 0.6\ntap-text Easy\nwait 0.6\nexpect-text "
+             "GameScreens/GameView/WinsCounterPanel/WinsCountText 1\n"},
+        {"a campaign level with its crystals",
+         "",
+         {"--seed", "1"},
+         scriptUpToReward("campaign-level1"),
+         {R"("currencyAmount":12})", R"("unlockedLevels":{"1":true,"2":false})"},
+         "wait 5.5\ntap-text Campaign\nwait 0.6\nexpect-visible "
+         "GameScreens/LevelSelectionScreen/Map/Viewport/Content/Level1/Completed\nexpect-hidden "
+         "GameScreens/LevelSelectionScreen/Map/Viewport/Content/Level2/Lock\nkey Escape\nwait 0.5\n" +
+             toSkins.substr(toSkins.find("tap")) + "expect-text " + SKINS + "CurrencyPanel/Value 12\n"},
+        {"a skin bought",
+         R"({"crystals":{"currencyType":0,"currencyAmount":150}})",
+         {},
+         buy,
+         {R"("currencyAmount":50})", R"("PremiumToken","MintToken"])", R"("currentTokenID":"YellowToken")"},
+         toSkins + "expect-text " + MINT + "SelectButton Select\nexpect-text " + SKINS +
+             "CurrencyPanel/Value 50\n"},
+        {"a skin bought and selected",
+         R"({"crystals":{"currencyType":0,"currencyAmount":150}})",
+         {},
+         buy + "tap " + MINT + "SelectButton\nexpect-text " + MINT + "SelectButton Active\n",
+         {R"("currencyAmount":50})", R"("currentTokenID":"MintToken")"},
+         toSkins + "expect-text " + MINT + "SelectButton Active\n"},
+    };
+    for (const Gain& gain : gains) {
+        SCOPED_TRACE(gain.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        if (!gain.before.empty())
+            Store(cipher->Encrypt(gain.before));
+        const fs::path shown = dir / "shown.png";
+        fs::remove(shown);
+        // The screenshot says the gain is on screen; the long wait keeps the program from a clean end.
+        std::ofstream(dir / "play.script")
+            << gain.play << "screenshot " << (dir / "shown").string() << "\nwait 600\n";
+        std::vector<std::string> arguments = {"--set", "tutorial_on_first_start=false", "--script",
+                                              (dir / "play.script").string()};
+        arguments.insert(arguments.end(), gain.arguments.begin(), gain.arguments.end());
+        const pid_t pid = Spawn(arguments);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int status = 0;
+        bool ended = false;
+        while (!fs::exists(shown) && std::chrono::steady_clock::now() < deadline)
+            if ((ended = ::waitpid(pid, &status, WNOHANG) == pid))
+                break;
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(fs::exists(shown)) << ReadFile(dir / "err");
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended by itself and may have saved then";
+
+        const std::string profile = SavedProfile();
+        for (const std::string& piece : gain.saved)
+            EXPECT_THAT(profile, HasSubstr(piece));
+        // Written no later than the frame that showed the gain.
+        EXPECT_LE(fs::last_write_time(data / "prefs.json"), fs::last_write_time(shown));
+
+        std::ofstream(dir / "found.script") << gain.found;
+        const int found = Wait(Spawn({"--script", (dir / "found.script").string()}));
+        EXPECT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 0) << ReadFile(dir / "err");
+    }
 }
 
 TEST_F(ProfileRunTest, StoppingTheGameWithASignalSavesTheProfile) {

@@ -1,5 +1,6 @@
 // Times saving and loading the profile and each step of the way: the JSON text, the cipher (the key
-// derivation on its own), the preferences file written to disk and read back.
+// derivation on its own), the preferences file written to disk and read back; and the save at the end
+// of a won match, folded into one or made change by change.
 //
 //   bench_profile [--dir=FOLDER] [Google Benchmark flags]
 //
@@ -13,6 +14,7 @@
 #include "game/profile/Player.h"
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/PrefsCipher.h"
+#include "game/profile/SaveBatch.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -54,17 +56,31 @@ std::filesystem::path PrefsFile() {
     return Folder() / engine::platform::Prefs::FILE_NAME;
 }
 
-// Save: the JSON text, the key and the text enciphered, the preferences file replaced on disk.
+// Save: the JSON text, the key and the text enciphered, the preferences file replaced on disk. A change
+// of the balance saves by itself, as crystals paid by a result window do.
 void BM_Save(benchmark::State& state) {
     Player player(PlayerJSON::FromJson(PROFILE_TEXT));
-    for (auto _ : state) {
-        // A changed balance, as a save after a match has, so the file is really rewritten.
+    for (auto _ : state)
         player.GetCrystals().AddCurrency(1);
-        benchmark::DoNotOptimize(player.Save());
-    }
     state.SetLabel(std::to_string(std::filesystem::file_size(PrefsFile())) + " B file");
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
+
+// What a first campaign win records, as the game over does it: the level (and the next one unlocked),
+// a finished match, the crystals, folded into one save; `state.range(0)` 0 lets each change save on its
+// own instead (three saves).
+void BM_MatchEndSave(benchmark::State& state) {
+    Player player(PlayerJSON::FromJson(PROFILE_TEXT));
+    for (auto _ : state) {
+        SaveBatch batch = state.range(0) ? SaveBatch(player) : SaveBatch();
+        // Marking a level saves each time, also a level completed before.
+        player.OnLevelCompleted(11, 12);
+        player.IncreaseWinsAgainstBot(Enums::AIDifficulty::Easy);
+        player.GetCrystals().AddCurrency(2);
+    }
+    state.SetLabel(state.range(0) ? "one save" : "a save per change");
+}
+BENCHMARK(BM_MatchEndSave)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // Load: the preferences file read and parsed, the value looked up, deciphered, parsed, the profile built.
 void BM_Load(benchmark::State& state) {

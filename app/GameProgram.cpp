@@ -15,6 +15,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/platform/WebRequestPolling.h"
 #include "engine/platform/WholeFile.h"
 #include "engine/render/Renderer.h"
@@ -404,6 +405,8 @@ void GameProgram::Shutdown() {
         _world.reset();
         Log::Info("edgewise: shut down; the world's destruction hooks have run");
     }
+    // The embedded service waits for its clients' connections to close before it stops: ours go first.
+    engine::platform::WebRequest::CloseConnections();
     _online.reset();
     if (_audioOpened) {
         engine::platform::AudioDevice::SetCurrent(nullptr);

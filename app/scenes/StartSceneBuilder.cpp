@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
+#include "game/profile/GameSounds.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
 #include "game/ui/SceneLoader.h"
 #include "game/ui/Splash.h"
@@ -16,6 +17,9 @@ using namespace engine;
 using namespace engine::ui;
 
 void StartSceneBuilder::Build(World& world) {
+    // The sounds are synthesised on worker threads while the splash shows, so the game scene finds them
+    // ready and no frame waits for the music.
+    GameSounds::Prepare();
     World::CreationBatch batch(world);
 
     auto& cameraObject = world.CreateObject("Main Camera");

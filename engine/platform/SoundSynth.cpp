@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace engine::platform {
 
@@ -21,16 +24,32 @@ struct Noise {
     }
 };
 
-double Wave(const std::string& wave, double phase, Noise& noise) {
+enum class WaveKind { Sine, Triangle, SoftSquare, Noise };
+
+WaveKind WaveOf(const std::string& wave) {
     if (wave == "sine")
-        return std::sin(phase);
+        return WaveKind::Sine;
     if (wave == "triangle")
-        return 2.0 / 3.14159265358979 * std::asin(std::sin(phase));
-    if (wave == "soft-square") // a few odd harmonics: warm, not harsh
-        return (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5) * 0.8;
+        return WaveKind::Triangle;
+    if (wave == "soft-square")
+        return WaveKind::SoftSquare;
     if (wave == "noise")
-        return noise.Next();
+        return WaveKind::Noise;
     throw std::invalid_argument("unknown wave '" + wave + "'");
+}
+
+double Wave(WaveKind wave, double phase, Noise& noise) {
+    switch (wave) {
+    case WaveKind::Sine:
+        return std::sin(phase);
+    case WaveKind::Triangle:
+        return 2.0 / 3.14159265358979 * std::asin(std::sin(phase));
+    case WaveKind::SoftSquare: // a few odd harmonics: warm, not harsh
+        return (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5) * 0.8;
+    case WaveKind::Noise:
+        return noise.Next();
+    }
+    return 0;
 }
 
 double Number(const json& j, const char* key, double fallback) {
@@ -61,7 +80,8 @@ void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLengt
     const double gain = Number(v, "gain", 1.0);
     const double decayPower = Number(v, "decay", 3.0); // higher: faster fall after the attack
     const double lowpass = Number(v, "lowpass", 0);    // one-pole cut-off in Hz, 0 = none
-    const std::string wave = v.value("wave", "sine");
+    const WaveKind wave = WaveOf(v.value("wave", "sine"));
+    const bool glides = f1 != f0;
 
     const size_t first = static_cast<size_t>(start * rate);
     const size_t count = static_cast<size_t>(duration * rate);
@@ -70,7 +90,8 @@ void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLengt
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / rate;
         const double u = t / duration;
-        const double f = f0 * std::pow(f1 / f0, u); // exponential glide sounds even
+        // An exponential glide sounds even; without one the factor is exactly 1, so it is skipped.
+        const double f = glides ? f0 * std::pow(f1 / f0, u) : f0;
         phase += TWO_PI * f / rate;
         double env = t < attack ? t / attack : std::exp(-decayPower * (t - attack) / duration);
         env *= 1.0 - u * u * u * u; // pulls the tail exactly to zero at the end
@@ -214,13 +235,46 @@ AudioClip SoundSynth::Render(const std::string& name, const json& recipe, int ra
     }
 }
 
-std::map<std::string, AudioClipPtr> SoundSynth::RenderAll(const json& table, int rate) {
+namespace {
+const json& ClipsOf(const json& table) {
     if (!table.is_object() || !table.contains("clips") || !table["clips"].is_object())
         throw std::invalid_argument("sound table needs a 'clips' object");
-    std::map<std::string, AudioClipPtr> out;
-    for (const auto& [name, recipe] : table["clips"].items())
+    return table["clips"];
+}
+} // namespace
+
+SoundSynth::ClipTable SoundSynth::RenderAll(const json& table, int rate) {
+    ClipTable out;
+    for (const auto& [name, recipe] : ClipsOf(table).items())
         out[name] = std::make_shared<AudioClip>(Render(name, recipe, rate));
     return out;
+}
+
+std::shared_future<SoundSynth::ClipTable> SoundSynth::RenderAllInBackground(const json& table, int rate) {
+    // Each worker gets its own copy of its recipe, so nothing is shared while they run.
+    std::vector<std::pair<std::string, std::future<AudioClipPtr>>> clips;
+    for (const auto& [name, recipe] : ClipsOf(table).items())
+        clips.emplace_back(name, std::async(std::launch::async, [name, recipe, rate]() -> AudioClipPtr {
+                               return std::make_shared<AudioClip>(Render(name, recipe, rate));
+                           }));
+    return std::async(std::launch::async,
+                      [clips = std::move(clips)]() mutable {
+                          ClipTable out;
+                          // Every worker is waited for, even after one failed: none outlives the table.
+                          std::exception_ptr failure;
+                          for (auto& [name, clip] : clips) {
+                              try {
+                                  out[name] = clip.get();
+                              } catch (...) {
+                                  if (!failure)
+                                      failure = std::current_exception();
+                              }
+                          }
+                          if (failure)
+                              std::rethrow_exception(failure);
+                          return out;
+                      })
+        .share();
 }
 
 } // namespace engine::platform

@@ -4,6 +4,7 @@
 // starts and ends at silence, so nothing clips or clicks.
 #include "engine/platform/AudioClip.h"
 
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,8 +20,14 @@ public:
     static AudioClip Render(const std::string& name, const nlohmann::json& recipe,
                             int sampleRate = SAMPLE_RATE);
     // Every clip of a table {"clips": {name: recipe, ...}}.
-    static std::map<std::string, AudioClipPtr> RenderAll(const nlohmann::json& table,
-                                                         int sampleRate = SAMPLE_RATE);
+    using ClipTable = std::map<std::string, AudioClipPtr>;
+    static ClipTable RenderAll(const nlohmann::json& table, int sampleRate = SAMPLE_RATE);
+    // The same table rendered on worker threads, a clip each, while the caller goes on: the music loop
+    // alone takes a good part of a second, more than a frame may wait. The result is sample for sample
+    // that of RenderAll; a malformed recipe comes out of get() as its std::invalid_argument. A table
+    // without a 'clips' object throws here at once.
+    static std::shared_future<ClipTable> RenderAllInBackground(const nlohmann::json& table,
+                                                               int sampleRate = SAMPLE_RATE);
 
     // "A4" -> 440 Hz; accepts sharps and flats ("F#3", "Bb2"); throws on anything else.
     static double NoteFrequency(const std::string& note);

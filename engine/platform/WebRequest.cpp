@@ -233,6 +233,20 @@ size_t WebRequest::ActiveCount() {
     return queue.active.size() + pendingFakes;
 }
 
+void WebRequest::CloseConnections() {
+    auto& queue = WebRequestQueue::Get();
+    std::vector<std::shared_ptr<WebRequest>> inFlight;
+    for (const auto& [easy, request] : queue.active)
+        inFlight.push_back(request);
+    for (const auto& request : inFlight)
+        request->Abort();
+    // The multi handle owns the connection cache; a new one starts with none.
+    curl_multi_cleanup(queue.multi);
+    queue.multi = curl_multi_init();
+    if (!queue.multi)
+        throw std::runtime_error("WebRequest: curl_multi_init failed");
+}
+
 void WebRequest::SetFakeTransport(FakeTransport transport) {
     WebRequestQueue::Get().fake = std::move(transport);
 }

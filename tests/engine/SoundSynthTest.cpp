@@ -41,6 +41,36 @@ TEST(SoundSynth, EveryClipOfTheGameIsCleanAndAudible) {
     }
 }
 
+TEST(SoundSynth, RenderingInTheBackgroundGivesTheSameClipsAndTheSameErrors) {
+    const auto table = LoadTable();
+    const auto background = SoundSynth::RenderAllInBackground(table);
+    const auto direct = SoundSynth::RenderAll(table);
+    const auto& clips = background.get();
+    ASSERT_EQ(clips.size(), direct.size());
+    for (const auto& [name, clip] : direct) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(clips.count(name));
+        const AudioClip& other = *clips.at(name);
+        EXPECT_EQ(other.Name(), clip->Name());
+        EXPECT_EQ(other.SampleRate(), clip->SampleRate());
+        EXPECT_EQ(other.Loopable(), clip->Loopable());
+        EXPECT_TRUE(other.Samples() == clip->Samples()) << "the samples differ";
+    }
+
+    using nlohmann::json;
+    // A broken recipe among good ones: the error names it, whichever worker finishes first.
+    json broken = table;
+    broken["clips"]["GameLost"]["voices"][0]["wave"] = "sawtooth";
+    const auto failing = SoundSynth::RenderAllInBackground(broken);
+    try {
+        failing.get();
+        ADD_FAILURE() << "a broken recipe was rendered";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("GameLost"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(SoundSynth::RenderAllInBackground(json{{"voices", json::array()}}), std::invalid_argument);
+}
+
 TEST(SoundSynth, NotesAndMalformedRecipes) {
     EXPECT_NEAR(SoundSynth::NoteFrequency("A4"), 440.0, 1e-9);
     EXPECT_NEAR(SoundSynth::NoteFrequency("C4"), 261.6256, 1e-3);

@@ -6,6 +6,7 @@
 //   GET  /broken   500 "oops"
 //   POST /echo     200 with the method, the X-Test and Content-Type headers and the body, one per line
 //   any  /silent   never answers (until the client gives up or the server stops)
+//   GET  /kept     200 "kept", and the connection stays open for the client to reuse (or close)
 #include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
@@ -60,6 +61,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(_port) + path;
     }
     int RequestsSeen() const { return _requests; }
+    // Connections answered on /kept that the client has since closed.
+    int KeptConnectionsClosed() const { return _keptClosed; }
 
 private:
     void AcceptLoop() {
@@ -140,6 +143,16 @@ private:
         }
         int status = 200;
         std::string reply;
+        if (path == "/kept") {
+            const std::string response = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nkept";
+            ::send(fd, response.data(), response.size(), MSG_NOSIGNAL);
+            std::string ignored;
+            while (ReadSome(fd, ignored)) {
+            }
+            if (!_stop)
+                ++_keptClosed;
+            return;
+        }
         if (path == "/hello") {
             reply = "hello";
         } else if (path == "/echo") {
@@ -162,6 +175,7 @@ private:
     int _port = 0;
     std::atomic<bool> _stop{false};
     std::atomic<int> _requests{0};
+    std::atomic<int> _keptClosed{0};
     std::thread _acceptor;
     std::mutex _mutex;
     std::vector<std::thread> _workers;

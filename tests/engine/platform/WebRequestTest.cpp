@@ -124,6 +124,29 @@ TEST_F(WebRequestTest, AbortCompletesAtOnceAndOnlyOnce) {
     EXPECT_EQ(completions, 1);
 }
 
+TEST_F(WebRequestTest, ClosingConnectionsEndsKeptOnesAndAbortsTransfersInFlight) {
+    auto kept = WebRequest::Get(_server.Url("/kept"), 5);
+    PollUntilDone(kept);
+    ASSERT_EQ(kept->Text(), "kept");
+    auto waiting = WebRequest::Get(_server.Url("/silent"), 10);
+    WebRequest::PollAll();
+
+    WebRequest::CloseConnections();
+    EXPECT_TRUE(waiting->IsDone());
+    EXPECT_EQ(waiting->Error(), "Request aborted");
+    // The server sees the kept connection closed by the client; without the close it would stay
+    // open for curl's reuse, and this bound only keeps that fault from hanging the test.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (_server.KeptConnectionsClosed() == 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(_server.KeptConnectionsClosed(), 1);
+
+    // Later requests open connections of their own.
+    auto after = WebRequest::Get(_server.Url("/hello"), 5);
+    PollUntilDone(after);
+    EXPECT_EQ(after->Text(), "hello");
+}
+
 TEST_F(WebRequestTest, ADroppedRequestStillCompletesAndCallbacksMayStartMore) {
     std::vector<std::string> seen;
     {

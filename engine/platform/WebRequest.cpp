@@ -235,11 +235,12 @@ size_t WebRequest::ActiveCount() {
 
 void WebRequest::CloseConnections() {
     auto& queue = WebRequestQueue::Get();
-    std::vector<std::shared_ptr<WebRequest>> inFlight;
-    for (const auto& [easy, request] : queue.active)
-        inFlight.push_back(request);
-    for (const auto& request : inFlight)
-        request->Abort();
+    for (auto& [easy, request] : queue.active) {
+        curl_multi_remove_handle(queue.multi, easy);
+        request->_transfer.reset();
+    }
+    queue.active.clear();
+    queue.faked.clear();
     // The multi handle owns the connection cache; a new one starts with none.
     curl_multi_cleanup(queue.multi);
     queue.multi = curl_multi_init();

@@ -47,9 +47,10 @@ public:
     static void PollAll();
     // Requests started and not yet completed.
     static size_t ActiveCount();
-    // Aborts every transfer in flight and closes the connections kept open for reuse, so a server that
-    // waits out its clients' keep-alive (the embedded service when the game quits) can stop at once.
-    // Later requests open new connections.
+    // For the end of the program: drops every transfer in flight without completing it (no one is left
+    // to hear its answer) and closes the connections kept open for reuse, so a server that waits out
+    // its clients' keep-alive (the embedded service when the game quits) can stop at once. Later
+    // requests open new connections.
     static void CloseConnections();
     // Replaces the network for later requests; an empty function restores it.
     static void SetFakeTransport(FakeTransport transport);

@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/TextureOpacity.h"
+
 #include <cmath>
 
 namespace engine::render {
@@ -139,10 +141,14 @@ void DrawList::Clear() {
     _indices.clear();
 }
 
+SDL_BlendMode DrawList::BlendOf(const DrawCommand& command, bool opaqueSource) {
+    // Blending an opaque source at full alpha gives exactly its pixels, at several times the cost of a copy.
+    return opaqueSource && command.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
 void DrawList::Execute(SDL_Renderer* renderer) const {
     std::optional<SDL_Rect> currentClip;
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const auto& cmd : _commands) {
         if (!SameClip(cmd.clip, currentClip)) {
             currentClip = cmd.clip;
@@ -155,22 +161,29 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
                 SDL_SetTextureColorMod(cmd.texture, cmd.color.r, cmd.color.g, cmd.color.b);
                 SDL_SetTextureAlphaMod(cmd.texture, cmd.color.a);
                 // The plain copy is SDL's fast path; the software renderer rotates anything sent through
-                // CopyEx.
-                if (cmd.flip == SDL_FLIP_NONE && cmd.angle == 0)
+                // CopyEx (into a transparent surface, so that path always blends).
+                const bool plain = cmd.flip == SDL_FLIP_NONE && cmd.angle == 0;
+                SDL_SetTextureBlendMode(cmd.texture,
+                                        BlendOf(cmd, plain && TextureOpacity::IsMarkedOpaque(cmd.texture)));
+                if (plain)
                     SDL_RenderCopyF(renderer, cmd.texture, &cmd.src, &cmd.dst);
                 else
                     SDL_RenderCopyExF(renderer, cmd.texture, &cmd.src, &cmd.dst, cmd.angle, nullptr,
                                       cmd.flip);
             } else {
+                SDL_SetRenderDrawBlendMode(renderer, BlendOf(cmd, true));
                 SDL_SetRenderDrawColor(renderer, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
                 SDL_RenderFillRectF(renderer, &cmd.dst);
             }
             continue;
         }
+        // Triangles keep their cut edges soft: always blended.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         if (cmd.texture) {
             // Vertex colours carry the tint; the texture's own modulation stays neutral.
             SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(cmd.texture, 255);
+            SDL_SetTextureBlendMode(cmd.texture, SDL_BLENDMODE_BLEND);
         }
         SDL_RenderGeometry(renderer, cmd.texture, _vertices.data() + cmd.firstVertex, cmd.vertexCount,
                            _indices.data() + cmd.firstIndex, cmd.indexCount);

@@ -58,6 +58,9 @@ public:
     void Execute(SDL_Renderer* renderer) const;
 
     static SDL_Color ToSdl(Color c);
+    // How a command is drawn: without blending when its source (a fill, or a texture) is opaque and it
+    // is drawn at full alpha.
+    static SDL_BlendMode BlendOf(const DrawCommand& command, bool opaqueSource);
 
 private:
     std::vector<DrawCommand> _commands;

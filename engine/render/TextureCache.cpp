@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/TextureOpacity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ SDL_Texture* TextureCache::Make(const Key& key, const Sprite& sprite, SurfacePtr
         texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
         if (!texture)
             whyNot = std::string("SDL: ") + SDL_GetError();
+        else
+            TextureOpacity::Mark(texture.get(), TextureOpacity::IsOpaque(surface.get()));
     }
     if (!texture) {
         _failed.insert(key);

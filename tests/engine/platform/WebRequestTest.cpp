@@ -124,16 +124,20 @@ TEST_F(WebRequestTest, AbortCompletesAtOnceAndOnlyOnce) {
     EXPECT_EQ(completions, 1);
 }
 
-TEST_F(WebRequestTest, ClosingConnectionsEndsKeptOnesAndAbortsTransfersInFlight) {
+TEST_F(WebRequestTest, ClosingConnectionsEndsKeptOnesAndDropsTransfersInFlight) {
     auto kept = WebRequest::Get(_server.Url("/kept"), 5);
     PollUntilDone(kept);
     ASSERT_EQ(kept->Text(), "kept");
     auto waiting = WebRequest::Get(_server.Url("/silent"), 10);
+    int completions = 0;
+    waiting->OnCompleted([&] { ++completions; });
     WebRequest::PollAll();
 
+    // At the end of the program no callback runs: whoever waited for the answer is gone.
     WebRequest::CloseConnections();
-    EXPECT_TRUE(waiting->IsDone());
-    EXPECT_EQ(waiting->Error(), "Request aborted");
+    EXPECT_EQ(WebRequest::ActiveCount(), 0u);
+    WebRequest::PollAll();
+    EXPECT_EQ(completions, 0);
     // The server sees the kept connection closed by the client; without the close it would stay
     // open for curl's reuse, and this bound only keeps that fault from hanging the test.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -1,7 +1,9 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/render/BlendedFill.h"
 #include "engine/render/TextureOpacity.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
@@ -141,12 +143,36 @@ void DrawList::Clear() {
     _indices.clear();
 }
 
+void DrawList::FillBlended(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& viewport,
+                           const DrawCommand& command) {
+    // What SDL has queued goes first; then the rectangle as SDL's software renderer places it: cut
+    // to whole pixels, offset by the viewport, within the viewport and the clip.
+    SDL_RenderFlush(renderer);
+    const SDL_Rect rect{
+        static_cast<int>(command.dst.x) + viewport.x, static_cast<int>(command.dst.y) + viewport.y,
+        std::max(static_cast<int>(command.dst.w), 1), std::max(static_cast<int>(command.dst.h), 1)};
+    SDL_Rect bounds = viewport;
+    if (command.clip) {
+        const SDL_Rect clip{command.clip->x + viewport.x, command.clip->y + viewport.y, command.clip->w,
+                            command.clip->h};
+        if (!SDL_IntersectRect(&viewport, &clip, &bounds))
+            return;
+    }
+    SDL_Rect kept;
+    SDL_GetClipRect(target, &kept);
+    SDL_SetClipRect(target, &bounds);
+    BlendedFill::Apply(target, rect, command.color);
+    SDL_SetClipRect(target, &kept);
+}
+
 SDL_BlendMode DrawList::BlendOf(const DrawCommand& command, bool opaqueSource) {
     // Blending an opaque source at full alpha gives exactly its pixels, at several times the cost of a copy.
     return opaqueSource && command.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
-void DrawList::Execute(SDL_Renderer* renderer) const {
+void DrawList::Execute(SDL_Renderer* renderer, SDL_Surface* target) const {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
     std::optional<SDL_Rect> currentClip;
     SDL_RenderSetClipRect(renderer, nullptr);
     for (const auto& cmd : _commands) {
@@ -170,8 +196,11 @@ void DrawList::Execute(SDL_Renderer* renderer) const {
                 else
                     SDL_RenderCopyExF(renderer, cmd.texture, &cmd.src, &cmd.dst, cmd.angle, nullptr,
                                       cmd.flip);
+            } else if (const SDL_BlendMode blend = BlendOf(cmd, true);
+                       target && blend == SDL_BLENDMODE_BLEND) {
+                FillBlended(renderer, target, viewport, cmd);
             } else {
-                SDL_SetRenderDrawBlendMode(renderer, BlendOf(cmd, true));
+                SDL_SetRenderDrawBlendMode(renderer, blend);
                 SDL_SetRenderDrawColor(renderer, cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a);
                 SDL_RenderFillRectF(renderer, &cmd.dst);
             }

@@ -54,8 +54,9 @@ public:
     const std::vector<int>& Indices() const { return _indices; }
     size_t Size() const { return _commands.size(); }
 
-    // Sends every command to `renderer` (its viewport already set).
-    void Execute(SDL_Renderer* renderer) const;
+    // Sends every command to `renderer` (its viewport already set). `target`, the ARGB8888 surface of
+    // a software renderer, lets translucent fills be blended straight into it, faster than SDL does.
+    void Execute(SDL_Renderer* renderer, SDL_Surface* target = nullptr) const;
 
     static SDL_Color ToSdl(Color c);
     // How a command is drawn: without blending when its source (a fill, or a texture) is opaque and it
@@ -63,6 +64,9 @@ public:
     static SDL_BlendMode BlendOf(const DrawCommand& command, bool opaqueSource);
 
 private:
+    static void FillBlended(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& viewport,
+                            const DrawCommand& command);
+
     std::vector<DrawCommand> _commands;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;

@@ -175,7 +175,7 @@ void Renderer::Render(World& world) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(r, nullptr);
-    _list.Execute(r);
+    _list.Execute(r, _target == Target::Headless ? _surface.get() : nullptr);
     SDL_RenderSetViewport(r, nullptr);
     _textures->EndFrame();
     _texts->EndFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <future>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -69,7 +70,9 @@ double Frequency(const json& j, const char* key, double fallback) {
 }
 
 // Adds one voice: an attack ramp, then an exponential decay shaped to reach silence at its end.
-void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLength, Noise& noise) {
+// `origin` is the sample of `out[0]`, when a part of a longer clip is rendered on its own.
+void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLength, Noise& noise,
+              size_t origin = 0) {
     const double start = Number(v, "start", 0);
     const double duration = Number(v, "duration", 0.1);
     if (duration <= 0 || start < 0)
@@ -97,7 +100,7 @@ void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLengt
         env *= 1.0 - u * u * u * u; // pulls the tail exactly to zero at the end
         double s = Wave(wave, phase, noise);
         filtered += alpha * (s - filtered);
-        size_t at = first + i;
+        size_t at = first + i - origin;
         if (wrapLength)
             at %= wrapLength;
         if (at >= out.size())
@@ -106,9 +109,15 @@ void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLengt
     }
 }
 
-// A calm loop: arpeggiated chords over a soft bass and pad; voices that run past the end wrap around
-// to the start so the loop joins without a seam.
-std::vector<json> ArrangeMusic(const json& m) {
+// A calm loop: arpeggiated chords over a soft bass and pad, the voices of each chord in a group of
+// their own (with the chord's start); voices that run past the end wrap around to the start so the
+// loop joins without a seam.
+struct ChordVoices {
+    double start = 0;
+    std::vector<json> voices;
+};
+
+std::vector<ChordVoices> ArrangeMusic(const json& m) {
     const double bpm = Number(m, "bpm", 80);
     if (bpm <= 0)
         throw std::invalid_argument("music needs bpm > 0");
@@ -120,11 +129,12 @@ std::vector<json> ArrangeMusic(const json& m) {
     if (m.contains("arpeggio"))
         pattern = m["arpeggio"].get<std::vector<int>>();
     const double stepsPerBeat = static_cast<double>(pattern.size()) / beatsPerChord;
-    std::vector<json> voices;
+    std::vector<ChordVoices> chords;
     double t = 0;
     for (const auto& chord : m["chords"]) {
         if (!chord.is_array() || chord.empty())
             throw std::invalid_argument("every chord is an array of notes");
+        std::vector<json>& voices = chords.emplace_back(ChordVoices{t, {}}).voices;
         const double chordLength = beat * beatsPerChord;
         for (size_t i = 0; i < pattern.size(); ++i) {
             const auto& note = chord.at(static_cast<size_t>(pattern[i]) % chord.size());
@@ -154,7 +164,32 @@ std::vector<json> ArrangeMusic(const json& m) {
                               {"decay", 0.6}});
         t += chordLength;
     }
-    return voices;
+    return chords;
+}
+
+// The loop: each chord's voices rendered by a worker into a buffer of their own, then added into the
+// loop in chord order, so the samples are the same however the workers were scheduled.
+std::vector<float> RenderMusic(const std::vector<ChordVoices>& chords, int rate, size_t loopLength) {
+    if (loopLength == 0)
+        throw std::invalid_argument("music needs a loop longer than a sample");
+    std::vector<std::future<std::vector<float>>> parts;
+    for (const ChordVoices& chord : chords)
+        parts.push_back(std::async(std::launch::async, [&chord, rate] {
+            Noise noise;
+            std::vector<float> part;
+            const size_t origin = static_cast<size_t>(chord.start * rate);
+            for (const auto& v : chord.voices)
+                AddVoice(part, v, rate, 0, noise, origin);
+            return part;
+        }));
+    std::vector<float> samples(loopLength, 0.0f);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const std::vector<float> part = parts[k].get();
+        const size_t origin = static_cast<size_t>(chords[k].start * rate);
+        for (size_t j = 0; j < part.size(); ++j)
+            samples[(origin + j) % loopLength] += part[j];
+    }
+    return samples;
 }
 
 void FadeEnds(std::vector<float>& s, int rate) {
@@ -194,23 +229,19 @@ AudioClip SoundSynth::Render(const std::string& name, const json& recipe, int ra
         Noise noise;
         std::vector<float> samples;
         bool loop = false;
-        size_t wrap = 0;
-        std::vector<json> voices;
         if (recipe.contains("music")) {
             const json& m = recipe["music"];
-            voices = ArrangeMusic(m);
+            const auto chords = ArrangeMusic(m);
             const double beat = 60.0 / Number(m, "bpm", 80);
             const double length = beat * Number(m, "beatsPerChord", 4) * m["chords"].size();
-            wrap = static_cast<size_t>(length * rate);
-            samples.assign(wrap, 0.0f);
+            samples = RenderMusic(chords, rate, static_cast<size_t>(length * rate));
             loop = true;
         } else {
             if (!recipe.contains("voices") || !recipe["voices"].is_array() || recipe["voices"].empty())
                 throw std::invalid_argument("needs a non-empty 'voices' array");
-            voices = recipe["voices"].get<std::vector<json>>();
+            for (const auto& v : recipe["voices"].get<std::vector<json>>())
+                AddVoice(samples, v, rate, 0, noise);
         }
-        for (const auto& v : voices)
-            AddVoice(samples, v, rate, wrap, noise);
         if (samples.empty())
             throw std::invalid_argument("renders to nothing");
 

@@ -1,9 +1,10 @@
 #include "engine/render/SvgDocument.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <librsvg/rsvg.h>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -36,11 +37,34 @@ std::string RootTag(const std::string& text) {
     return {};
 }
 
+// The value of `name="..."` (or '...') in a tag: the name after white space, white space allowed
+// around the '='. Searched by hand: a regular expression built per call cost more than the rest of
+// loading a picture's metadata.
 std::optional<std::string> Attribute(const std::string& tag, const char* name) {
-    const std::regex pattern(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-    std::smatch match;
-    if (std::regex_search(tag, match, pattern))
-        return match[1].str();
+    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    const auto quote = [](char c) { return c == '"' || c == '\''; };
+    const size_t length = std::strlen(name);
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !space(tag[at - 1]))
+            continue;
+        size_t i = at + length;
+        while (i < tag.size() && space(tag[i]))
+            ++i;
+        if (i >= tag.size() || tag[i] != '=')
+            continue;
+        ++i;
+        while (i < tag.size() && space(tag[i]))
+            ++i;
+        if (i >= tag.size() || !quote(tag[i]))
+            continue;
+        const size_t start = i + 1;
+        size_t end = start;
+        while (end < tag.size() && !quote(tag[end]))
+            ++end;
+        if (end >= tag.size())
+            continue;
+        return tag.substr(start, end - start);
+    }
     return std::nullopt;
 }
 

@@ -165,6 +165,43 @@ void DrawList::FillBlended(SDL_Renderer* renderer, SDL_Surface* target, const SD
     SDL_SetClipRect(target, &kept);
 }
 
+bool DrawList::CopyAroundOpaqueCore(SDL_Renderer* renderer, const DrawCommand& command) {
+    const TextureOpacity::Opacity* opacity = TextureOpacity::Of(command.texture);
+    if (!opacity || opacity->whole || command.color.a != 255)
+        return false;
+    // Only a copy pixel for pixel: then the pieces land exactly where the whole copy puts them.
+    const SDL_FRect& dst = command.dst;
+    if (dst.w != static_cast<float>(command.src.w) || dst.h != static_cast<float>(command.src.h) ||
+        dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y))
+        return false;
+    SDL_Rect core;
+    if (!SDL_IntersectRect(&opacity->core, &command.src, &core))
+        return false;
+    const SDL_Rect& src = command.src;
+    const int right = core.x + core.w, bottom = core.y + core.h;
+    struct Piece {
+        SDL_Rect rect;
+        SDL_BlendMode blend;
+    };
+    const Piece pieces[] = {
+        {{src.x, src.y, src.w, core.y - src.y}, SDL_BLENDMODE_BLEND},
+        {{src.x, core.y, core.x - src.x, core.h}, SDL_BLENDMODE_BLEND},
+        {core, SDL_BLENDMODE_NONE},
+        {{right, core.y, src.x + src.w - right, core.h}, SDL_BLENDMODE_BLEND},
+        {{src.x, bottom, src.w, src.y + src.h - bottom}, SDL_BLENDMODE_BLEND},
+    };
+    for (const Piece& piece : pieces) {
+        if (piece.rect.w <= 0 || piece.rect.h <= 0)
+            continue;
+        const SDL_FRect at{dst.x + static_cast<float>(piece.rect.x - src.x),
+                           dst.y + static_cast<float>(piece.rect.y - src.y), static_cast<float>(piece.rect.w),
+                           static_cast<float>(piece.rect.h)};
+        SDL_SetTextureBlendMode(command.texture, piece.blend);
+        SDL_RenderCopyF(renderer, command.texture, &piece.rect, &at);
+    }
+    return true;
+}
+
 SDL_BlendMode DrawList::BlendOf(const DrawCommand& command, bool opaqueSource) {
     // Blending an opaque source at full alpha gives exactly its pixels, at several times the cost of a copy.
     return opaqueSource && command.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -189,6 +226,8 @@ void DrawList::Execute(SDL_Renderer* renderer, SDL_Surface* target) const {
                 // The plain copy is SDL's fast path; the software renderer rotates anything sent through
                 // CopyEx (into a transparent surface, so that path always blends).
                 const bool plain = cmd.flip == SDL_FLIP_NONE && cmd.angle == 0;
+                if (plain && CopyAroundOpaqueCore(renderer, cmd))
+                    continue;
                 SDL_SetTextureBlendMode(cmd.texture,
                                         BlendOf(cmd, plain && TextureOpacity::IsMarkedOpaque(cmd.texture)));
                 if (plain)

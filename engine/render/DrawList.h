@@ -64,6 +64,9 @@ public:
     static SDL_BlendMode BlendOf(const DrawCommand& command, bool opaqueSource);
 
 private:
+    // A full-alpha copy, pixel for pixel, of a texture with an opaque rectangle inside: that rectangle
+    // copied, the edges around it blended. False, with nothing drawn, when the command is not one.
+    static bool CopyAroundOpaqueCore(SDL_Renderer* renderer, const DrawCommand& command);
     static void FillBlended(SDL_Renderer* renderer, SDL_Surface* target, const SDL_Rect& viewport,
                             const DrawCommand& command);
 

@@ -1,7 +1,6 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/TextureOpacity.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +29,6 @@ SDL_Texture* TextureCache::Make(const Key& key, const Sprite& sprite, SurfacePtr
         texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
         if (!texture)
             whyNot = std::string("SDL: ") + SDL_GetError();
-        else
-            TextureOpacity::Mark(texture.get(), TextureOpacity::IsOpaque(surface.get()));
     }
     if (!texture) {
         _failed.insert(key);
@@ -40,9 +37,14 @@ SDL_Texture* TextureCache::Make(const Key& key, const Sprite& sprite, SurfacePtr
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), _scaleMode);
-    Entry entry{std::move(texture), static_cast<size_t>(key.w) * key.h * 4, _frame};
+    Entry entry{std::move(texture), static_cast<size_t>(key.w) * key.h * 4, _frame,
+                TextureOpacity::Measure(surface.get())};
     _bytes += entry.bytes;
-    return _entries.emplace(key, std::move(entry)).first->second.texture.get();
+    Entry& stored = _entries.emplace(key, std::move(entry)).first->second;
+    // The record lives in the entry, as long as the texture.
+    if (stored.opacity.whole || !SDL_RectEmpty(&stored.opacity.core))
+        TextureOpacity::Mark(stored.texture.get(), &stored.opacity);
+    return stored.texture.get();
 }
 
 bool TextureCache::Steady(const Key& key) {

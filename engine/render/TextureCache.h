@@ -10,6 +10,7 @@
 #include "engine/render/SdlHandles.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SvgRasterizer.h"
+#include "engine/render/TextureOpacity.h"
 
 #include <compare>
 #include <cstdint>
@@ -63,6 +64,7 @@ private:
         TexturePtr texture;
         size_t bytes = 0;
         uint64_t lastFrame = 0;
+        TextureOpacity::Opacity opacity; // what the texture's record points to
     };
 
     SDL_Texture* Find(const Key& key);

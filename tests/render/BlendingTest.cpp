@@ -5,6 +5,7 @@
 #include "engine/render/SdlHandles.h"
 #include "engine/render/TextureOpacity.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
@@ -33,6 +34,47 @@ std::vector<uint32_t> Pixels(SDL_Surface* s) {
         out.insert(out.end(), row, row + s->w);
     }
     return out;
+}
+
+// A panel as the art has them: opaque inside, a soft translucent rim `rim` pixels wide, and corners cut
+// off `corner` pixels deep.
+SurfacePtr Panel(int w, int h, int rim, int corner) {
+    SurfacePtr s = MakeArgbSurface(w, h);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+            const bool cut = std::min(x, w - 1 - x) + std::min(y, h - 1 - y) < corner;
+            const uint32_t alpha = cut ? 0 : edge < rim ? 40 + 50 * edge : 255;
+            row[x] = (alpha << 24) | 0x00C08040u;
+        }
+    }
+    return s;
+}
+
+TEST(BlendingTest, AnOpaqueCoreIsFoundInsideSoftEdgesAndNotInLittleOrHollowPictures) {
+    const auto panel = TextureOpacity::Measure(Panel(200, 120, 3, 20).get());
+    EXPECT_FALSE(panel.whole);
+    // Inside the rim, every pixel of it opaque, and most of the picture.
+    const SDL_Rect& c = panel.core;
+    EXPECT_GE(c.x, 3);
+    EXPECT_GE(c.y, 3);
+    EXPECT_LE(c.x + c.w, 197);
+    EXPECT_LE(c.y + c.h, 117);
+    EXPECT_GT(c.w * c.h, 200 * 120 / 2);
+    SurfacePtr probe = Panel(200, 120, 3, 20);
+    for (int y = c.y; y < c.y + c.h; ++y)
+        for (int x = c.x; x < c.x + c.w; ++x)
+            ASSERT_EQ(static_cast<uint32_t*>(probe->pixels)[y * probe->pitch / 4 + x] >> 24, 255u)
+                << x << "," << y;
+
+    EXPECT_TRUE(TextureOpacity::Measure(Panel(64, 64, 0, 0).get()).whole);
+    for (const auto& [name, surface] :
+         {std::pair{"small", Panel(40, 40, 2, 4)}, std::pair{"thin rim only", Panel(200, 120, 70, 0)}}) {
+        const auto none = TextureOpacity::Measure(surface.get());
+        EXPECT_FALSE(none.whole) << name;
+        EXPECT_TRUE(SDL_RectEmpty(&none.core)) << name;
+    }
 }
 
 TEST(BlendingTest, OpaqueMeansEveryPixelAtFullAlpha) {
@@ -107,18 +149,23 @@ TEST(BlendingTest, OurBlendedFillGivesSdlsPixels) {
 TEST(BlendingTest, AFrameDrawnWithTheFastPathsEqualsOneDrawnBySdlAlone) {
     // Opaque and translucent textures and fills, clipped and not, under a viewport, as a frame has them.
     auto draw = [](bool fast) {
-        SurfacePtr target = Noise(64, 48, 3);
+        SurfacePtr target = Noise(160, 120, 3);
         RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-        SurfacePtr opaque = MakeArgbSurface(20, 10), translucent = Noise(16, 16, 5);
+        SurfacePtr opaque = MakeArgbSurface(20, 10), translucent = Noise(16, 16, 5),
+                   panel = Panel(90, 70, 3, 9);
         SDL_FillRect(opaque.get(), nullptr, 0xFF2080C0u);
         TexturePtr a(SDL_CreateTextureFromSurface(renderer.get(), opaque.get()));
         TexturePtr b(SDL_CreateTextureFromSurface(renderer.get(), translucent.get()));
+        TexturePtr c(SDL_CreateTextureFromSurface(renderer.get(), panel.get()));
+        const TextureOpacity::Opacity panelOpacity = TextureOpacity::Measure(panel.get());
         if (fast) {
             TextureOpacity::Mark(a.get(), TextureOpacity::IsOpaque(opaque.get()));
             TextureOpacity::Mark(b.get(), TextureOpacity::IsOpaque(translucent.get()));
+            EXPECT_FALSE(SDL_RectEmpty(&panelOpacity.core));
+            TextureOpacity::Mark(c.get(), &panelOpacity);
         }
         DrawList list;
-        const Frame frame{{0, 40}, {1, 0}, {0, -1}}; // y up, 40 pixels high
+        const Frame frame{{0, 110}, {1, 0}, {0, -1}}; // y up, 110 pixels high
         // The fills first: one drawn over the textures would hide how they were drawn.
         list.AddQuad(nullptr, {}, {}, frame, {0, 0, 50, 30}, Color{0, 0, 0, 0.6f}, std::nullopt);
         list.AddQuad(nullptr, {}, {}, frame, {10, 10, 30, 12}, Color{0.2f, 0.9f, 0.4f, 1},
@@ -129,7 +176,13 @@ TEST(BlendingTest, AFrameDrawnWithTheFastPathsEqualsOneDrawnBySdlAlone) {
             list.AddQuad(b.get(), {16, 16}, {0, 0, 16, 16}, frame, {25, 5, 16, 16}, tint,
                          SDL_Rect{27, 0, 10, 40});
         }
-        const SDL_Rect viewport{5, 4, 52, 40};
+        // The panel whole and in part (a 9-patch piece), tinted, at full alpha and not, clipped.
+        for (Color tint : {Color{1, 1, 1, 1}, Color{0.5f, 1, 1, 1}, Color{1, 1, 1, 0.7f}}) {
+            list.AddQuad(c.get(), {90, 70}, {0, 0, 90, 70}, frame, {50, 15, 90, 70}, tint, std::nullopt);
+            list.AddQuad(c.get(), {90, 70}, {5, 10, 40, 50}, frame, {8, -12, 40, 50}, tint,
+                         SDL_Rect{0, 0, 30, 40});
+        }
+        const SDL_Rect viewport{5, 4, 150, 110};
         SDL_RenderSetViewport(renderer.get(), &viewport);
         list.Execute(renderer.get(), fast ? target.get() : nullptr);
         SDL_RenderFlush(renderer.get());

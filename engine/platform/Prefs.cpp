@@ -73,6 +73,10 @@ Prefs& Prefs::Default() {
 }
 
 void Prefs::Load() {
+    // A game killed while it saved leaves its temporary file beside the store; the store itself is whole.
+    if (const int removed = WholeFile::RemoveLeftovers(_file); removed > 0)
+        Log::Info("Prefs: removed {} unfinished save(s) left beside {} by an earlier run", removed,
+                  _file.string());
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(_file, ec)))
         return;

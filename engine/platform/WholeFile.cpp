@@ -113,6 +113,29 @@ std::string WholeFile::TemporaryPrefix(const std::filesystem::path& file) {
     return prefix;
 }
 
+int WholeFile::RemoveLeftovers(const std::filesystem::path& file,
+                               std::filesystem::file_time_type::duration olderThan) {
+    const std::string prefix = TemporaryPrefix(file);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(file), ec)) {
+        const std::string name = entry.path().filename().string();
+        // Exactly the names MakeTemporary gives: the prefix and six characters of mkstemp.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError))
+            continue;
+        const auto changed = entry.last_write_time(entryError);
+        if (entryError || now - changed < olderThan)
+            continue;
+        if (std::filesystem::remove(entry.path(), entryError))
+            ++removed;
+    }
+    return removed;
+}
+
 std::string WholeFile::Write(const std::filesystem::path& file, std::string_view bytes) {
     return Write(file, bytes, true);
 }

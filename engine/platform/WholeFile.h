@@ -7,6 +7,7 @@
 //
 // This is the program's one way of writing a file that must not be cut short: preferences and the
 // profile, pictures, sounds.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ public:
     // The temporary files of `file` are named this, followed by six random characters, in its folder
     // (".prefs.json." for prefs.json): hidden while they are incomplete.
     static std::string TemporaryPrefix(const std::filesystem::path& file);
+    // Removes the temporary files a killed writer of `file` left behind, those not changed for
+    // `olderThan` (a writer still at work is never older than a moment); returns how many went.
+    static int RemoveLeftovers(const std::filesystem::path& file,
+                               std::filesystem::file_time_type::duration olderThan = std::chrono::minutes(1));
 
 private:
     static std::string Write(const std::filesystem::path& file, std::string_view bytes, bool replace);

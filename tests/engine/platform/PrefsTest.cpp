@@ -62,6 +62,22 @@ TEST(PrefsTest, EveryChangeIsOnDiskInTheDocumentedShape) {
     EXPECT_THAT(log.Entries(), IsEmpty());
 }
 
+// A game killed in the middle of a save leaves its unfinished temporary file; the next start loads the
+// whole file and clears the leftover away, so kills do not pile files up in the data folder.
+TEST(PrefsTest, AStartClearsTheUnfinishedSaveOfAKilledRun) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    WriteFile(file, R"({"strings": {}, "ints": {"MuteMusic": 1}})");
+    WriteFile(dir / ".prefs.json.Ab12Cd", R"({"strings": {}, "in)");
+    std::filesystem::last_write_time(dir / ".prefs.json.Ab12Cd",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    Log::Capture log;
+    Prefs prefs(file);
+    EXPECT_EQ(prefs.GetInt("MuteMusic"), 1);
+    EXPECT_THAT(OtherFiles(dir.Path(), "prefs.json"), IsEmpty());
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Info, "removed 1 unfinished save"));
+}
+
 TEST(PrefsTest, AKeyHoldsOneKindAndDeletesReachTheFile) {
     TempDir dir;
     const auto file = dir / "prefs.json";

@@ -99,5 +99,28 @@ TEST(WholeFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_THAT(Names(dir.Path()), ElementsAre("prefs.json"));
 }
 
+// A killed writer leaves its temporary file; the next start removes the old ones of that file only,
+// and never one a writer may still be filling.
+TEST(WholeFileTest, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    ASSERT_EQ(WholeFile::Write(file, "whole"), "");
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".prefs.json.a1B2c3", ".prefs.json.zzzzzz", ".prefs.json.new123",
+                             ".prefs.json.toolong1", ".other.json.a1B2c3", "prefs.json.a1B2c3"}) {
+        WriteFile(dir / name, "part");
+        if (std::string(name) != ".prefs.json.new123")
+            std::filesystem::last_write_time(dir / name, old);
+    }
+    std::filesystem::create_directory(dir / ".prefs.json.folder");
+    std::filesystem::last_write_time(dir / ".prefs.json.folder", old);
+
+    EXPECT_EQ(WholeFile::RemoveLeftovers(file), 2);
+    EXPECT_THAT(Names(dir.Path()),
+                ElementsAre(".other.json.a1B2c3", ".prefs.json.folder", ".prefs.json.new123",
+                            ".prefs.json.toolong1", "prefs.json", "prefs.json.a1B2c3"));
+    EXPECT_EQ(ReadFile(file), "whole");
+}
+
 } // namespace
 } // namespace engine::platform

@@ -1,7 +1,10 @@
 // What a player sees of the board, drawn by the headless renderer: the four winning tokens lit by their
 // halo while the others are not, open arrows bright and blocked ones dimmed, the red ring of an
-// unreachable cell. The frames are kept as PNGs in the test's temporary folder.
+// unreachable cell. Each frame is also written as a PNG to the test's own temporary folder (removed with
+// it), so the screenshot path of the renderer runs too.
 #include "engine/render/Renderer.h"
+#include "tests/engine/platform/FileText.h"
+#include "tests/engine/platform/TempDir.h"
 #include "tests/match/MatchFixture.h"
 
 #include <SDL.h>
@@ -25,7 +28,10 @@ protected:
     void Draw(const std::string& name) {
         _renderer->Render(GetWorld());
         _frame = _renderer->ReadPixels();
-        _renderer->Screenshot(std::filesystem::path(::testing::TempDir()) / (name + ".png"));
+        const auto file = _pictures / (name + ".png");
+        std::string whyNot;
+        ASSERT_TRUE(_renderer->Screenshot(file, &whyNot)) << whyNot;
+        EXPECT_EQ(engine::platform::testing::ReadFile(file).substr(0, 8), "\x89PNG\r\n\x1a\n");
     }
     Rgb At(engine::Vec2 world) const {
         const auto* camera = engine::render::Camera::Main(const_cast<engine::World&>(GetWorldConst()));
@@ -42,6 +48,7 @@ protected:
     }
     const engine::World& GetWorldConst() const { return const_cast<BoardPicture*>(this)->GetWorld(); }
 
+    engine::platform::testing::TempDir _pictures;
     std::unique_ptr<engine::render::Renderer> _renderer = engine::render::Renderer::CreateHeadless(540, 960);
     engine::render::SurfacePtr _frame;
 };

@@ -139,6 +139,9 @@ TEST_F(BadLevelFiles, AreNamedAndLeftOutWhileTheOthersOpenInOrder) {
         {"g-duplicate.json", Level(1, 1), "level 1 is already LevelsData/a-first.json"},
         {"h-text-id.json", "{\"levelID\": \"9\", \"aIDifficulty\": 0, \"board\": {}}",
          "\"levelID\" must be a whole number"},
+        {"i-id-zero.json", Level(0, 0), "\"levelID\" must be 1 or more, got 0"},
+        {"j-negative-id.json", Level(-3, 1), "\"levelID\" must be 1 or more, got -3"},
+        {"k-long-row.json", Level(8, 0, "0,0,0,0,0,0,0,1"), "row 5 must hold 7 cells"},
     };
     Write("a-first.json", Level(1, 0));
     Write("z-second.json", Level(2, 2, "1,0,0,0,0,0,2"));

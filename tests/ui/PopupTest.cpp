@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -105,14 +106,34 @@ TEST_F(PopupTest, TheNextMessageReplacesTheOldOneWithoutAVisibleClose) {
 }
 
 TEST_F(PopupTest, ASecondTapWhileClosingDoesNotConfirmTwice) {
-    int confirmed = 0;
-    ok->ShowPopup(Message("", "once", "OK", [&] { ++confirmed; }));
-    Settle();
-    Tap(Path(OK, "Panel/ConfirmButton"));
-    // The popup is locked while it fades out: a tap there reaches nothing of it.
-    TapScreen({540, 960});
-    Settle();
-    EXPECT_EQ(confirmed, 1);
+    // A player taps the same button twice in quick succession: the second tap lands on it while the
+    // popup fades out, where it must reach nothing.
+    struct Case {
+        const char* popup;
+        const char* button;
+    };
+    for (const Case& c : {Case{OK, "Panel/ConfirmButton"}, Case{YES_NO, "Panel/ConfirmButton"},
+                          Case{YES_NO, "Panel/DeclineButton"}}) {
+        SCOPED_TRACE(Path(c.popup, c.button));
+        std::vector<std::string> trace;
+        const Message message(
+            "", "once", "Yes", [&] { trace.push_back("yes"); }, "No", [&] { trace.push_back("no"); });
+        if (std::string_view(c.popup) == OK)
+            ok->ShowPopup(message);
+        else
+            yesNo->ShowPopup(message);
+        Settle();
+        const std::string button = Path(c.popup, c.button);
+        const engine::Vec2 where = Driver().ScreenPointOf(Find(button));
+        Tap(button);
+        ASSERT_EQ(trace.size(), 1u);
+        TapScreen(where);
+        StepFrames(2);
+        TapScreen(where);
+        Settle();
+        EXPECT_EQ(trace.size(), 1u) << "the action ran again";
+        EXPECT_FALSE(Find(c.popup).ActiveSelf());
+    }
 }
 
 TEST_F(PopupTest, AMessageSentWhileThePopupIsClosingIsShownAtOnce) {

@@ -57,6 +57,11 @@ std::string FindProgram(const std::string& name);
 // A free TCP port on the loopback interface at the moment of asking.
 int FreePort();
 
+// Why a test that needs a redis-server skips itself when there is none (scripts/test counts that as
+// a failure).
+inline constexpr const char* NO_REDIS_SERVER =
+    "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+
 // A redis-server started for the test on a free port; stopped when destroyed.
 class RedisServer {
 public:

@@ -143,8 +143,7 @@ protected:
     void SetUp() override {
         _redis = RedisServer::Start(_dir.Path());
         if (!_redis)
-            GTEST_SKIP()
-                << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+            GTEST_SKIP() << NO_REDIS_SERVER;
     }
     std::vector<std::string> Args(int threads = 4) const {
         return {"--listen", "127.0.0.1:0", "--store", _redis->Spec(), "--threads", std::to_string(threads)};

@@ -8,8 +8,7 @@ void ServiceFixture::SetUp() {
     if (GetParam() == "redis") {
         _redis = RedisServer::Start(_dir.Path());
         if (!_redis)
-            GTEST_SKIP()
-                << "redis-server is not installed: the Redis store is not tested (scripts/setup installs it)";
+            GTEST_SKIP() << NO_REDIS_SERVER;
         _storeSpec = _redis->Spec();
     } else {
         _storeSpec = "sqlite:" + (_dir.Path() / "backend.sqlite").string();

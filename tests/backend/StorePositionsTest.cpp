@@ -45,8 +45,7 @@ protected:
         if (std::get<0>(GetParam()) == "redis") {
             _redis = RedisServer::Start(_dir.Path());
             if (!_redis)
-                GTEST_SKIP() << "redis-server is not installed: the Redis store is not tested (scripts/setup "
-                                "installs it)";
+                GTEST_SKIP() << NO_REDIS_SERVER;
             _store = OpenStore(_redis->Spec());
         } else {
             _store = OpenStore("sqlite:" + (_dir.Path() / "board.sqlite").string());

@@ -16,6 +16,16 @@ struct State {
     std::map<std::pair<int, int>, TTF_Font*> fonts;
     bool ttfReady = false;
     bool ttfFailed = false;
+
+    // The fonts live as long as the process, and are closed as it ends, so that the leak checker
+    // tells a font or glyph cache we lost from the ones we keep.
+    ~State() {
+        for (const auto& [key, font] : fonts)
+            if (font)
+                TTF_CloseFont(font);
+        if (ttfReady)
+            TTF_Quit();
+    }
 };
 
 State& GetState() {

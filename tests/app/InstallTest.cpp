@@ -48,9 +48,20 @@ protected:
 
 TEST_F(InstallTest, TheInstalledGameStartsWithItsAssetsAndSettings) {
     const fs::path prefix = dir / "prefix";
+    // `cmake --install` always lists what it installed in the build tree; the developer's own list
+    // (from an install of theirs) is put back as it was, and none is left by the test.
+    const fs::path manifest = fs::path(EDGEWISE_BUILD_DIR) / "install_manifest.txt";
+    const bool hadManifest = fs::exists(manifest);
+    const std::string ownManifest = hadManifest ? Slurp(manifest) : "";
     const auto [installed, installLog] =
         Run("'" EDGEWISE_CMAKE "' --install '" EDGEWISE_BUILD_DIR "' --prefix '" + prefix.string() + "'");
+    const std::string listed = Slurp(manifest);
+    if (hadManifest)
+        std::ofstream(manifest, std::ios::binary) << ownManifest;
+    else
+        fs::remove(manifest);
     ASSERT_EQ(installed, 0) << installLog;
+    EXPECT_NE(listed.find((prefix / "bin" / "edgewise").string()), std::string::npos) << listed;
     const fs::path program = prefix / "bin" / "edgewise";
     ASSERT_TRUE(fs::is_regular_file(program)) << installLog;
     EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / "edgewise-cli"));

@@ -22,6 +22,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The start of the shell command that runs the program: a home and a runtime folder inside the test's
+// folder, so what the sound server's client keeps there (its runtime folder and the link to it) stays
+// out of the real ones and out of the system's temporary folder.
+std::string OwnHome(const fs::path& dir) {
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "runtime");
+    fs::permissions(dir / "runtime", fs::perms::owner_all); // a runtime folder is its owner's alone
+    return "export HOME='" + (dir / "home").string() + "' XDG_CONFIG_HOME='" +
+           (dir / "home" / ".config").string() + "' XDG_RUNTIME_DIR='" + (dir / "runtime").string() + "' && ";
+}
+
 struct ProgramRun {
     int status;
     std::string out;
@@ -56,9 +67,9 @@ protected:
                                    environment);
     }
     ProgramRun StartWithoutDataDir(const std::string& arguments, const std::string& environment = "") {
-        const std::string command = "cd '" + dir.string() + "' && " + environment + " '" + EDGEWISE_PROGRAM +
-                                    "' " + arguments + " >'" + (dir / "out").string() + "' 2>'" +
-                                    (dir / "err").string() + "'";
+        const std::string command = "cd '" + dir.string() + "' && " + OwnHome(dir) + environment + " '" +
+                                    EDGEWISE_PROGRAM + "' " + arguments + " >'" + (dir / "out").string() +
+                                    "' 2>'" + (dir / "err").string() + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     }
@@ -106,11 +117,13 @@ TEST_F(ProgramTest, TheGalleryAndStartUpScriptsPass) {
         EXPECT_EQ(run.status, 0) << arguments << "\n" << run.err;
         EXPECT_NE(run.out.find(": ok ("), std::string::npos) << run.out;
     }
-    // The scripts write nothing into the folder they are run from.
-    for (const auto& entry : fs::directory_iterator(dir))
-        EXPECT_TRUE(entry.path().filename() == "data" || entry.path().filename() == "out" ||
-                    entry.path().filename() == "err")
+    // The scripts write nothing into the folder they are run from, nor into the home folder.
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const auto name = entry.path().filename();
+        EXPECT_TRUE(name == "data" || name == "out" || name == "err" || name == "home" || name == "runtime")
             << entry.path();
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "home"));
 }
 
 // Whole matches through the real program, by taps (and one by keys) only, each on a fresh profile. The
@@ -445,9 +458,10 @@ TEST_F(ProgramTest, ScriptTargetsMustBeOnTheScreenAndScriptsReadAsWritten) {
 
 // Starts the program without waiting; its output goes to the test's files.
 pid_t Spawn(const fs::path& dir, const std::string& arguments, const std::string& environment) {
-    const std::string command = "cd '" + dir.string() + "' && exec " + environment + " '" + EDGEWISE_PROGRAM +
-                                "' --data-dir '" + (dir / "data").string() + "' " + arguments + " >'" +
-                                (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    const std::string command = "cd '" + dir.string() + "' && " + OwnHome(dir) + "exec " + environment +
+                                " '" + EDGEWISE_PROGRAM + "' --data-dir '" + (dir / "data").string() + "' " +
+                                arguments + " >'" + (dir / "out").string() + "' 2>'" +
+                                (dir / "err").string() + "'";
     const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)

@@ -456,7 +456,8 @@ struct Tally {
     std::uint64_t Non2xx = 0;       // of the measured requests
     std::uint64_t SocketErrors = 0; // failed connects and requests lost to a broken connection
     std::uint64_t Unanswered = 0;   // still in flight when the drain time ran out
-    std::uint64_t Queued = 0;       // due but not yet sent when the time was up
+    std::uint64_t Scheduled = 0;    // the schedule's requests in the measured time
+    std::uint64_t Queued = 0;       // of them, due but not yet sent when the time was up
     std::int64_t BehindNs = 0;      // how long the oldest of them had been waiting then
     std::uint64_t Reconnects = 0;   // connections the server closed and that were opened again
     std::uint64_t Retried = 0;      // requests sent again on a new connection (see Broken)
@@ -469,6 +470,7 @@ struct Tally {
         Non2xx += other.Non2xx;
         SocketErrors += other.SocketErrors;
         Unanswered += other.Unanswered;
+        Scheduled += other.Scheduled;
         Queued += other.Queued;
         BehindNs = std::max(BehindNs, other.BehindNs);
         Reconnects += other.Reconnects;
@@ -535,6 +537,19 @@ private:
         const double n = static_cast<double>(static_cast<std::uint64_t>(_index) +
                                              k * static_cast<std::uint64_t>(_settings.Threads));
         return _start + static_cast<std::int64_t>(n * (static_cast<double>(NS_PER_S) / _settings.Rate));
+    }
+
+    // The first of this thread's requests due at `at` or later.
+    std::uint64_t FirstDueFrom(std::int64_t at) const {
+        const double requests =
+            static_cast<double>(at - _start) * _settings.Rate / static_cast<double>(NS_PER_S);
+        const double k = std::floor((requests - _index) / _settings.Threads);
+        std::uint64_t first = k > 0 ? static_cast<std::uint64_t>(k) : 0;
+        while (first > 0 && Scheduled(first - 1) >= at)
+            --first;
+        while (Scheduled(first) < at)
+            ++first;
+        return first;
     }
 
     void Note(std::string error) {
@@ -862,7 +877,12 @@ private:
             const auto next = std::min({Scheduled(due), _end, NextRetry()});
             Wait(next);
         }
-        _tally.Queued = due - sent;
+        // Requests that fell due while the last wait ran past the end were due all the same.
+        due = std::max(due, FirstDueFrom(_end));
+        // Like every figure, the queue counts the measured time's requests only.
+        const auto measuredFrom = FirstDueFrom(_windowStart);
+        _tally.Scheduled = due - measuredFrom;
+        _tally.Queued = due - std::max(sent, measuredFrom);
         if (sent < due)
             _tally.BehindNs = _end - Scheduled(sent);
     }
@@ -1039,10 +1059,11 @@ int main(int argc, char** argv) {
         fmt::print("{{\"operation\":\"{}\",\"rate\":{},\"achieved\":{:.1f},\"connections\":{},\"threads\":{},"
                    "\"duration_s\":{},\"requests\":{},\"p50_ms\":{},\"p90_ms\":{},\"p99_ms\":{},"
                    "\"p999_ms\":{},\"max_ms\":{},\"errors\":{},\"non2xx\":{},\"socket_errors\":{},"
-                   "\"unanswered\":{},\"queued\":{},\"behind_ms\":{},\"reconnects\":{},\"retried\":{}}}\n",
+                   "\"unanswered\":{},\"scheduled\":{},\"queued\":{},\"behind_ms\":{},\"reconnects\":{},"
+                   "\"retried\":{}}}\n",
                    operation->Name, rate, achieved, connections, settings.Threads, duration, latency.Count(),
                    field(0.50), field(0.90), field(0.99), field(0.999), figure(latency.Max(), "null"), errors,
-                   total.Non2xx, total.SocketErrors, total.Unanswered, total.Queued,
+                   total.Non2xx, total.SocketErrors, total.Unanswered, total.Scheduled, total.Queued,
                    Ms(static_cast<std::uint64_t>(total.BehindNs)), total.Reconnects, total.Retried);
     } else {
         const auto field = [&](std::uint64_t ns) { return latency.Count() == 0 ? "-" : Ms(ns) + "ms"; };

@@ -1,11 +1,13 @@
-// bench_backend_load, the fixed-rate load driver, against the real service on a seeded SQLite store:
-// it holds the rate it was asked for, its requests are real operations, and it fails loudly.
+// bench_backend_load, the fixed-rate load driver, against the real service on a seeded SQLite store and
+// against a service too slow for the asked rate: it sends its schedule whatever the service does and
+// accounts for every request, its requests are real operations, and it fails loudly.
 #include "BackendTestSupport.h"
 
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <thread>
 
 namespace backend::test {
 namespace {
@@ -77,7 +79,17 @@ protected:
     std::string _url;
 };
 
-TEST_F(LoadDriver, HoldsTheAskedRateAndScoresEveryMatchItSends) {
+// Every request of the schedule is accounted for: answered (with its latency), queued, unanswered or
+// lost to a socket, whatever the machine's speed. How fast the service answers is bench/backend/run's.
+void ExpectEveryScheduledRequestCounted(const json& figures, int scheduled) {
+    EXPECT_EQ(figures.value("scheduled", -1), scheduled) << figures;
+    EXPECT_EQ(figures.value("requests", 0) + figures.value("queued", 0) + figures.value("unanswered", 0) +
+                  figures.value("socket_errors", 0),
+              scheduled)
+        << figures;
+}
+
+TEST_F(LoadDriver, SendsItsScheduleAndScoresEveryMatchItSends) {
     ApiClient client("127.0.0.1", _backend->Port());
     const auto before = Scores(client, _tickets);
     int finished = 0;
@@ -86,10 +98,9 @@ TEST_F(LoadDriver, HoldsTheAskedRateAndScoresEveryMatchItSends) {
         EXPECT_EQ(run.ExitCode, 0) << operation << ": " << run.Output << run.Errors;
         const auto figures = Figures(run);
         EXPECT_EQ(figures.value("operation", ""), operation) << figures;
-        // 200 a second for one second after the warm-up (with room for a busy machine: a driver that
-        // waited for each answer, or that sent nothing, would be far outside it).
-        EXPECT_NEAR(figures.value("achieved", 0.0), 200.0, 50.0) << figures;
-        EXPECT_NEAR(figures.value("requests", 0), 200, 50) << figures;
+        // 200 a second for the one measured second.
+        ExpectEveryScheduledRequestCounted(figures, 200);
+        EXPECT_GT(figures.value("requests", 0), 0) << figures;
         if (operation == "finish")
             finished = figures.value("requests", 0);
         EXPECT_EQ(figures.value("errors", -1), 0) << figures;
@@ -108,6 +119,42 @@ TEST_F(LoadDriver, HoldsTheAskedRateAndScoresEveryMatchItSends) {
     EXPECT_GT(finished, 0);
     EXPECT_GE(gained, 15 * finished);
     EXPECT_EQ(gained % 15, 0);
+}
+
+TEST(LoadDriverOpenLoop, AServiceThatFallsBehindShowsAsAQueueAndLatencyNotAsALowerRate) {
+    // One connection to a service that takes 100 ms an answer, asked for 50 a second: at most ten a
+    // second can come back, so the rest wait, and each one's latency runs from when it was due. A driver
+    // that waited for each answer before scheduling the next would show neither.
+    static constexpr int ANSWER_MS = 100;
+    httplib::Server slow;
+    slow.Post("/Client/GetLeaderboardAroundPlayer", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ANSWER_MS));
+        response.set_content(R"({"code":200,"status":"OK","data":{"Leaderboard":[]}})", "application/json");
+    });
+    const int port = slow.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { slow.listen_after_bind(); }); // bound: connections wait for it
+
+    TempDir dir;
+    const auto tickets = dir.Path() / "tickets.txt";
+    std::ofstream(tickets) << "ticket\n";
+    const auto run =
+        RunProgram(Load("http://127.0.0.1:" + std::to_string(port), tickets, "around",
+                        {{"--rate", "50"}, {"--connections", "1"}, {"--threads", "1"}, {"--warmup", "0"}}),
+                   dir.Path());
+    slow.stop();
+    serving.join();
+
+    EXPECT_EQ(run.ExitCode, 0) << "a queue is not an error: " << run.Output << run.Errors;
+    const auto figures = Figures(run);
+    ExpectEveryScheduledRequestCounted(figures, 50);
+    EXPECT_LE(figures.value("requests", 0), 11) << figures; // one a 100 ms, and the one in flight at the end
+    EXPECT_GE(figures.value("queued", 0), 39) << figures;
+    EXPECT_GT(figures.value("behind_ms", 0.0), 0.0) << figures;
+    EXPECT_GE(figures.value("p50_ms", 0.0), ANSWER_MS) << figures;
+    // The tenth answer was due after 180 ms and came after about a second.
+    EXPECT_GE(figures.value("max_ms", 0.0), 5.0 * ANSWER_MS) << figures;
+    EXPECT_EQ(figures.value("errors", -1), 0) << figures;
 }
 
 TEST_F(LoadDriver, FailsWhenTheServiceRefusesTheRequests) {

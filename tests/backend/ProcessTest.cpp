@@ -2,7 +2,9 @@
 // processes on one Redis.
 #include "BackendTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -114,11 +116,21 @@ TEST(BackendProcess, KilledMidTrafficLosesNoAcknowledgedResult) {
                     ++acknowledged[i];
                 }
             });
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        // Killed once every player has had answers, with all of them sending: the kill lands in the
+        // middle of the traffic however fast the machine is.
+        const auto gotGoing = [&] {
+            return std::all_of(acknowledged.begin(), acknowledged.end(),
+                               [](const auto& n) { return n >= 3; });
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!gotGoing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool going = gotGoing();
         const int status = backend.Signal(SIGKILL);
         stop = true;
         for (auto& sender : senders)
             sender.join();
+        ASSERT_TRUE(going) << "the traffic never got going";
         ASSERT_TRUE(WIFSIGNALED(status));
     }
 
@@ -134,7 +146,7 @@ TEST(BackendProcess, KilledMidTrafficLosesNoAcknowledgedResult) {
         EXPECT_GE(score, 15 * acknowledged[i]) << "player " << i;
         EXPECT_LE(score, 15 * (acknowledged[i] + 1)) << "player " << i;
     }
-    EXPECT_GT(total, PLAYERS) << "the traffic never got going";
+    EXPECT_GE(total, 3 * PLAYERS);
 }
 
 // A redis-server of the test's own; the test is skipped when redis-server is not installed.

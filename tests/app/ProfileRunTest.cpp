@@ -9,9 +9,11 @@
 #include "tests/engine/platform/FileText.h"
 #include "tests/profile/ProfileTexts.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -19,11 +21,15 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <poll.h>
 #include <random>
 #include <spawn.h>
 #include <string>
+#include <string_view>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -309,25 +315,60 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
     const auto whole = std::chrono::steady_clock::now() - begin;
     ASSERT_EQ(SavedProfile(), newText(0));
 
+    // Waits until the program makes a file whose name starts with `prefix` in the data folder (the
+    // folder's events, so the wake-up comes microseconds after the file is made and well inside the
+    // flushed write), or until it ends or the deadline passes. True when the file was made.
+    const auto deadline = 20 * whole + std::chrono::seconds(5);
+    auto waitForFile = [&](pid_t pid, const std::string& prefix) {
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        if (events < 0 || ::inotify_add_watch(events, data.c_str(), IN_CREATE) < 0) {
+            ADD_FAILURE() << "cannot watch " << data << ": " << std::strerror(errno);
+            return false;
+        }
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        bool made = false;
+        alignas(inotify_event) char buffer[4096];
+        while (!made && std::chrono::steady_clock::now() < until) {
+            pollfd ready{events, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0) {
+                siginfo_t ended{};
+                // Ended before it was seen (left unreaped: it is waited for after the kill).
+                if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                    ended.si_pid == pid)
+                    break;
+                continue;
+            }
+            const auto got = ::read(events, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                made = made || (event->len > 0 && std::string_view(event->name).starts_with(prefix));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(events);
+        return made;
+    };
+
     // Every other run is killed the moment its temporary file appears, inside the write; the others at
-    // a moment drawn from the last third of a run and a little past its usual end.
+    // a moment drawn from the last third of a run and a little past its usual end. Runs killed at the
+    // file are added (up to a bound) until several kills have landed inside the write, so the test
+    // shows what the atomic replace is for rather than assuming it.
     std::mt19937 random(12345);
     const double wholeMicros = static_cast<double>(std::chrono::duration_cast<Micros>(whole).count());
     int keptOld = 0, gotNew = 0, cutMidWrite = 0;
-    constexpr int RUNS = 20;
-    for (int n = 1; n <= RUNS; ++n) {
+    constexpr int RUNS = 20, MID_WRITE_WANTED = 3, MOST_RUNS = 60;
+    int n = 1;
+    bool everyFileSeen = true; // a save without a temporary file fails at once, with no more runs
+    for (; n <= RUNS || (cutMidWrite < MID_WRITE_WANTED && everyFileSeen && n <= MOST_RUNS); ++n) {
         SCOPED_TRACE("run " + std::to_string(n));
+        const bool atTheFile = n % 2 == 0 || n > RUNS;
         Store(cipher->Encrypt(oldText(n)));
         const pid_t pid = Spawn();
-        if (n % 2 == 0) {
-            const auto deadline = std::chrono::steady_clock::now() + 20 * whole + std::chrono::seconds(5);
-            while (PrefsTemporary().empty() && std::chrono::steady_clock::now() < deadline) {
-                int status = 0;
-                if (::waitpid(pid, &status, WNOHANG) == pid)
-                    break; // finished before it was seen
-                // A write takes milliseconds (it is flushed to disk), so a short pause still lands inside.
-                std::this_thread::sleep_for(Micros(100));
-            }
+        if (atTheFile) {
+            const bool seen =
+                waitForFile(pid, engine::platform::WholeFile::TemporaryPrefix(data / "prefs.json"));
+            everyFileSeen = everyFileSeen && seen;
+            EXPECT_TRUE(seen) << "the save made no temporary file";
         } else {
             const double delay = std::uniform_real_distribution<double>(0.66, 1.05)(random) * wholeMicros;
             std::this_thread::sleep_for(Micros(static_cast<long>(delay)));
@@ -335,26 +376,32 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
 
-        if (const fs::path temporary = PrefsTemporary(); !temporary.empty()) {
+        const fs::path temporary = PrefsTemporary();
+        const bool midWrite = !temporary.empty();
+        if (midWrite) {
             ++cutMidWrite;
             fs::remove(temporary);
         }
-        // The file loads, and holds exactly the profile before the save or the one after it.
+        // The file loads, and holds exactly the profile before the save or the one after it; the
+        // profile before it when the kill came before the temporary file replaced it.
         std::string profile;
         ASSERT_NO_THROW(profile = SavedProfile());
         ASSERT_NO_THROW((void)PlayerJSON::FromJson(profile)) << profile;
         if (profile == oldText(n))
             ++keptOld;
-        else if (profile == newText(n))
+        else if (profile == newText(n) && !midWrite)
             ++gotNew;
         else
-            ADD_FAILURE() << "neither the old nor the new profile: " << profile;
+            ADD_FAILURE() << (midWrite ? "killed inside the write, yet not the old profile: "
+                                       : "neither the old nor the new profile: ")
+                          << profile;
     }
+    EXPECT_GE(cutMidWrite, MID_WRITE_WANTED) << "too few kills landed inside a write to show anything";
     EXPECT_TRUE(UnreadableCopies().empty());
     ::testing::Test::RecordProperty("kept_old", keptOld);
     ::testing::Test::RecordProperty("got_new", gotNew);
     ::testing::Test::RecordProperty("cut_mid_write", cutMidWrite);
-    std::cout << "killed " << RUNS << " runs: " << keptOld << " kept the old profile, " << gotNew
+    std::cout << "killed " << n - 1 << " runs: " << keptOld << " kept the old profile, " << gotNew
               << " had saved the new one, " << cutMidWrite << " were cut in the middle of a write\n";
 }
 

@@ -20,8 +20,6 @@ namespace {
 constexpr Color YELLOW_EDGE = Color::FromRGBA8(255, 200, 58);
 constexpr Color RED_EDGE = Color::FromRGBA8(240, 84, 96);
 constexpr float MIN_FONT_SIZE = 36;
-// 50 px on a 360 x 640 phone: a finger's width at least.
-constexpr float BACK_SIZE = 150;
 
 // A panel naming whose turn it is, the side's token beside the name and a strip of its colour below.
 TurnPanel& BuildTurnPanel(GameObject& parent, const std::string& name, const std::string& token,
@@ -61,8 +59,7 @@ TimeSliderUI& BuildTimer(GameObject& parent) {
 GameView& GameViewBuilder::Build(GameObject& parent) {
     GameObject& screen = wb::BuildStretched(parent, "GameView").GetGameObject();
     GameView::Parts parts;
-    parts.backToMenuButton =
-        &sw::IconButton(screen, "BackButton", "BackButton", "Back", {BACK_SIZE, BACK_SIZE}, {-440, 850});
+    parts.backToMenuButton = &sw::BackButton(screen);
     parts.backToMenuButton->GetGameObject().AddComponent<BackKeyTarget>();
     parts.campaignLevelText = &sw::Text(screen, "LevelText", "", 64, {560, 100}, {0, 850}, sw::GOLD, true);
     parts.playerTurnPanel =

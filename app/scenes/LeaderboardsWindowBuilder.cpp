@@ -14,6 +14,7 @@
 #include "game/online/LeaderboardsView.h"
 #include "game/online/LeaderboardsWindow.h"
 #include "game/online/RankEntryTileUI.h"
+#include "game/profile/ButtonClickSound.h"
 #include "game/ui/BackKeyTarget.h"
 #include "game/ui/InitChildrenAtStart.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
@@ -32,6 +33,8 @@ constexpr Vec2 PANEL{980, 1544};
 constexpr float LIST_TOP = 334;
 constexpr Vec2 VIEWPORT{850, 1110};
 constexpr Vec2 ROW{850, 94};
+// The player's row while it offers the nickname change: 48 px on a 360 x 640 phone.
+constexpr float PLAYER_ROW_HEIGHT = 144;
 constexpr float ROW_SPACING = 8;
 constexpr Color MUTED_INK = Color::FromRGBA8(110, 92, 60);
 
@@ -54,7 +57,9 @@ Label& RowText(GameObject& row, const std::string& name, float fontSize, Vec2 si
     return label;
 }
 
-// One row: the whole plate is the button (the player's own row offers the nickname change).
+// One row: the whole plate is the button, pressable only on the player's own row while it offers the
+// nickname change; the other rows keep their plate's colour rather than the greyed look of a locked
+// control.
 RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
     auto& rect = wb::BuildRect(parent, name, ROW);
     GameObject& row = rect.GetGameObject();
@@ -63,6 +68,12 @@ RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
     plate.SetType(Image::Type::Sliced);
     auto& button = row.AddComponent<Button>();
     button.SetTargetGraphic(&plate);
+    ColorBlock colors = button.Colors();
+    colors.disabled = colors.normal;
+    button.SetColors(colors);
+    button.SetInteractable(false);
+    if (!row.GetComponent<ButtonClickSound>())
+        row.AddComponent<ButtonClickSound>();
     RankEntryTileUI::Parts parts;
     parts.rankText = &RowText(row, "Rank", 46, {110, 80}, -355, TextAnchor::MiddleCenter, true);
     auto& token = wb::BuildRect(row, "Token", {76, 76}, {-255, 0}).GetGameObject().AddComponent<Image>();
@@ -76,6 +87,8 @@ RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
     parts.rankingScoreText->SetColor(MUTED_INK);
     parts.playerBackground = "LeaderboardRowPlayer";
     parts.othersBackground = "LeaderboardRow";
+    parts.height = ROW.y;
+    parts.offerHeight = PLAYER_ROW_HEIGHT;
     auto& tile = row.AddComponent<RankEntryTileUI>();
     tile.SetParts(parts);
     return tile;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
@@ -140,6 +141,7 @@ constexpr OpName OPS[] = {
     {AutomationScript::Op::Screenshot, "screenshot"},
     {AutomationScript::Op::TapText, "tap-text"},
     {AutomationScript::Op::ExpectShown, "expect-shown"},
+    {AutomationScript::Op::WaitUntilShown, "wait-until-shown"},
     {AutomationScript::Op::ExpectBoard, "expect-board"},
     {AutomationScript::Op::PrintBoard, "print-board"},
 };
@@ -250,6 +252,16 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
             throw std::invalid_argument(name + " needs a text that is not empty");
         cmd.text = args[1].text;
         break;
+    case Op::WaitUntilShown:
+        ExpectCount(args, 1, 2, "wait-until-shown \"TEXT\" [SECONDS]");
+        if (args[1].text.empty())
+            throw std::invalid_argument(name + " needs a text that is not empty");
+        cmd.text = args[1].text;
+        cmd.number = AutomationScript::DEFAULT_UNTIL_SECONDS;
+        if (args.size() == 3)
+            cmd.number = Number(name, args[2].text,
+                                {"a number of seconds", "S", 0, AutomationScript::MAX_WAIT_SECONDS, false});
+        break;
     case Op::ExpectBoard:
         ExpectCount(args, 1, 1, "expect-board BOARD");
         cmd.expected = args[1].text;
@@ -289,6 +301,26 @@ std::string DescribeBoards(const std::string& expected, const std::string& found
     }
     out += "  expected " + expected + "\n  found    " + found;
     return out;
+}
+
+// Runs frames until `text` is shown, for at most `seconds` of the wall clock: the game's own frames
+// may run far faster than real time (headless) or slower (a loaded machine), and what is awaited (an
+// answer from the online service) keeps the wall clock's pace either way.
+void WaitUntilShown(const std::string& text, float seconds, AutomationDriver& driver) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    long frames = 0;
+    for (;;) {
+        const Visibility shown = driver.CheckShown(text);
+        if (shown.visible)
+            return;
+        if (Clock::now() >= deadline)
+            throw AutomationError(fmt::format("{} was not shown within {:g} s ({} frames): {}", Quoted(text),
+                                              seconds, frames,
+                                              shown.reason.empty() ? "nothing reads it" : shown.reason));
+        driver.WaitFrames(1);
+        ++frames;
+    }
 }
 
 void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
@@ -348,6 +380,9 @@ void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
             throw AutomationError(v.reason.empty() ? "nothing visible reads " + Quoted(cmd.text) : v.reason);
         break;
     }
+    case Op::WaitUntilShown:
+        WaitUntilShown(cmd.text, cmd.number, driver);
+        break;
     case Op::ExpectBoard: {
         const std::string found = driver.ReadBoard();
         if (found != cmd.expected)

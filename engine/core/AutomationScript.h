@@ -21,6 +21,10 @@
 //   screenshot main-menu         hand a name to the screenshot hook
 //   tap-text "Two Players"       tap the one visible, tappable button with that caption or accessible label
 //   expect-shown "Player 1 Wins!"  some visible element reads that text
+//   wait-until-shown "Magnus" 20   run frames until some visible element reads that text, for at most
+//                                20 s of the wall clock (default 30): for answers from outside the
+//                                game (the online service), which come in real time however fast the
+//                                frames run
 //   expect-board ......./......./......./......./......./...Y...   the game's board reads so
 //   print-board                  print the game's board on standard output
 #include "engine/core/AutomationDriver.h"
@@ -61,6 +65,8 @@ public:
     static constexpr float MAX_WAIT_SECONDS = 3600;   // one wait: an hour of game time
     static constexpr int MAX_WAIT_FRAMES = 1'000'000; // or a million frames
     static constexpr float MAX_DRAG_SECONDS = 60;
+    // How long wait-until-shown runs frames without a limit of its own, in real seconds.
+    static constexpr float DEFAULT_UNTIL_SECONDS = 30;
     static constexpr float MAX_SCROLL = 100'000;       // reference pixels of wheel movement per axis
     static constexpr float MAX_COORDINATE = 1'000'000; // screen pixels or world units of a point
     // A failing line is echoed cut to this many bytes; values quoted in messages to SHORT_VALUE.
@@ -82,6 +88,7 @@ public:
         Screenshot,
         TapText,
         ExpectShown,
+        WaitUntilShown,
         ExpectBoard,
         PrintBoard
     };
@@ -92,7 +99,7 @@ public:
         std::string source;
         std::string text; // path, typed text or screenshot name
         std::string expected;
-        float number = 0; // seconds or frames
+        float number = 0; // seconds (game time, real time for wait-until-shown) or frames
         KeyCode key = KeyCode::Return;
         PointerTarget from, to;
         Vec2 delta; // wheel movement

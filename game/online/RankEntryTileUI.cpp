@@ -1,6 +1,7 @@
 #include "game/online/RankEntryTileUI.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/NumericExtensions.h"
 #include "game/online/LeaderboardsWindow.h"
 #include "game/profile/PlayerManager.h"
@@ -16,6 +17,8 @@ void RankEntryTileUI::SetParts(const Parts& parts) {
     _tokenImage = parts.tokenImage;
     _playerBackground = parts.playerBackground;
     _othersBackground = parts.othersBackground;
+    _height = parts.height;
+    _offerHeight = parts.offerHeight;
 }
 
 void RankEntryTileUI::Awake() {
@@ -40,9 +43,14 @@ void RankEntryTileUI::InitTile(const PlayerLeaderboardEntry& entry) {
         label->SetText(entry.DisplayName);
     if (auto* label = _rankingScoreText.Get())
         label->SetText(NumericExtensions::ConvertToThousandsFormat(entry.StatValue) + " pts");
-    if (auto* button = _changeNicknameButton.Get())
+    _offersNicknameChange = _isPlayer && players && !players->GetPlayer().HasChangedNickname();
+    if (auto* button = _changeNicknameButton.Get()) {
         if (auto* background = button->GetComponent<engine::ui::Image>())
             background->SetSprite(_isPlayer ? _playerBackground : _othersBackground);
+        button->SetInteractable(_offersNicknameChange);
+    }
+    if (auto* rect = GetComponent<engine::ui::RectTransform>())
+        rect->SetSizeDelta({rect->SizeDelta().x, _offersNicknameChange ? _offerHeight : _height});
 }
 
 void RankEntryTileUI::Hide() {
@@ -51,7 +59,7 @@ void RankEntryTileUI::Hide() {
 
 void RankEntryTileUI::TryChangeNickname() {
     PlayerManager* players = PlayerManager::Instance();
-    if (!_isPlayer || !players || players->GetPlayer().HasChangedNickname())
+    if (!_offersNicknameChange || !players || players->GetPlayer().HasChangedNickname())
         return;
     auto* menu = GetWorld().FindObjectOfType<MainMenuScreen>(true);
     auto* window = GetWorld().FindObjectOfType<LeaderboardsWindow>(true);

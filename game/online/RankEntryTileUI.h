@@ -1,7 +1,9 @@
 #pragma once
 // One row of the leaderboards: rank (1-based), nickname, points ("12 345 pts") and the player's skin.
 // The player's own row has its own background and, until the player has changed the nickname once,
-// opens the nickname popup when tapped; the list reloads after the change.
+// opens the nickname popup when tapped; the list reloads after the change. Only that row reacts to a
+// tap (the others are read, not pressed), and while it offers the change it is taller, a target a
+// finger finds on a small phone.
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -22,12 +24,17 @@ public:
         engine::ui::Image* tokenImage = nullptr;
         std::string playerBackground;
         std::string othersBackground;
+        // Reference pixels: every row's height, and the player's row's while it offers the change.
+        float height = 94;
+        float offerHeight = 144;
     };
     void SetParts(const Parts& parts);
 
     void InitTile(const PlayerLeaderboardEntry& entry);
     void Hide();
     bool IsPlayer() const { return _isPlayer; }
+    // The player's row while the one nickname change is still to be made.
+    bool OffersNicknameChange() const { return _offersNicknameChange; }
 
 protected:
     void Awake() override;
@@ -41,6 +48,9 @@ private:
     engine::Handle<engine::ui::Image> _tokenImage;
     std::string _playerBackground;
     std::string _othersBackground;
+    float _height = 94;
+    float _offerHeight = 144;
+    bool _offersNicknameChange = false;
     engine::Handle<engine::ui::Button> _changeNicknameButton;
     bool _isPlayer = false;
     engine::Subscription _click;

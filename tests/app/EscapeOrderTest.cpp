@@ -1,8 +1,8 @@
 // Escape closes what is in front, one layer a press, in the game scene: a popup over a popup over a
 // window over the menu. A popup without a back button (the nickname entry) closes without running
 // its waiting step, and Escape never reaches the window behind an open popup.
+#include "app/OnlineService.h"
 #include "app/scenes/Scenes.h"
-#include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
 #include "game/ui/BackKeyHandler.h"
 #include "game/ui/OKPopupWindow.h"
@@ -11,6 +11,7 @@
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace game {
 namespace {
@@ -20,8 +21,13 @@ const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
 
 class EscapeOrderTest : public testing::ShellTest {
 protected:
+    std::optional<OnlineService> _service;
+
     EscapeOrderTest() {
-        PlayFabClientAPI::SetBaseUrl("http://127.0.0.1:1"); // offline: no answer ever comes
+        // The game's own offline setting: no service, no answer ever comes.
+        Config settings;
+        settings.Set("backend_url", OnlineService::OFFLINE);
+        _service.emplace(settings);
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
     }
 

@@ -2,12 +2,13 @@
 // the leaderboards, the ranked match and the daily rewards say "No internet connection", and the
 // nickname popup from the settings window refuses an empty name and, with a name, unlocks again with
 // "No internet connection" instead of waiting for ever.
+#include "app/OnlineService.h"
 #include "app/scenes/Scenes.h"
-#include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace game {
 namespace {
@@ -19,9 +20,13 @@ const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
 
 class OnlineMenuTest : public testing::ShellTest {
 protected:
+    std::optional<OnlineService> _service;
+
     OnlineMenuTest() {
-        // Nothing listens on port 1: offline.
-        PlayFabClientAPI::SetBaseUrl("http://127.0.0.1:1");
+        // The game's own offline setting: no service, no answer ever comes.
+        Config settings;
+        settings.Set("backend_url", OnlineService::OFFLINE);
+        _service.emplace(settings);
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
     }
 };

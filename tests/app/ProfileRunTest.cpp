@@ -86,10 +86,9 @@ protected:
                                          0644);
         posix_spawn_file_actions_addopen(&files, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
-        // Offline (nothing listens on port 1): the profile gets no online account meanwhile.
-        std::vector<std::string> args = {
-            EDGEWISE_PROGRAM, "--headless",  "--size", "108x192",
-            "--data-dir",     data.string(), "--set",  "backend_url=http://127.0.0.1:1"};
+        // Offline: the profile gets no online account meanwhile.
+        std::vector<std::string> args = {EDGEWISE_PROGRAM, "--headless",  "--size", "108x192",
+                                         "--data-dir",     data.string(), "--set",  "backend_url=offline"};
         args.insert(args.end(), timing.begin(), timing.end());
         std::vector<char*> argv;
         for (auto& a : args)

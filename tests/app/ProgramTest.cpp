@@ -140,10 +140,9 @@ TEST_F(ProgramTest, MatchScriptsPlayFromTheMenuToTheResult) {
           Case{"tutorial-skip", "--set tutorial_on_first_start=true"}}) {
         SCOPED_TRACE(c.script);
         fs::remove_all(dir / "data");
-        // Offline (nothing listens on port 1): a fresh profile has no online nickname, so the
-        // player is "Player 1".
+        // Offline: a fresh profile has no online nickname, so the player is "Player 1".
         const ProgramRun run =
-            Start(std::string("--headless --set backend_url=http://127.0.0.1:1 ") + c.seed + " --script '" +
+            Start(std::string("--headless --set backend_url=offline ") + c.seed + " --script '" +
                   Source(std::string("app/") + c.script + ".script") + "'");
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(": ok ("), std::string::npos) << run.out;

@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextAnchor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
@@ -164,7 +165,10 @@ Rect ScreenAudit::TextRect(const GameObject& object) const {
     const Vec2 own = OwnScale(rect);
     const float s = CanvasScale(object);
     const float width = std::fabs(rect.GetRect().width);
-    const Vec2 measured = label->Measure(label->ResolvedFontSize(), label->Wrap() ? width : 0);
+    Vec2 measured = label->Measure(label->ResolvedFontSize(), label->Wrap() ? width : 0);
+    // A line that ellipsises is drawn cut at the box's edge, whatever its whole text measures.
+    if (label->Ellipsis())
+        measured.x = std::min(measured.x, width);
     const Vec2 size{measured.x * own.x * s, measured.y * own.y * s};
     const float h = ui::HorizontalFraction(label->Alignment());
     const float v = ui::VerticalFractionFromTop(label->Alignment());

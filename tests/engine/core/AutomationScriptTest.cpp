@@ -1,5 +1,6 @@
 #include "engine/core/AutomationScript.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -11,9 +12,24 @@ struct RecordingDriver : AutomationDriver {
     std::vector<std::string> calls;
     std::string text = "Level 3";
     bool visible = true;
+    // `text` is shown once this many frames have run (never when negative), like an answer that
+    // arrives from outside the game.
+    int shownAfterFrames = 0;
+    int framesRun = 0;
 
     void WaitSeconds(float s) override { calls.push_back("wait " + std::to_string(s).substr(0, 4)); }
-    void WaitFrames(int n) override { calls.push_back("frames " + std::to_string(n)); }
+    void WaitFrames(int n) override {
+        framesRun += n;
+        if (calls.empty() || calls.back().rfind("frames ", 0) != 0)
+            calls.push_back("frames " + std::to_string(n));
+        else // a run of single frames is one line
+            calls.back() = "frames " + std::to_string(std::stoi(calls.back().substr(7)) + n);
+    }
+    Visibility CheckShown(const std::string& shown) override {
+        if (shown == text && shownAfterFrames >= 0 && framesRun >= shownAfterFrames)
+            return {true, {}};
+        return {false, "shown: \"Loading\""};
+    }
     void Tap(const PointerTarget& t) override { calls.push_back("tap " + t.ToString()); }
     void Drag(const PointerTarget& a, const PointerTarget& b, float s) override {
         calls.push_back("drag " + a.ToString() + " " + b.ToString() + " " + std::to_string(s).substr(0, 4));
@@ -138,6 +154,10 @@ TEST(AutomationScript, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"tap-text", 1, "usage: tap-text \"TEXT\""},
         {"tap-text \"\"", 1, "tap-text needs a text that is not empty"},
         {"expect-shown A B", 1, "usage: expect-shown \"TEXT\""},
+        {"wait-until-shown", 1, "usage: wait-until-shown \"TEXT\" [SECONDS]"},
+        {"wait-until-shown \"\"", 1, "wait-until-shown needs a text that is not empty"},
+        {"wait-until-shown A 0", 1, "wait-until-shown: '0' is not a number of seconds (0 < S ≤ 3600)"},
+        {"wait-until-shown A soon", 1, "wait-until-shown: 'soon' is not a number of seconds (0 < S ≤ 3600)"},
         {"expect-board", 1, "usage: expect-board BOARD"},
         {"print-board now", 1, "usage: print-board"},
         {"expect-text A", 1, "usage: expect-text PATH \"TEXT\""},
@@ -185,4 +205,40 @@ TEST(AutomationScript, AByteOrderMarkIsSkippedAndLongLinesAreEchoedCut) {
     EXPECT_LT(echoed.find("...): "), AutomationScript::LONGEST_ECHO + 20) << echoed;
     EXPECT_EQ(AutomationScript::Shorten("ab\xC3\xA9", 3), "ab...");
     EXPECT_EQ(AutomationScript::Shorten("abc", 3), "abc");
+}
+
+// An answer from the online service comes in real time, however fast the frames run: the wait runs
+// frames until the text is there, and gives up on the wall clock, not on a count of frames.
+TEST(AutomationScript, WaitUntilShownRunsFramesUntilTheTextIsThereBoundedByTheWallClock) {
+    struct Case {
+        int shownAfterFrames;
+        const char* expectedFrames;
+    };
+    for (const Case& c : {Case{0, nullptr}, Case{1, "frames 1"}, Case{2500, "frames 2500"}}) {
+        SCOPED_TRACE(c.shownAfterFrames);
+        RecordingDriver driver;
+        driver.text = "Magnus";
+        driver.shownAfterFrames = c.shownAfterFrames;
+        const auto result = AutomationScript::Run("wait-until-shown Magnus\ntap Row1", driver);
+        ASSERT_TRUE(result.ok) << result.ToString();
+        std::vector<std::string> expected;
+        if (c.expectedFrames)
+            expected.push_back(c.expectedFrames);
+        expected.push_back("tap 'Row1'");
+        EXPECT_EQ(driver.calls, expected);
+    }
+
+    RecordingDriver driver;
+    driver.text = "Magnus";
+    driver.shownAfterFrames = -1;
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = AutomationScript::Run("wait-until-shown Magnus 0.05\ntap Row1", driver);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 1);
+    EXPECT_EQ(result.message.rfind("\"Magnus\" was not shown within 0.05 s (", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("frames): shown: \"Loading\""), std::string::npos) << result.message;
+    EXPECT_GE(waited, 0.05);            // it waited the whole bound...
+    EXPECT_GT(driver.framesRun, 0);     // ...running frames all along
+    EXPECT_EQ(driver.calls.size(), 1u); // and tapped nothing after
 }

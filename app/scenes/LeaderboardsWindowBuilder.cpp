@@ -31,12 +31,15 @@ namespace {
 
 constexpr Vec2 PANEL{980, 1544};
 constexpr float LIST_TOP = 334;
+// The close button's centre from the panel's top right corner: inside the frame line.
+constexpr float CLOSE_INSET = 100;
 constexpr Vec2 VIEWPORT{850, 1110};
 constexpr Vec2 ROW{850, 94};
 // The player's row while it offers the nickname change: 48 px on a 360 x 640 phone.
 constexpr float PLAYER_ROW_HEIGHT = 144;
 constexpr float ROW_SPACING = 8;
-constexpr Color MUTED_INK = Color::FromRGBA8(110, 92, 60);
+// Dark enough for 4.5:1 on the player's brighter row too.
+constexpr Color MUTED_INK = Color::FromRGBA8(92, 74, 44);
 
 RectTransform& FromTop(GameObject& parent, const std::string& name, Vec2 size, float x, float fromTop) {
     auto& rect = wb::BuildRect(parent, name, size);
@@ -81,7 +84,7 @@ RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
     token.SetPreserveAspect(true);
     token.SetRaycastTarget(false);
     parts.tokenImage = &token;
-    parts.playerNameText = &RowText(row, "Name", 42, {420, 80}, 0, TextAnchor::MiddleLeft, false);
+    parts.playerNameText = &RowText(row, "Name", 42, {380, 80}, -20, TextAnchor::MiddleLeft, false);
     parts.playerNameText->SetEllipsis(true); // a long name stops short of the points
     parts.rankingScoreText = &RowText(row, "Score", 40, {210, 80}, 300, TextAnchor::MiddleRight, true);
     parts.rankingScoreText->SetColor(MUTED_INK);
@@ -112,8 +115,8 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     title.SetFont("DejaVu Sans Bold");
     title.SetColor(SceneColors::INK);
 
-    auto& backRect =
-        FromTop(panel, "BackButton", {wb::MIN_TARGET_SIZE, wb::MIN_TARGET_SIZE}, PANEL.x / 2 - 44, 44);
+    auto& backRect = FromTop(panel, "BackButton", {wb::MIN_TARGET_SIZE, wb::MIN_TARGET_SIZE},
+                             PANEL.x / 2 - CLOSE_INSET, CLOSE_INSET);
     GameObject& backObject = backRect.GetGameObject();
     auto& backImage = backObject.AddComponent<Image>();
     backImage.SetSprite("CloseButton");
@@ -145,6 +148,7 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     }
     auto& tabsController = tabs.AddComponent<LeaderboardsTopButtonsController>();
     tabsController.SetParts(tabButtons, "LeaderboardTabActive", "LeaderboardTab");
+    tabsController.SetCaptionColors(SceneColors::INK, SceneColors::LIGHT_TEXT);
 
     // The list: a viewport anchored at its top (so the pinned row shortens it from below).
     auto& listRect = FromTop(panel, "List", {VIEWPORT.x + 40, VIEWPORT.y}, 0, LIST_TOP + VIEWPORT.y / 2);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 
 namespace game {
 
@@ -11,6 +12,12 @@ void LeaderboardsTopButtonsController::SetParts(std::vector<engine::ui::Button*>
     _buttons.assign(buttons.begin(), buttons.end());
     _activeButtonSprite = std::move(activeButtonSprite);
     _inactiveButtonSprite = std::move(inactiveButtonSprite);
+}
+
+void LeaderboardsTopButtonsController::SetCaptionColors(engine::Color active, engine::Color inactive) {
+    _activeCaption = active;
+    _inactiveCaption = inactive;
+    Refresh();
 }
 
 void LeaderboardsTopButtonsController::Awake() {
@@ -31,8 +38,12 @@ void LeaderboardsTopButtonsController::Refresh() {
         if (!button)
             continue;
         button->GetGameObject().SetAsLastSibling();
+        const bool active = i == _currentActiveIndex;
         if (auto* image = button->GetComponent<engine::ui::Image>())
-            image->SetSprite(i == _currentActiveIndex ? _activeButtonSprite : _inactiveButtonSprite);
+            image->SetSprite(active ? _activeButtonSprite : _inactiveButtonSprite);
+        if (const auto& caption = active ? _activeCaption : _inactiveCaption)
+            if (auto* label = button->GetGameObject().GetComponentInChildren<engine::ui::Label>(true))
+                label->SetColor(*caption);
     }
     if (_currentActiveIndex >= 0 && _currentActiveIndex < static_cast<int>(_buttons.size()))
         if (auto* active = _buttons[_currentActiveIndex].Get())

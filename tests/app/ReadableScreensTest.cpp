@@ -12,6 +12,7 @@
 #include "game/match/RankingGameEndMatchWindow.h"
 #include "game/match/ResultView.h"
 #include "game/match/TutorialManager.h"
+#include "game/online/LeaderboardsWindow.h"
 #include "game/online/NicknameRefusal.h"
 #include "game/profile/PlayerManager.h"
 #include "game/ui/MainMenuScreen.h"
@@ -45,6 +46,7 @@ const std::string OK_PANEL = "PopupsCanvas/OKPopupWindow/Panel";
 const std::string YES_NO_PANEL = "PopupsCanvas/YesNoPopupWindow/Panel";
 const std::string NICKNAME_PANEL = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel";
 const std::string CAPTION_PANEL = "Windows/TutorialManager/CaptionPanel";
+const std::string LEADERBOARDS_PANEL = "LeaderboardsCanvas/LeaderboardsWindow/Panel";
 
 class ReadableScreensTest : public testing::ShellTest {
 protected:
@@ -254,6 +256,64 @@ TEST_F(ReadableScreensTest, EveryResultWindow) {
             RankingGameEndMatchWindow::Instance()->CloseWindow();
         StepSeconds(1);
     }
+    ExpectNoOffenders();
+}
+
+// The leaderboards as the service would fill them: the player's neighbourhood with a name too long
+// for its row (the player's own, which offers the nickname change), the top ten with the player
+// pinned below, and an empty board. Only the player's row is a control; the others are read.
+TEST_F(ReadableScreensTest, TheLeaderboards) {
+    const std::string player = "Maximilian Wolfgang Sebas";
+    PlayerManager::Instance()->UpdatePlayerPlayFabAccount(PlayFabAccountInfo("me", player));
+    auto board = [&](int first, int count, int playerAt) {
+        std::vector<PlayerLeaderboardEntry> entries;
+        for (int i = 0; i < count; ++i) {
+            PlayerLeaderboardEntry entry;
+            entry.Position = first + i;
+            entry.DisplayName = first + i == playerAt ? player : "Player " + std::to_string(first + i + 1);
+            entry.StatValue = 30000 - 15 * (first + i);
+            entry.Profile.AvatarUrl = "MintToken";
+            entries.push_back(entry);
+        }
+        return entries;
+    };
+    std::vector<PlayerLeaderboardEntry> topTenAndPinned = board(0, 10, -1);
+    topTenAndPinned.push_back(board(41, 1, 41).front());
+    struct Stop {
+        const char* name;
+        std::vector<PlayerLeaderboardEntry> entries;
+        bool playerInTopTen;
+    };
+    const std::vector<Stop> stops{
+        {"leaderboards, the neighbourhood with a long name", board(20, 11, 25), true},
+        {"leaderboards, the top ten and the pinned player", topTenAndPinned, false},
+        {"leaderboards, an empty board", {}, true},
+    };
+    LeaderboardsWindow& window = *LeaderboardsWindow::Instance();
+    window.ShowWindow(); // offline here: the query is not sent and the window stays usable
+    StepSeconds(0.8f);
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        window.RefreshLeaderboardView(stop.entries, stop.playerInTopTen);
+        StepSeconds(0.3f);
+        LookOnASmallPhone(stop.name, LEADERBOARDS_PANEL);
+        // The player's row, and only it, is something to press.
+        int pressable = 0;
+        std::vector<engine::GameObject*> rows =
+            Find(LEADERBOARDS_PANEL + "/List/Viewport/Content").Children();
+        rows.push_back(&Find(LEADERBOARDS_PANEL + "/List/PinnedRow"));
+        for (engine::GameObject* row : rows) {
+            if (!row->ActiveInHierarchy())
+                continue;
+            auto* tile = row->GetComponent<RankEntryTileUI>();
+            auto* button = row->GetComponent<engine::ui::Button>();
+            ASSERT_TRUE(tile && button);
+            EXPECT_EQ(button->IsInteractable(), tile->IsPlayer()) << row->Name();
+            pressable += button->IsInteractable() ? 1 : 0;
+        }
+        EXPECT_EQ(pressable, stop.entries.empty() ? 0 : 1);
+    }
+    ASSERT_TRUE(ScriptPasses("key Escape\nwait 0.8"));
     ExpectNoOffenders();
 }
 

@@ -1,5 +1,7 @@
 #include "app/ScriptDriver.h"
 
+#include "engine/platform/WebRequest.h"
+
 namespace game {
 
 void ScriptDriver::RequireRunning() const {
@@ -75,6 +77,11 @@ engine::Visibility ScriptDriver::CheckShown(const std::string& text) {
 std::string ScriptDriver::ReadBoard() {
     RequireRunning();
     return _inner.ReadBoard();
+}
+
+size_t ScriptDriver::RequestsInFlight() {
+    RequireRunning();
+    return engine::platform::WebRequest::ActiveCount();
 }
 
 } // namespace game

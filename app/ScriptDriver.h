@@ -30,6 +30,8 @@ public:
     void TapText(const std::string& text) override;
     engine::Visibility CheckShown(const std::string& text) override;
     std::string ReadBoard() override;
+    // The program's web requests (the online service, the connection probe) not answered yet.
+    size_t RequestsInFlight() override;
 
 private:
     // Throws AutomationError with the reason once the program must stop.

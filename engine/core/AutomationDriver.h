@@ -6,6 +6,7 @@
 #include "engine/core/KeyCode.h"
 #include "engine/core/Math.h"
 
+#include <cstddef>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,8 @@ public:
     virtual Visibility CheckShown(const std::string& text) {
         return {false, "this driver cannot read what is shown (\"" + text + "\")"};
     }
+    // Requests to the network that have not been answered yet (0 for a driver that cannot tell).
+    virtual size_t RequestsInFlight() { return 0; }
     // The game's board as the game writes it (its hook decides the notation); an error without one.
     virtual std::string ReadBoard() { throw AutomationError("this driver has no board to read"); }
     // Where print commands write: standard output unless a driver says otherwise.

@@ -142,6 +142,7 @@ constexpr OpName OPS[] = {
     {AutomationScript::Op::TapText, "tap-text"},
     {AutomationScript::Op::ExpectShown, "expect-shown"},
     {AutomationScript::Op::WaitUntilShown, "wait-until-shown"},
+    {AutomationScript::Op::WaitUntilIdle, "wait-until-idle"},
     {AutomationScript::Op::ExpectBoard, "expect-board"},
     {AutomationScript::Op::PrintBoard, "print-board"},
 };
@@ -262,6 +263,13 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
             cmd.number = Number(name, args[2].text,
                                 {"a number of seconds", "S", 0, AutomationScript::MAX_WAIT_SECONDS, false});
         break;
+    case Op::WaitUntilIdle:
+        ExpectCount(args, 0, 1, "wait-until-idle [SECONDS]");
+        cmd.number = AutomationScript::DEFAULT_UNTIL_SECONDS;
+        if (args.size() == 2)
+            cmd.number = Number(name, args[1].text,
+                                {"a number of seconds", "S", 0, AutomationScript::MAX_WAIT_SECONDS, false});
+        break;
     case Op::ExpectBoard:
         ExpectCount(args, 1, 1, "expect-board BOARD");
         cmd.expected = args[1].text;
@@ -318,6 +326,26 @@ void WaitUntilShown(const std::string& text, float seconds, AutomationDriver& dr
             throw AutomationError(fmt::format("{} was not shown within {:g} s ({} frames): {}", Quoted(text),
                                               seconds, frames,
                                               shown.reason.empty() ? "nothing reads it" : shown.reason));
+        driver.WaitFrames(1);
+        ++frames;
+    }
+}
+
+// Runs frames until no request has been in flight for IDLE_FRAMES frames in a row, for at most
+// `seconds` of the wall clock (the answers keep its pace, not the frames').
+void WaitUntilIdle(float seconds, AutomationDriver& driver) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    long frames = 0;
+    int idle = 0;
+    for (;;) {
+        const size_t inFlight = driver.RequestsInFlight();
+        idle = inFlight == 0 ? idle + 1 : 0;
+        if (idle > AutomationScript::IDLE_FRAMES)
+            return;
+        if (Clock::now() >= deadline)
+            throw AutomationError(fmt::format(
+                "requests were still in flight after {:g} s ({} frames, {} now)", seconds, frames, inFlight));
         driver.WaitFrames(1);
         ++frames;
     }
@@ -382,6 +410,9 @@ void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
     }
     case Op::WaitUntilShown:
         WaitUntilShown(cmd.text, cmd.number, driver);
+        break;
+    case Op::WaitUntilIdle:
+        WaitUntilIdle(cmd.number, driver);
         break;
     case Op::ExpectBoard: {
         const std::string found = driver.ReadBoard();

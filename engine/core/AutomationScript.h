@@ -25,6 +25,9 @@
 //                                20 s of the wall clock (default 30): for answers from outside the
 //                                game (the online service), which come in real time however fast the
 //                                frames run
+//   wait-until-idle 20           run frames until no request to the network has been in flight for
+//                                IDLE_FRAMES frames in a row, for at most 20 s of the wall clock
+//                                (default 30): the sign-in and whatever it sets off have landed
 //   expect-board ......./......./......./......./......./...Y...   the game's board reads so
 //   print-board                  print the game's board on standard output
 #include "engine/core/AutomationDriver.h"
@@ -67,6 +70,9 @@ public:
     static constexpr float MAX_DRAG_SECONDS = 60;
     // How long wait-until-shown runs frames without a limit of its own, in real seconds.
     static constexpr float DEFAULT_UNTIL_SECONDS = 30;
+    // wait-until-idle: frames in a row without a request in flight (a chain of requests, each sent
+    // from the answer to the one before, never leaves a frame between them).
+    static constexpr int IDLE_FRAMES = 10;
     static constexpr float MAX_SCROLL = 100'000;       // reference pixels of wheel movement per axis
     static constexpr float MAX_COORDINATE = 1'000'000; // screen pixels or world units of a point
     // A failing line is echoed cut to this many bytes; values quoted in messages to SHORT_VALUE.
@@ -89,6 +95,7 @@ public:
         TapText,
         ExpectShown,
         WaitUntilShown,
+        WaitUntilIdle,
         ExpectBoard,
         PrintBoard
     };

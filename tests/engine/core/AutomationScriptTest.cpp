@@ -25,6 +25,12 @@ struct RecordingDriver : AutomationDriver {
         else // a run of single frames is one line
             calls.back() = "frames " + std::to_string(std::stoi(calls.back().substr(7)) + n);
     }
+    // Requests in flight at each frame (by frame number), and after the last.
+    std::vector<size_t> requests;
+    size_t requestsAfterwards = 0;
+    size_t RequestsInFlight() override {
+        return size_t(framesRun) < requests.size() ? requests[size_t(framesRun)] : requestsAfterwards;
+    }
     Visibility CheckShown(const std::string& shown) override {
         if (shown == text && shownAfterFrames >= 0 && framesRun >= shownAfterFrames)
             return {true, {}};
@@ -158,6 +164,8 @@ TEST(AutomationScript, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"wait-until-shown \"\"", 1, "wait-until-shown needs a text that is not empty"},
         {"wait-until-shown A 0", 1, "wait-until-shown: '0' is not a number of seconds (0 < S ≤ 3600)"},
         {"wait-until-shown A soon", 1, "wait-until-shown: 'soon' is not a number of seconds (0 < S ≤ 3600)"},
+        {"wait-until-idle 1 2", 1, "usage: wait-until-idle [SECONDS]"},
+        {"wait-until-idle -1", 1, "wait-until-idle: '-1' is not a number of seconds (0 < S ≤ 3600)"},
         {"expect-board", 1, "usage: expect-board BOARD"},
         {"print-board now", 1, "usage: print-board"},
         {"expect-text A", 1, "usage: expect-text PATH \"TEXT\""},
@@ -241,4 +249,38 @@ TEST(AutomationScript, WaitUntilShownRunsFramesUntilTheTextIsThereBoundedByTheWa
     EXPECT_GE(waited, 0.05);            // it waited the whole bound...
     EXPECT_GT(driver.framesRun, 0);     // ...running frames all along
     EXPECT_EQ(driver.calls.size(), 1u); // and tapped nothing after
+}
+
+// The sign-in is a chain of requests, each sent from the answer to the one before; a short gap (a
+// retry's pause) is not the end of it, only IDLE_FRAMES quiet frames in a row are.
+TEST(AutomationScript, WaitUntilIdleWaitsOutEveryRequestAndGivesUpOnTheWallClock) {
+    constexpr int IDLE = AutomationScript::IDLE_FRAMES;
+    struct Case {
+        const char* name;
+        std::vector<size_t> requests;
+        int framesRun;
+    };
+    const Case cases[] = {
+        {"nothing in flight", {}, IDLE},
+        {"one request over three frames", {1, 1, 1}, 3 + IDLE},
+        {"a short gap between two requests", {2, 1, 0, 0, 1, 1}, 6 + IDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingDriver driver;
+        driver.requests = c.requests;
+        const auto result = AutomationScript::Run("wait-until-idle\ntap Leaderboards", driver);
+        ASSERT_TRUE(result.ok) << result.ToString();
+        EXPECT_EQ(driver.framesRun, c.framesRun);
+        EXPECT_EQ(driver.calls.back(), "tap 'Leaderboards'");
+    }
+
+    RecordingDriver driver;
+    driver.requestsAfterwards = 1; // a request that never lands within the bound
+    const auto result = AutomationScript::Run("wait-until-idle 0.05\ntap Leaderboards", driver);
+    ASSERT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 1);
+    EXPECT_EQ(result.message.rfind("requests were still in flight after 0.05 s (", 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("frames, 1 now)"), std::string::npos) << result.message;
+    EXPECT_EQ(driver.calls.size(), 1u); // only the frames ran, nothing was tapped
 }

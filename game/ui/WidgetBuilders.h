@@ -61,7 +61,8 @@ struct InputFieldStyle {
     float fontSize = 54;
     float margin = 30;
     engine::Color ink = engine::Color::FromRGBA8(40, 40, 56);
-    engine::Color placeholderInk = engine::Color::FromRGBA8(150, 128, 90);
+    // Lighter than the ink, yet 4.5:1 on the cream field: a hint still read easily.
+    engine::Color placeholderInk = engine::Color::FromRGBA8(104, 84, 52);
 };
 engine::ui::InputField& BuildInputField(engine::GameObject& object, const std::string& placeholder,
                                         const InputFieldStyle& style);

@@ -170,6 +170,12 @@ TEST_F(ReadableScreensTest, ThePopups) {
          OK_PANEL},
         {"no-internet popup",
          [] { OKPopupWindow::Instance()->ShowPopup(Message("", "No internet connection")); }, OK_PANEL},
+        {"nickname popup, its placeholder showing",
+         [this] {
+             MainMenuScreen::Instance()->ShowEnterNicknamePopup(nullptr);
+             StepSeconds(0.8f);
+         },
+         NICKNAME_PANEL},
         {"nickname popup, a long name typed",
          [this] {
              MainMenuScreen::Instance()->ShowEnterNicknamePopup(nullptr);

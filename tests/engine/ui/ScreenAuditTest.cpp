@@ -60,6 +60,9 @@ void BuildScene(World& world) {
     // Each of these falls short.
     Text(world, "Small", window, "Small print", 30, {400, 60}, {0, 120});
     Text(world, "Long", window, "A caption far too long for its box", 40, {300, 60}, {0, -40});
+    // The same text cut with "…" at the box's edge is drawn inside it: not a fault.
+    Text(world, "Cut", window, "A caption far too long for its box", 40, {300, 60}, {180, 40})
+        .SetEllipsis(true);
     MakeButton(world, "Tiny", window, {100, 100}, {100, -150});
     MakeButton(world, "Sticking", window, {300, 150}, {350, -150});
     Text(world, "First", window, "Over", 40, {200, 60}, {-250, 40});

@@ -319,6 +319,19 @@ TEST_F(ReadableScreensTest, TheLeaderboards) {
         }
         EXPECT_EQ(pressable, stop.entries.empty() ? 0 : 1);
     }
+    // Once the one change is made, the player's row is read like the others, at their height.
+    PlayerManager::Instance()->UpdatePlayerNickname("Max");
+    std::vector<PlayerLeaderboardEntry> after = board(20, 11, -1);
+    after[5].DisplayName = "Max";
+    window.RefreshLeaderboardView(after, true);
+    StepSeconds(0.3f);
+    engine::GameObject& own = Find(LEADERBOARDS_PANEL + "/List/Viewport/Content/Row6");
+    ASSERT_TRUE(own.GetComponent<RankEntryTileUI>()->IsPlayer());
+    EXPECT_FALSE(own.GetComponent<engine::ui::Button>()->IsInteractable());
+    EXPECT_EQ(engine::ui::RectTransform::Ensure(own).SizeDelta().y,
+              engine::ui::RectTransform::Ensure(Find(LEADERBOARDS_PANEL + "/List/Viewport/Content/Row5"))
+                  .SizeDelta()
+                  .y);
     ASSERT_TRUE(ScriptPasses("key Escape\nwait 0.8"));
     ExpectNoOffenders();
 }

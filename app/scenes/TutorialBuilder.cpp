@@ -34,9 +34,9 @@ void BuildWindow(GameObject& windows) {
     blocker.SetColor(Color::Clear());
     parts.uiBlocker = &blocker;
 
-    // The caption over the match screen's turn panel.
+    // The caption over the match screen's turn panel, clear of "Skip" above it and the arrows below.
     GameObject& panel =
-        sw::Box(root, "CaptionPanel", {1000, 300}, {0, 700}, Color::White(), "WindowPanel").GetGameObject();
+        sw::Box(root, "CaptionPanel", {1000, 290}, {0, 640}, Color::White(), "WindowPanel").GetGameObject();
     parts.tutorialStepDescText =
         &sw::Text(panel, "TutorialStepDescText", "", 52, {840, 200}, {0, 6}, SceneColors::INK, true);
     // Inside the panel's frame line: a long caption takes a smaller size, never the frame.

@@ -46,6 +46,7 @@ const std::string OK_PANEL = "PopupsCanvas/OKPopupWindow/Panel";
 const std::string YES_NO_PANEL = "PopupsCanvas/YesNoPopupWindow/Panel";
 const std::string NICKNAME_PANEL = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel";
 const std::string CAPTION_PANEL = "Windows/TutorialManager/CaptionPanel";
+const std::string SKIP_BUTTON = "Windows/TutorialManager/SkipTutorialButton";
 const std::string LEADERBOARDS_PANEL = "LeaderboardsCanvas/LeaderboardsWindow/Panel";
 
 class ReadableScreensTest : public testing::ShellTest {
@@ -363,6 +364,12 @@ TEST_F(ReadableScreensTest, EveryStepOfTheTutorial) {
         for (const std::string& window : {CAPTION_PANEL, RESULT_SHEET})
             if (IsVisible(window))
                 LookInsideWindow(where, window);
+        // "Skip" stands above the caption, never on its frame.
+        if (IsVisible(CAPTION_PANEL) && IsVisible(SKIP_BUTTON)) {
+            ScreenAudit audit(Driver());
+            if (audit.ScreenRect(Find(SKIP_BUTTON)).Overlaps(audit.ScreenRect(Find(CAPTION_PANEL))))
+                _offenders.push_back(where + ": \"Skip\" lies on the caption panel");
+        }
     }
     ExpectNoOffenders();
 }

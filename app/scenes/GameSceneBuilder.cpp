@@ -2,6 +2,7 @@
 
 #include "app/scenes/GameScreensBuilder.h"
 #include "app/scenes/LeaderboardsWindowBuilder.h"
+#include "app/scenes/LoadingSpinnerBuilder.h"
 #include "app/scenes/ManagersBuilder.h"
 #include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/SceneColors.h"
@@ -35,6 +36,7 @@ void GameSceneBuilder::Build(World& world) {
     GameScreensBuilder::Build(world);
     LeaderboardsWindowBuilder::Build(world);
     SettingsWindowBuilder::Build(world);
+    LoadingSpinnerBuilder::Build(world);
 }
 
 } // namespace game

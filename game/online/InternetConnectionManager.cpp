@@ -13,6 +13,13 @@ bool InternetConnectionManager::IsOnline() {
     return manager && manager->LastInternetStatus();
 }
 
+bool InternetConnectionManager::IsStatusKnown() {
+    if (ApplicationIsQuitting())
+        return true;
+    InternetConnectionManager* manager = Instance();
+    return !manager || manager->HasFirstAnswer();
+}
+
 void InternetConnectionManager::Start() {
     if (IsDuplicate())
         return;
@@ -34,6 +41,8 @@ engine::Routine InternetConnectionManager::CheckInternetConnectionLoop() {
                 answer = request->GetResult() == WebRequest::Result::Success;
             }
         }
+        // Known before the event, so that its subscribers already see the answer as known.
+        _hasFirstAnswer = true;
         if (answer != _lastInternetStatus) {
             _lastInternetStatus = answer;
             OnInternetConnectionStatusChanged(answer);

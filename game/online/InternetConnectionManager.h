@@ -2,7 +2,8 @@
 // The game's only notion of "online": a GET of the probe address every 2 seconds (after the previous
 // answer), 3 seconds at most each. An answer without a network error and below status 400 is online.
 // OnInternetConnectionStatusChanged is raised on the main thread each time the answer changes; the
-// state before the first answer is offline, so a failed first check raises nothing.
+// state before the first answer is offline, so a failed first check raises nothing. HasFirstAnswer
+// tells that default apart from an answer, for callers that would rather wait than guess.
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "game/ui/Singleton.h"
@@ -19,12 +20,16 @@ public:
     static inline engine::Event<bool> OnInternetConnectionStatusChanged;
 
     bool LastInternetStatus() const { return _lastInternetStatus; }
+    // False until the first check has completed: LastInternetStatus is then the default, not an answer.
+    bool HasFirstAnswer() const { return _hasFirstAnswer; }
     // The address checked; set before the scene starts (the program sets the configured probe).
     void SetUrl(std::string url) { _url = std::move(url); }
     const std::string& Url() const { return _url; }
 
     // The answer of the registered instance; offline when there is none.
     static bool IsOnline();
+    // Whether the registered instance has answered once; true when there is none (nothing will answer).
+    static bool IsStatusKnown();
 
 protected:
     void Start() override;
@@ -34,6 +39,7 @@ private:
 
     std::string _url;
     bool _lastInternetStatus = false;
+    bool _hasFirstAnswer = false;
 };
 
 } // namespace game

@@ -141,6 +141,7 @@ void PlayFabManager::OnLoginSuccess(const LoginResult& result, const std::string
                                     Action onSuccess, ErrorAction onFailure) {
     PlayerManager* players = PlayerManager::Instance();
     if (result.NewlyCreated || !players || !players->HasPlayFabNickname()) {
+        _isRegisteringNickname = true;
         RegisterNewNickname(typedNickname, std::move(onSuccess), std::move(onFailure), 0);
     } else {
         // A known account: the waiting caller (a nickname typed for an account that exists) is done.
@@ -182,6 +183,7 @@ void PlayFabManager::RegisterNewNickname(const std::string& typedNickname, Actio
             self->_playerAccountInfo.nickname = nickname;
             if (PlayerManager* players = PlayerManager::Instance())
                 players->UpdatePlayerPlayFabAccount(self->_playerAccountInfo);
+            self->_isRegisteringNickname = false;
             Action registered = onSuccess;
             if (!typedNickname.empty() && typedNickname != nickname)
                 registered = [self, typedNickname, onSuccess, onFailure] {

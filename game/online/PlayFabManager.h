@@ -59,6 +59,9 @@ public:
 
     static bool IsClientLoggedIn() { return PlayFabClientAPI::IsClientLoggedIn(); }
     bool IsDuringLogin() const { return _isDuringLogin; }
+    // A login is in flight, or a new account's default nickname is not in the profile yet: until then
+    // the profile cannot tell whether the player has an account and a nickname.
+    bool IsSigningIn() const { return _isDuringLogin || _isRegisteringNickname; }
     const PlayFabAccountInfo& PlayerAccountInfo() const { return _playerAccountInfo; }
     // "RankingScore" for Overall, "RankingScore_<Type>" for the others.
     static std::string GetStatisticName(Enums::LeaderboardType type);
@@ -93,6 +96,7 @@ private:
 
     PlayFabAccountInfo _playerAccountInfo;
     bool _isDuringLogin = false;
+    bool _isRegisteringNickname = false;
     bool _isOnline = false;
     bool _refreshLoopRunning = false;
     engine::Subscription _connectionSubscription;

@@ -3,6 +3,7 @@
 #include "game/core/GameTexts.h"
 #include "game/online/InternetConnectionManager.h"
 #include "game/online/NicknameRefusal.h"
+#include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
 #include "game/ui/ControlGroupExtensions.h"
@@ -67,6 +68,32 @@ void PlayFabNicknameEnterWindow::OnConnectionProblem() {
 void PlayFabNicknameEnterWindow::LogIn() {
     if (_isWaiting || !Validate())
         return;
+    if (OnlineAnswer::IsKnown()) {
+        Send();
+        return;
+    }
+    // Right after start-up, or while a login is in flight, whether the game is online and whether the
+    // profile has an account are not known yet: wait for them rather than guess.
+    _isWaiting = true;
+    if (controlGroup)
+        ControlGroupExtensions::LockGroup(*controlGroup);
+    engine::Handle<PlayFabNicknameEnterWindow> self(this);
+    const bool waiting = OnlineAnswer::WhenKnown([self] {
+        if (!self || !self->_isWaiting)
+            return; // a lost connection already unlocked the popup and said so
+        self->_isWaiting = false;
+        if (self->controlGroup)
+            ControlGroupExtensions::UnlockGroup(*self->controlGroup);
+        self->Send();
+    });
+    if (!waiting) {
+        _isWaiting = false;
+        if (controlGroup)
+            ControlGroupExtensions::UnlockGroup(*controlGroup);
+    }
+}
+
+void PlayFabNicknameEnterWindow::Send() {
     PlayFabManager* playFab = PlayFabManager::Instance();
     PlayerManager* players = PlayerManager::Instance();
     if (!playFab || !players)
@@ -98,7 +125,7 @@ void PlayFabNicknameEnterWindow::LogIn() {
         playFab->UpdatePlayerDisplayName(typed, success, failure);
         return;
     }
-    if (playFab->IsDuringLogin() || !InternetConnectionManager::IsOnline()) {
+    if (playFab->IsSigningIn() || !InternetConnectionManager::IsOnline()) {
         ShowOkMessage(GameTexts::NO_INTERNET_POPUP_BODY);
         return;
     }

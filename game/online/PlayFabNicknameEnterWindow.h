@@ -5,7 +5,8 @@
 // An empty field says "Nickname cannot be empty!"; a refusal says why: "Nickname is taken." for a
 // name someone has, or that it is too short, too long, has spaces at its ends or characters the
 // service refuses (NicknameRefusal); a login that fails, a lost connection or a missing login unlock
-// the popup with "No internet connection", so it is never left locked.
+// the popup with "No internet connection", so it is never left locked. Confirmed right after start-up
+// or while the first login is still in flight, it waits for that answer behind the loading spinner.
 #include "engine/core/Handle.h"
 #include "engine/ui/InputField.h"
 #include "game/ui/PopupWindow.h"
@@ -30,7 +31,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Validates, waits behind the loading spinner while the online answer is not known yet, then sends.
     void LogIn();
+    // Sends the typed name: a new display name, or a new account when the profile has none.
+    void Send();
     bool Validate();
     void ClearInputField();
     // Unlocks and tells the player why nothing happened.

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/ui/BackKeyTarget.h"
 #include "game/ui/BackKeyWindow.h"
+#include "game/ui/LoadingSpinner.h"
 
 #include <utility>
 
@@ -56,8 +57,13 @@ bool BackKeyHandler::PressBack() {
 }
 
 void BackKeyHandler::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape))
-        PressBack();
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        return;
+    // The spinner in front waits for an answer: Escape waits with it, as a tap does.
+    for (LoadingSpinner* spinner : GetWorld().FindObjectsOfType<LoadingSpinner>(false))
+        if (spinner->IsSpinnerVisible())
+            return;
+    PressBack();
 }
 
 } // namespace game

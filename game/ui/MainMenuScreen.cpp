@@ -8,11 +8,12 @@
 #include "game/core/NumericExtensions.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSelectionScreen.h"
+#include "game/match/TutorialScreen.h"
 #include "game/online/InternetConnectionManager.h"
 #include "game/online/LeaderboardsWindow.h"
+#include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
-#include "game/match/TutorialScreen.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TokensSelectionScreen.h"
 #include "game/services/EventsManager.h"
@@ -135,7 +136,20 @@ void MainMenuScreen::ShowEnterNicknamePopup(Action onFinish) {
     popup->ShowPopup(std::move(message));
 }
 
+void MainMenuScreen::WhenOnlineAnswerIsKnown(void (MainMenuScreen::*decide)()) {
+    engine::Handle<MainMenuScreen> self(this);
+    OnlineAnswer::WhenKnown([self, decide] {
+        // A screen that took over meanwhile (the tutorial starting by itself) keeps the front.
+        if (self && self->IsScreenActive())
+            (self.Get()->*decide)();
+    });
+}
+
 void MainMenuScreen::PlayRankedMatch() {
+    WhenOnlineAnswerIsKnown(&MainMenuScreen::DecideRankedMatch);
+}
+
+void MainMenuScreen::DecideRankedMatch() {
     if (IsOffline()) {
         ShowNoInternetPopup();
         return;
@@ -153,6 +167,10 @@ void MainMenuScreen::ShowRankedMatchSearching() {
 }
 
 void MainMenuScreen::TryShowRankingWindow() {
+    WhenOnlineAnswerIsKnown(&MainMenuScreen::DecideRankingWindow);
+}
+
+void MainMenuScreen::DecideRankingWindow() {
     if (IsOffline()) {
         ShowNoInternetPopup();
         return;
@@ -171,6 +189,10 @@ void MainMenuScreen::ShowRankingWindow() {
 }
 
 void MainMenuScreen::TryShowDailyLoginWindow() {
+    WhenOnlineAnswerIsKnown(&MainMenuScreen::DecideDailyLoginWindow);
+}
+
+void MainMenuScreen::DecideDailyLoginWindow() {
     if (IsOffline()) {
         ShowNoInternetPopup();
         return;

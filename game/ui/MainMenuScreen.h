@@ -59,12 +59,18 @@ private:
     void ShowTutorialScreen();
     void ShowOfflineGamesScreen();
     // Online features: refused with "No internet connection" while offline; the ranked match and the
-    // leaderboards ask for a nickname first when the profile has none.
+    // leaderboards ask for a nickname first when the profile has none. Until the game knows whether it
+    // is online and who is signed in (start-up, a login in flight), a tap waits for that behind the
+    // loading spinner, then decides.
+    void WhenOnlineAnswerIsKnown(void (MainMenuScreen::*decide)());
     void PlayRankedMatch();
+    void DecideRankedMatch();
     void ShowRankedMatchSearching();
     void TryShowRankingWindow();
+    void DecideRankingWindow();
     void ShowRankingWindow();
     void TryShowDailyLoginWindow();
+    void DecideDailyLoginWindow();
     static bool IsOffline();
     static void ShowNoInternetPopup();
     void ShowSettings();

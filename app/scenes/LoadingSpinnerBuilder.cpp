@@ -1,0 +1,42 @@
+#include "app/scenes/LoadingSpinnerBuilder.h"
+
+#include "engine/ui/ControlGroup.h"
+#include "engine/ui/Image.h"
+#include "game/ui/InterfaceScalerRatioSetup.h"
+#include "game/ui/LoadingSpinner.h"
+#include "game/ui/WidgetBuilders.h"
+
+namespace game {
+
+using namespace engine;
+using namespace engine::ui;
+namespace wb = WidgetBuilders;
+
+namespace {
+// Dim enough to say "wait", light enough that the menu behind still reads.
+constexpr Color VEIL{0, 0, 0, 0.35f};
+constexpr Vec2 ICON_SIZE{200, 200};
+} // namespace
+
+LoadingSpinner& LoadingSpinnerBuilder::Build(World& world) {
+    GameObject& canvas = wb::BuildCanvas(world, "LoadingSpinnerCanvas", SORTING_ORDER).GetGameObject();
+    canvas.AddComponent<InterfaceScalerRatioSetup>();
+    GameObject& root = wb::BuildStretched(canvas, "LoadingSpinner").GetGameObject();
+    auto& group = root.AddComponent<ControlGroup>();
+    group.SetAlpha(0.0f);
+    group.SetBlocksRaycasts(false);
+
+    GameObject& spinner = wb::BuildStretched(root, "Spinner").GetGameObject();
+    spinner.AddComponent<Image>().SetColor(VEIL);
+    GameObject& icon = wb::BuildRect(spinner, "Icon", ICON_SIZE).GetGameObject();
+    auto& iconImage = icon.AddComponent<Image>();
+    iconImage.SetSprite("Spinner");
+    iconImage.SetPreserveAspect(true);
+    iconImage.SetRaycastTarget(false);
+
+    auto& loadingSpinner = root.AddComponent<LoadingSpinner>();
+    loadingSpinner.SetParts(&spinner, &icon);
+    return loadingSpinner;
+}
+
+} // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/core/Time.h"
 
+#include <chrono>
+
 namespace game {
 
 void LoadingSpinner::SetParts(engine::GameObject* spinner, engine::GameObject* icon) {
@@ -72,9 +74,13 @@ bool LoadingSpinner::WaitBehindSpinner(std::function<bool()> answered, float max
 }
 
 engine::Routine LoadingSpinner::Wait(std::function<bool()> answered, float maxSeconds, Action then) {
-    const double deadline = engine::Time::UnscaledTime() + maxSeconds;
+    // What it waits for comes over the network, whose time-outs run on the wall clock: so does the
+    // bound (a headless game's frames run faster than real time).
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<float>(maxSeconds));
     co_await engine::WaitUntil(
-        [answered, deadline] { return answered() || engine::Time::UnscaledTime() >= deadline; });
+        [answered, deadline] { return answered() || std::chrono::steady_clock::now() >= deadline; });
     _isWaiting = false;
     HideLoadingSpinner();
     if (then)

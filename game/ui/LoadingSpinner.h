@@ -28,7 +28,7 @@ public:
     bool IsSpinnerVisible() const { return _spinnerIsVisible; }
 
     // Runs `then` at once when `answered` already holds. Otherwise shows the spinner until `answered`
-    // holds or `maxSeconds` of real time have passed, hides it, and then runs `then`, which looks at
+    // holds or `maxSeconds` have passed on the wall clock, hides it, and then runs `then`, which looks at
     // whatever is known by then. While a wait is running another is refused (false, `then` dropped).
     bool WaitBehindSpinner(std::function<bool()> answered, float maxSeconds, Action then);
     bool IsWaiting() const { return _isWaiting; }

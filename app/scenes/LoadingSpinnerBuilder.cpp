@@ -15,6 +15,7 @@ namespace wb = WidgetBuilders;
 namespace {
 // Dim enough to say "wait", light enough that the menu behind still reads.
 constexpr Color VEIL{0, 0, 0, 0.35f};
+constexpr Vec2 PLATE_SIZE{300, 300};
 constexpr Vec2 ICON_SIZE{200, 200};
 } // namespace
 
@@ -28,7 +29,13 @@ LoadingSpinner& LoadingSpinnerBuilder::Build(World& world) {
 
     GameObject& spinner = wb::BuildStretched(root, "Spinner").GetGameObject();
     spinner.AddComponent<Image>().SetColor(VEIL);
-    GameObject& icon = wb::BuildRect(spinner, "Icon", ICON_SIZE).GetGameObject();
+    // A plate of its own, so the icon reads the same over whatever it stands on.
+    GameObject& plate = wb::BuildRect(spinner, "Plate", PLATE_SIZE).GetGameObject();
+    auto& plateImage = plate.AddComponent<Image>();
+    plateImage.SetSprite("PopupPanel");
+    plateImage.SetType(Image::Type::Sliced);
+    plateImage.SetRaycastTarget(false);
+    GameObject& icon = wb::BuildRect(plate, "Icon", ICON_SIZE).GetGameObject();
     auto& iconImage = icon.AddComponent<Image>();
     iconImage.SetSprite("Spinner");
     iconImage.SetPreserveAspect(true);

@@ -4,7 +4,7 @@
 //   LoadingSpinnerCanvas
 //     LoadingSpinner               LoadingSpinner, control group (transparent, lets input through)
 //       Spinner                    the dim veil that takes every tap while shown
-//         Icon                     turns
+//         Plate/Icon               the icon turns on a plate of its own
 namespace engine {
 class World;
 }

@@ -16,7 +16,7 @@ namespace game::testing {
 namespace {
 
 const std::string MENU = "MainMenu/MainMenuScreen/";
-const std::string SPINNER_ICON = "LoadingSpinnerCanvas/LoadingSpinner/Spinner/Icon";
+const std::string SPINNER_ICON = "LoadingSpinnerCanvas/LoadingSpinner/Spinner/Plate/Icon";
 const std::string OK_POPUP = "PopupsCanvas/OKPopupWindow";
 const std::string OK_TITLE = OK_POPUP + "/Panel/Title";
 const std::string OK_BODY = OK_POPUP + "/Panel/Body";

@@ -3,7 +3,8 @@
 // BackKeyTarget whose button would take a tap now (shown, not transparent, interactable) and every open
 // window (BackKeyWindow), the one drawn last. A back button wins, and a window without one in front
 // takes Escape itself (a popup closes), so Escape never reaches what lies behind a popup or a window.
-// Nothing happens when nothing in front has a back button (the main menu).
+// Nothing happens when nothing in front has a back button (the main menu), nor while the loading
+// spinner waits in front of everything.
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 

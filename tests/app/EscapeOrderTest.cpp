@@ -1,17 +1,14 @@
 // Escape closes what is in front, one layer a press, in the game scene: a popup over a popup over a
 // window over the menu. A popup without a back button (the nickname entry) closes without running
 // its waiting step, and Escape never reaches the window behind an open popup.
-#include "app/OnlineService.h"
-#include "app/scenes/Scenes.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
 #include "game/ui/BackKeyHandler.h"
 #include "game/ui/OKPopupWindow.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/YesNoPopupWindow.h"
-#include "tests/ui/ShellTest.h"
+#include "tests/app/OfflineGameTest.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace game {
 namespace {
@@ -19,18 +16,8 @@ namespace {
 const std::string MENU = "MainMenu/MainMenuScreen/";
 const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
 
-class EscapeOrderTest : public testing::ShellTest {
+class EscapeOrderTest : public testing::OfflineGameTest {
 protected:
-    std::optional<OnlineService> _service;
-
-    EscapeOrderTest() {
-        // The game's own offline setting: no service, no answer ever comes.
-        Config settings;
-        settings.Set("backend_url", OnlineService::OFFLINE);
-        _service.emplace(settings);
-        RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
-    }
-
     // Which of the stacked layers are open, front to back.
     struct Open {
         bool ok, nickname, settings;

@@ -2,13 +2,10 @@
 // the leaderboards, the ranked match and the daily rewards say "No internet connection", and the
 // nickname popup from the settings window refuses an empty name and, with a name, unlocks again with
 // "No internet connection" instead of waiting for ever.
-#include "app/OnlineService.h"
-#include "app/scenes/Scenes.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
-#include "tests/ui/ShellTest.h"
+#include "tests/app/OfflineGameTest.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace game {
 namespace {
@@ -18,18 +15,7 @@ const std::string OK_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
 const std::string OK_BUTTON = "PopupsCanvas/OKPopupWindow/Panel/ConfirmButton";
 const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
 
-class OnlineMenuTest : public testing::ShellTest {
-protected:
-    std::optional<OnlineService> _service;
-
-    OnlineMenuTest() {
-        // The game's own offline setting: no service, no answer ever comes.
-        Config settings;
-        settings.Set("backend_url", OnlineService::OFFLINE);
-        _service.emplace(settings);
-        RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
-    }
-};
+using OnlineMenuTest = testing::OfflineGameTest;
 
 TEST_F(OnlineMenuTest, OnlineFeaturesAreRefusedWhileOffline) {
     LoadScene(Scenes::GAME);

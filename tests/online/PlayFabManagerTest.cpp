@@ -1,5 +1,6 @@
 // The game's online road through the real client against the real service: the first login with its
 // account and default nickname, nickname changes, the avatar, a ranked result and every leaderboard.
+#include "engine/platform/WebRequest.h"
 #include "game/profile/PlayerJSON.h"
 #include "tests/online/OnlineFixture.h"
 
@@ -51,6 +52,9 @@ TEST_F(OnlineTest, FirstStartCreatesTheAccountWithADefaultNicknameAndTheWholeRoa
     Manager().FinishRankingMatch(Enums::MatchResult::Victory, false);
     ASSERT_TRUE(StepUntil([&] { return !positions.empty(); }));
     EXPECT_EQ(positions.back(), 1);
+    // The avatar's update and the match's result are separate requests that the service may answer
+    // in either order: the boards are read once both have been answered.
+    ASSERT_TRUE(StepUntil([] { return engine::platform::WebRequest::ActiveCount() == 0; }));
 
     for (LeaderboardType type : {LeaderboardType::Overall, LeaderboardType::Daily, LeaderboardType::Weekly,
                                  LeaderboardType::Monthly}) {

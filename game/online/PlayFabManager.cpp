@@ -183,13 +183,17 @@ void PlayFabManager::RegisterNewNickname(const std::string& typedNickname, Actio
             self->_playerAccountInfo.nickname = nickname;
             if (PlayerManager* players = PlayerManager::Instance())
                 players->UpdatePlayerPlayFabAccount(self->_playerAccountInfo);
-            self->_isRegisteringNickname = false;
-            Action registered = onSuccess;
-            if (!typedNickname.empty() && typedNickname != nickname)
-                registered = [self, typedNickname, onSuccess, onFailure] {
-                    if (self)
-                        self->UpdatePlayerDisplayName(typedNickname, onSuccess, onFailure);
-                };
+            // Still signing in until the service has answered for the default name: a name the player
+            // sends meanwhile could be answered first and then written over by the default's answer.
+            Action registered = [self, nickname, typedNickname, onSuccess, onFailure] {
+                if (!self)
+                    return;
+                self->_isRegisteringNickname = false;
+                if (!typedNickname.empty() && typedNickname != nickname)
+                    self->UpdatePlayerDisplayName(typedNickname, onSuccess, onFailure);
+                else if (onSuccess)
+                    onSuccess();
+            };
             self->UpdatePlayerDisplayName(nickname, registered, IgnoringError(again));
         },
         again);

@@ -115,7 +115,7 @@ TEST_P(SlowFirstAnswerTest, ATapBeforeItWaitsForItThenOpensTheFeatureOnce) {
     // The held answer is really out, and it is the only thing not known.
     ASSERT_TRUE(StepUntil([&] { return _link->Waiting(slow.held) == 1; }, 5.0f, 5.0));
     if (slow.held == LOGIN)
-        ASSERT_TRUE(StepUntil([] { return InternetConnectionManager::IsStatusKnown(); }));
+        ASSERT_TRUE(StepUntil([] { return InternetConnectionManager::IsStatusKnown(); }, 15.0f, 10.0));
     else
         EXPECT_FALSE(InternetConnectionManager::IsStatusKnown());
 
@@ -128,10 +128,10 @@ TEST_P(SlowFirstAnswerTest, ATapBeforeItWaitsForItThenOpensTheFeatureOnce) {
 
     _link->Release(slow.held);
     if (slow.opensLeaderboards) {
-        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(LEADERBOARDS); }));
+        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(LEADERBOARDS); }, 15.0f, 10.0));
         EXPECT_TRUE(_harness->Hidden(OK_POPUP));
     } else {
-        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(OK_POPUP); }));
+        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(OK_POPUP); }, 15.0f, 10.0));
         EXPECT_NE(_harness->Text(OK_BODY), GameTexts::NO_INTERNET_POPUP_BODY);
         EXPECT_NE(_harness->Text(OK_TITLE), "");
         DismissOnlyPopup();
@@ -166,10 +166,11 @@ TEST_F(OnlineAnswerTest, ANicknameConfirmedDuringTheFirstLoginIsSentOnceTheAccou
     EXPECT_TRUE(_harness->Hidden(OK_POPUP));
 
     _link->Release(LOGIN);
-    ASSERT_TRUE(StepUntil([&] { return !popup.IsWaiting(); }));
+    ASSERT_TRUE(StepUntil([&] { return !popup.IsWaiting(); }, 15.0f, 10.0));
+    // The name goes out once the account exists; its answer comes in real time, not in frames.
+    ASSERT_TRUE(StepUntil([&] { return !popup.IsOpen(); }, 15.0f, 10.0));
     _harness->StepSeconds(0.6f);
     EXPECT_TRUE(_harness->Hidden(OK_POPUP));
-    EXPECT_FALSE(popup.IsOpen());
     EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo().nickname, std::optional<std::string>("Anna"));
     // The account the first login made took the name: no second account was made for it.
     EXPECT_EQ(_link->Arrived(LOGIN), 1);

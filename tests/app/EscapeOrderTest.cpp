@@ -34,12 +34,7 @@ protected:
 };
 
 TEST_F(EscapeOrderTest, EachPressClosesTheFrontLayerOnly) {
-    LoadScene(Scenes::GAME);
-    StepSeconds(3.0f);
-    Tap(MENU + "SettingsButton");
-    StepSeconds(0.6f);
-    Tap("SettingsCanvas/SettingsWindow/Panel/ChangeNicknameButton");
-    StepSeconds(0.6f);
+    OpenTheNicknamePopupFromSettings();
     // Confirming an empty name puts the OK popup over the nickname popup.
     Tap(NICKNAME + "ConfirmButton");
     StepSeconds(0.6f);

@@ -20,6 +20,16 @@ protected:
         _service.emplace(settings);
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
     }
+
+    // The game scene's menu, then Settings, then "Change nickname": the nickname popup over Settings.
+    void OpenTheNicknamePopupFromSettings() {
+        LoadScene(Scenes::GAME);
+        StepSeconds(3.0f);
+        Tap("MainMenu/MainMenuScreen/SettingsButton");
+        StepSeconds(0.6f);
+        Tap("SettingsCanvas/SettingsWindow/Panel/ChangeNicknameButton");
+        StepSeconds(0.6f);
+    }
 };
 
 } // namespace game::testing

@@ -34,12 +34,7 @@ TEST_F(OnlineMenuTest, OnlineFeaturesAreRefusedWhileOffline) {
 }
 
 TEST_F(OnlineMenuTest, TheNicknamePopupRefusesAnEmptyNameAndNeverStaysLocked) {
-    LoadScene(Scenes::GAME);
-    StepSeconds(3.0f);
-    Tap(MENU + "SettingsButton");
-    StepSeconds(0.6f);
-    Tap("SettingsCanvas/SettingsWindow/Panel/ChangeNicknameButton");
-    StepSeconds(0.6f);
+    OpenTheNicknamePopupFromSettings();
     ASSERT_TRUE(Tappable(NICKNAME + "ConfirmButton"));
     Tap(NICKNAME + "ConfirmButton");
     StepSeconds(0.6f);

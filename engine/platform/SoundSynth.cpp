@@ -71,8 +71,7 @@ double Frequency(const json& j, const char* key, double fallback) {
 
 // Adds one voice: an attack ramp, then an exponential decay shaped to reach silence at its end.
 // `origin` is the sample of `out[0]`, when a part of a longer clip is rendered on its own.
-void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLength, Noise& noise,
-              size_t origin = 0) {
+void AddVoice(std::vector<float>& out, const json& v, int rate, Noise& noise, size_t origin = 0) {
     const double start = Number(v, "start", 0);
     const double duration = Number(v, "duration", 0.1);
     if (duration <= 0 || start < 0)
@@ -100,9 +99,7 @@ void AddVoice(std::vector<float>& out, const json& v, int rate, size_t wrapLengt
         env *= 1.0 - u * u * u * u; // pulls the tail exactly to zero at the end
         double s = Wave(wave, phase, noise);
         filtered += alpha * (s - filtered);
-        size_t at = first + i - origin;
-        if (wrapLength)
-            at %= wrapLength;
+        const size_t at = first + i - origin;
         if (at >= out.size())
             out.resize(at + 1, 0.0f);
         out[at] += static_cast<float>(filtered * env * gain);
@@ -179,7 +176,7 @@ std::vector<float> RenderMusic(const std::vector<ChordVoices>& chords, int rate,
             std::vector<float> part;
             const size_t origin = static_cast<size_t>(chord.start * rate);
             for (const auto& v : chord.voices)
-                AddVoice(part, v, rate, 0, noise, origin);
+                AddVoice(part, v, rate, noise, origin);
             return part;
         }));
     std::vector<float> samples(loopLength, 0.0f);
@@ -240,7 +237,7 @@ AudioClip SoundSynth::Render(const std::string& name, const json& recipe, int ra
             if (!recipe.contains("voices") || !recipe["voices"].is_array() || recipe["voices"].empty())
                 throw std::invalid_argument("needs a non-empty 'voices' array");
             for (const auto& v : recipe["voices"].get<std::vector<json>>())
-                AddVoice(samples, v, rate, 0, noise);
+                AddVoice(samples, v, rate, noise);
         }
         if (samples.empty())
             throw std::invalid_argument("renders to nothing");

@@ -186,8 +186,8 @@ void ResultView::LayOutButtons() {
         room = std::min(natural, panel->Size().x - 2 * BUTTONS_MARGIN);
     const float shrink = (room - BUTTONS_GAP * (count - 1)) / (natural - BUTTONS_GAP * (count - 1));
     float x = -room / 2;
-    for (auto& [rect, natural_width] : shown) {
-        const float width = natural_width * shrink;
+    for (auto& [rect, builtWidth] : shown) {
+        const float width = builtWidth * shrink;
         rect->SetSizeDelta({width, rect->SizeDelta().y});
         rect->SetAnchoredPosition({x + width / 2, rect->AnchoredPosition().y});
         x += width + BUTTONS_GAP;

@@ -9,6 +9,7 @@
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/SoundsManager.h"
+#include "game/profile/TimeWatcher.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CrashlyticsInit.h"
 #include "game/services/EventsManager.h"
@@ -77,6 +78,7 @@ void ManagersBuilder::Build(engine::World& world) {
         .AddComponent<InternetConnectionManager>()
         .SetUrl(Config::Current().ConnectivityProbeUrl(PlayFabClientAPI::BaseUrl()));
     world.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
+    world.CreateObject("TimeWatcher").AddComponent<TimeWatcher>();
 
     WireMatchServices();
     AnalyticsEvents::EventsManager::InitializeAnalyticsEvents();

@@ -11,6 +11,10 @@ using engine::platform::WebRequest;
 using nlohmann::json;
 
 namespace {
+// The service's answers to a call whose ticket it does not take.
+constexpr int NOT_AUTHENTICATED = 1074;
+constexpr int INVALID_SESSION_TICKET = 1100;
+
 struct ClientState {
     std::string baseUrl = "http://127.0.0.1:0";
     std::string titleId = "EDGEWISE";
@@ -81,8 +85,9 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
         return;
     }
     WebRequest::Headers headers{{"Content-Type", "application/json; charset=utf-8"}};
+    const std::string ticket = needsTicket ? State().sessionTicket : std::string();
     if (needsTicket)
-        headers.emplace_back("X-Authorization", State().sessionTicket);
+        headers.emplace_back("X-Authorization", ticket);
     std::shared_ptr<WebRequest> request;
     try {
         request = WebRequest::Post(State().baseUrl + "/Client/" + operation, body.dump(), std::move(headers),
@@ -92,7 +97,7 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
         return;
     }
     std::weak_ptr<WebRequest> weak = request;
-    request->OnCompleted([weak, operation, onData = std::move(onData), fail] {
+    request->OnCompleted([weak, operation, ticket, onData = std::move(onData), fail] {
         auto done = weak.lock();
         if (!done)
             return;
@@ -108,10 +113,16 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
         }
         const int code = envelope.value("code", static_cast<int>(done->ResponseCode()));
         if (code != 200 || done->ResponseCode() != 200) {
-            fail(MakeError(operation, code, StringOr(envelope, "error"),
-                           envelope.contains("errorCode") && envelope["errorCode"].is_number_integer()
-                               ? envelope["errorCode"].get<int>()
-                               : 0,
+            const int errorCode = envelope.contains("errorCode") && envelope["errorCode"].is_number_integer()
+                                      ? envelope["errorCode"].get<int>()
+                                      : 0;
+            // Only the ticket this call carried: a login that landed meanwhile keeps its new one.
+            const bool ticketRefused = errorCode == INVALID_SESSION_TICKET || errorCode == NOT_AUTHENTICATED;
+            if (!ticket.empty() && ticketRefused && State().sessionTicket == ticket) {
+                State().sessionTicket.clear();
+                OnSessionExpired();
+            }
+            fail(MakeError(operation, code, StringOr(envelope, "error"), errorCode,
                            StringOr(envelope, "errorMessage")));
             return;
         }

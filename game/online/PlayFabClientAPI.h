@@ -6,6 +6,7 @@
 //
 // The session ticket of the last login is kept here and sent with every later call; a call that needs
 // a login while there is none fails at once (NotAuthenticated) without touching the network.
+#include "engine/core/Event.h"
 #include "game/core/DateTime.h"
 
 #include <functional>
@@ -71,6 +72,9 @@ public:
     static bool IsClientLoggedIn();
     // Drops the session ticket (a new world, a test).
     static void ForgetAllCredentials();
+    // The service refused the held ticket (it expired after its 24 hours, or the service forgot it): the
+    // ticket is dropped, so the client is logged out, and whoever keeps the login logs in again.
+    static inline engine::Event<> OnSessionExpired;
 
     static void LoginWithCustomID(const std::string& customId, bool createAccount,
                                   ResultCallback<LoginResult> onSuccess, ErrorCallback onError);

@@ -50,6 +50,12 @@ void PlayFabManager::Start() {
     if (IsDuplicate())
         return;
     WatchProfile();
+    // A ticket past its day (a game left in the background overnight) is renewed by a new login, which
+    // then resends what waits for it and resyncs the server time.
+    _sessionExpiredSubscription = PlayFabClientAPI::OnSessionExpired.Subscribe([this] {
+        if (_isOnline)
+            TryLoginPlayer();
+    });
     engine::StartRoutine(*this, StartLogin());
 }
 
@@ -57,6 +63,7 @@ void PlayFabManager::OnDestroy() {
     _connectionSubscription.Reset();
     _playerLoadedSubscription.Reset();
     _tokenSubscription.Reset();
+    _sessionExpiredSubscription.Reset();
     Singleton<PlayFabManager>::OnDestroy();
 }
 

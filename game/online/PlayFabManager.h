@@ -102,6 +102,7 @@ private:
     engine::Subscription _connectionSubscription;
     engine::Subscription _playerLoadedSubscription;
     engine::Subscription _tokenSubscription;
+    engine::Subscription _sessionExpiredSubscription;
 };
 
 } // namespace game

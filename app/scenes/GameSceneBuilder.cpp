@@ -1,5 +1,6 @@
 #include "app/scenes/GameSceneBuilder.h"
 
+#include "app/scenes/DailyLoginWindowBuilder.h"
 #include "app/scenes/GameScreensBuilder.h"
 #include "app/scenes/LeaderboardsWindowBuilder.h"
 #include "app/scenes/LoadingSpinnerBuilder.h"
@@ -35,6 +36,7 @@ void GameSceneBuilder::Build(World& world) {
     // The menu first seen, the match screen, the result windows and the popups around the board.
     GameScreensBuilder::Build(world);
     LeaderboardsWindowBuilder::Build(world);
+    DailyLoginWindowBuilder::Build(world);
     SettingsWindowBuilder::Build(world);
     LoadingSpinnerBuilder::Build(world);
 }

@@ -8,6 +8,7 @@
 #include "game/online/InternetConnectionManager.h"
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
+#include "game/profile/DailyRewardManager.h"
 #include "game/profile/SoundsManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/services/AdsManager.h"
@@ -79,6 +80,7 @@ void ManagersBuilder::Build(engine::World& world) {
         .SetUrl(Config::Current().ConnectivityProbeUrl(PlayFabClientAPI::BaseUrl()));
     world.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
     world.CreateObject("TimeWatcher").AddComponent<TimeWatcher>();
+    world.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();
 
     WireMatchServices();
     AnalyticsEvents::EventsManager::InitializeAnalyticsEvents();

@@ -158,6 +158,11 @@ void Player::CollectReward(const DailyReward& rewardToCollect, bool isDoubled) {
         engine::Log::Warning("Player: the skin reward {} names no skin", rewardToCollect.rewardID);
 }
 
+void Player::ChooseRewardToCollectAgain() {
+    if (HasRewardToCollect())
+        ChooseRewardToCollect();
+}
+
 bool Player::IsRewardCollected(int rewardDay, std::string_view rewardID) const {
     return _loginDaysInRow >= 1 && _loginDaysInRow >= rewardDay && rewardID != RewardToCollect();
 }

@@ -107,6 +107,9 @@ public:
     // Pays the waiting reward (crystals, doubled when asked, or its skin) and clears it, in one save; a
     // reward that is not the waiting one changes nothing.
     void CollectReward(const DailyReward& rewardToCollect, bool isDoubled);
+    // The waiting reward is chosen again from the table, as at the start of the current day (for a
+    // waiting ID that the table no longer has). Nothing when no reward waits. Does not save.
+    void ChooseRewardToCollectAgain();
 
     // ---- campaign
     // Unlocks `nextLevel` (keeping its state when it is unlocked already), then marks `currentLevel` done.

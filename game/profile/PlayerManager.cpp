@@ -216,6 +216,14 @@ bool PlayerManager::IsRewardCollected(int rewardDay, std::string_view rewardID) 
     return GetPlayer().IsRewardCollected(rewardDay, rewardID);
 }
 
+bool PlayerManager::ShouldGetNextCycleReward(int day, const DailyRewardInfo& dailyRewardInfo) {
+    return GetPlayer().ShouldGetNextCycleReward(day, dailyRewardInfo);
+}
+
+void PlayerManager::CollectReward(const DailyReward& rewardToCollect, bool isDoubled) {
+    GetPlayer().CollectReward(rewardToCollect, isDoubled);
+}
+
 bool PlayerManager::ShouldBeRewardDoubled(std::string_view) {
     return true;
 }

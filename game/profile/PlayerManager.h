@@ -69,6 +69,8 @@ public:
     std::string GetRewardIDToCollect();
     bool IsRewardToCollect(std::string_view rewardID);
     bool IsRewardCollected(int rewardDay, std::string_view rewardID);
+    bool ShouldGetNextCycleReward(int day, const DailyRewardInfo& dailyRewardInfo);
+    void CollectReward(const DailyReward& rewardToCollect, bool isDoubled);
     // Every crystals reward is shown and paid doubled.
     bool ShouldBeRewardDoubled(std::string_view rewardID);
 

@@ -6,11 +6,20 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/Constants.h"
 #include "game/core/GameTexts.h"
+#include "game/profile/DailyRewardManager.h"
 #include "game/profile/PlayerManager.h"
 
 namespace game {
 
 using Enums::TokenState;
+
+namespace {
+// The day of the login cycle that gives the skin, as the reward table has it.
+int RewardDay(const TokenPreset& preset) {
+    DailyRewardManager* rewards = DailyRewardManager::Instance();
+    return rewards ? rewards->GetTokenRewardDay(preset) : preset.rewardDay;
+}
+} // namespace
 
 void TokenView::SetParts(const Parts& parts) {
     _tokenIcon = parts.tokenIcon;
@@ -94,7 +103,7 @@ void TokenView::SetupSelectButton() {
         else if (owned)
             text = GameTexts::SELECT_TOKEN_TEXT;
         else if (preset.isDailyRewardToken)
-            text = GameTexts::GetDailyRewardTokenText(preset.rewardDay);
+            text = GameTexts::GetDailyRewardTokenText(RewardDay(preset));
         select->SetButtonText(text);
     }
     if (auto* checkmark = _checkmark.Get())

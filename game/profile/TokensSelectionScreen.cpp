@@ -1,6 +1,8 @@
 #include "game/profile/TokensSelectionScreen.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/profile/DailyLoginWindow.h"
 #include "game/profile/TokenPresetLoader.h"
 
 namespace game {
@@ -27,9 +29,10 @@ void TokensSelectionScreen::Awake() {
             _subscriptions += v->OnDailyRewardTokenChosen.Subscribe([self](const TokenPreset& preset) {
                 if (!self)
                     return;
-                engine::Log::Info("[TokensSelectionScreen] {} is won on day {} of the login streak",
-                                  preset.id, preset.rewardDay);
                 self->OnDailyRewardTokenChosen.Invoke(preset);
+                // Where the skin is won; a scene without the window (the gallery's) only hears of it.
+                if (auto* window = self->GetGameObject().GetWorld().FindObjectOfType<DailyLoginWindow>(true))
+                    window->ShowDailyRewardWindow();
             });
 }
 

@@ -14,6 +14,7 @@
 #include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
+#include "game/profile/DailyLoginWindow.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TokensSelectionScreen.h"
 #include "game/services/EventsManager.h"
@@ -197,7 +198,9 @@ void MainMenuScreen::DecideDailyLoginWindow() {
         ShowNoInternetPopup();
         return;
     }
-    ShowComingSoon("Daily Rewards", "Daily login rewards open in a coming update.");
+    if (DailyLoginWindow* window = DailyLoginWindow::Instance())
+        window->ShowDailyRewardWindow();
+    AnalyticsEvents::EventsManager::SendDailyPopUpViewedEvent();
 }
 
 void MainMenuScreen::ShowTutorialScreen() {

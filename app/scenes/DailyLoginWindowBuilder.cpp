@@ -24,7 +24,7 @@ namespace wb = WidgetBuilders;
 
 namespace {
 
-constexpr Vec2 PANEL{1000, 1720};
+constexpr Vec2 PANEL{1000, 1600};
 constexpr Vec2 TILE{220, 270};
 constexpr float GAP = 20;
 constexpr int COLUMNS = 4;
@@ -55,16 +55,16 @@ RewardTile& Tile(GameObject& days, int day, Vec2 at) {
     plate.SetSprite(wide ? "RewardTileSkin" : "RewardTile");
     plate.SetType(Image::Type::Sliced);
     plate.SetRaycastTarget(false);
-    const Color ink = wide ? SceneColors::LIGHT_TEXT : SceneColors::INK;
 
     RewardTile::Parts parts;
     auto& glow = sw::Box(object, "Glow", {size.x + 20, size.y + 20}, {}, Color::White(), "RewardTileGlow");
     parts.glow = &glow;
-    parts.dayText = &sw::Text(object, "DayText", "", 40, {size.x - 20, 56}, {0, 98}, ink, true);
+    parts.dayText = &sw::Text(object, "DayText", "", 40, {size.x - 20, 56}, {0, 98}, SceneColors::INK, true);
     const float iconSide = wide ? 140 : 112;
     parts.rewardIcon = &sw::Picture(object, "RewardIcon", "", {iconSide, iconSide}, {0, wide ? -2.0f : 4.0f});
     parts.checkmark = &sw::Picture(object, "Checkmark", "Checkmark", {76, 76}, {size.x / 2 - 46, 30});
-    auto& detail = sw::Text(object, "RewardDetailText", "", 44, {size.x - 24, 60}, {0, -96}, ink, true);
+    auto& detail =
+        sw::Text(object, "RewardDetailText", "", 44, {size.x - 24, 60}, {0, -96}, SceneColors::INK, true);
     detail.SetWrap(false);
     detail.SetBestFit(true, wb::MIN_TEXT_SIZE, 44);
     parts.rewardDetailText = &detail;
@@ -94,12 +94,12 @@ DailyLoginWindow& DailyLoginWindowBuilder::Build(World& world) {
     DailyLoginWindow::Parts parts;
     auto& close = sw::IconButton(panel, "CloseButton", "CloseButton", "Close",
                                  {wb::MIN_TARGET_SIZE + 6, wb::MIN_TARGET_SIZE + 6},
-                                 {PANEL.x / 2 - 90, PANEL.y / 2 - 90});
+                                 {PANEL.x / 2 - 110, PANEL.y / 2 - 110});
     close.GetGameObject().AddComponent<BackKeyTarget>(); // Escape closes the window when it may
     parts.closeButton = &close;
 
     GameObject& days = wb::BuildStretched(panel, "Days").GetGameObject();
-    const Vec2 gridCentre{0, 120};
+    const Vec2 gridCentre{0, 70};
     for (int day = 1; day <= Constants::MAX_LOGIN_DAY_NUMBER; ++day)
         parts.rewardTiles.push_back(&Tile(days, day, TileCentre(day, gridCentre)));
 

@@ -82,7 +82,8 @@ MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
     parts.rankingPositionText = &position;
 
     const float rowY = -665;
-    parts.dailyLoginButton = &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-405, rowY}, false);
+    parts.dailyLoginButton =
+        &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-405, rowY}, false);
     parts.rankingButton =
         &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-135, rowY}, false);
     parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {135, rowY}, false);

@@ -162,19 +162,19 @@ void DailyLoginWindow::CollectReward() {
     _collecting = true;
     EventsManager::SendCollectRewardEvent(players->GetCurrentRewardDay());
     const DailyReward& reward = *_rewardToCollect;
-    const std::string what =
-        reward.dailyRewardType == Enums::DailyRewardType::Crystals
-            ? fmt::format("{}{}", reward.GetCrystalsRewardAmount(true),
-                          Sprites::GetCurrencySprite(Enums::CurrencyType::Crystals))
-            : reward.description;
+    const std::string what = reward.dailyRewardType == Enums::DailyRewardType::Crystals
+                                 ? fmt::format("{}{}", reward.GetCrystalsRewardAmount(true),
+                                               Sprites::GetCurrencySprite(Enums::CurrencyType::Crystals))
+                                 : reward.description;
     engine::Handle<DailyLoginWindow> self(this);
-    popup->ShowPopup(Message(std::string(GameTexts::DAILY_REWARD_POPUP_TITLE_TEXT),
-                             GameTexts::GetDailyRewardPopupBodyText(what), std::string(GameTexts::CLOSE_BUTTON),
-                             [self] {
-                                 if (self)
-                                     self->ConfirmCollectedReward();
-                             },
-                             std::string(GameTexts::CANCEL_BUTTON), nullptr, ""));
+    popup->ShowPopup(Message(
+        std::string(GameTexts::DAILY_REWARD_POPUP_TITLE_TEXT), GameTexts::GetDailyRewardPopupBodyText(what),
+        std::string(GameTexts::CLOSE_BUTTON),
+        [self] {
+            if (self)
+                self->ConfirmCollectedReward();
+        },
+        std::string(GameTexts::CANCEL_BUTTON), nullptr, ""));
 }
 
 void DailyLoginWindow::ConfirmCollectedReward() {

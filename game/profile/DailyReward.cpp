@@ -14,8 +14,7 @@ std::shared_ptr<engine::render::Sprite> DailyReward::GetRewardIcon() const {
     if (dailyRewardType == Enums::DailyRewardType::Token)
         return tokenPreset ? tokenPreset->skin : nullptr;
     SpritesLoaderManager* sprites = SpritesLoaderManager::Instance();
-    return sprites ? sprites->LoadIcon(std::string(Enums::GetEnumName(dailyRewardType)))
-                   : nullptr;
+    return sprites ? sprites->LoadIcon(std::string(Enums::GetEnumName(dailyRewardType))) : nullptr;
 }
 
 } // namespace game

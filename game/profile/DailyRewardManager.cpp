@@ -36,8 +36,9 @@ void DailyRewardManager::SetDailyRewards(DailyRewardDictionary table) {
 void DailyRewardManager::InstallInProfile() const {
     // The table itself, not this component: the profile may still ask while the scene is torn down.
     Player::SetDailyRewardTable([table = _dailyRewards](int day) -> const DailyRewardInfo* {
-        return day < 1 || day > Constants::MAX_LOGIN_DAY_NUMBER ? nullptr
-                                                                 : table->Find(static_cast<Enums::LoginDay>(day));
+        return day < 1 || day > Constants::MAX_LOGIN_DAY_NUMBER
+                   ? nullptr
+                   : table->Find(static_cast<Enums::LoginDay>(day));
     });
 }
 

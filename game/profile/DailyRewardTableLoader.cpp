@@ -41,7 +41,8 @@ Enums::DailyRewardType RewardType(const std::string& name) {
     for (const auto type : Enums::GetValues<Enums::DailyRewardType>())
         if (Enums::GetEnumName(type) == name)
             return type;
-    throw std::invalid_argument("\"dailyRewardType\" must be \"Crystals\" or \"Token\", got \"" + name + "\"");
+    throw std::invalid_argument("\"dailyRewardType\" must be \"Crystals\" or \"Token\", got \"" + name +
+                                "\"");
 }
 
 // Reads the days of one table, keeping the reward IDs seen so far unique across it.
@@ -64,15 +65,16 @@ public:
                 throw std::invalid_argument("only a skin is a one-time reward");
             if (!info.nextCycyleDailyReward ||
                 info.nextCycyleDailyReward->dailyRewardType != Enums::DailyRewardType::Crystals)
-                throw std::invalid_argument(
-                    "a one-time reward needs crystals as its \"nextCycleDailyReward\" (once the skin is owned)");
+                throw std::invalid_argument("a one-time reward needs crystals as its "
+                                            "\"nextCycleDailyReward\" (once the skin is owned)");
         } else if (info.nextCycyleDailyReward) {
             throw std::invalid_argument("\"nextCycleDailyReward\" is only for a one-time reward");
         }
         // Only now: a refused day leaves its IDs free for a later day.
         for (const auto* reward : {info.dailyReward.get(), info.nextCycyleDailyReward.get()})
             if (reward && !_ids.insert(reward->rewardID).second)
-                throw std::invalid_argument("the reward ID \"" + reward->rewardID + "\" is taken by an earlier day");
+                throw std::invalid_argument("the reward ID \"" + reward->rewardID +
+                                            "\" is taken by an earlier day");
         return info;
     }
 
@@ -95,8 +97,9 @@ private:
         DailyReward reward;
         reward.rewardID = Field<std::string>(data, "rewardID", "");
         if (!IsValidId(reward.rewardID))
-            throw std::invalid_argument("\"rewardID\" must be 1 to 64 letters, digits or underscores, got \"" +
-                                        reward.rewardID + "\"");
+            throw std::invalid_argument(
+                "\"rewardID\" must be 1 to 64 letters, digits or underscores, got \"" + reward.rewardID +
+                "\"");
         reward.dailyRewardType = RewardType(Field<std::string>(data, "dailyRewardType", ""));
         reward.reward = Field<int>(data, "reward", 0);
         reward.description = Field<std::string>(data, "description", "");
@@ -128,7 +131,8 @@ private:
 
 } // namespace
 
-DailyRewardDictionary DailyRewardTableLoader::FromJson(const json& data, const std::vector<TokenPreset>& presets) {
+DailyRewardDictionary DailyRewardTableLoader::FromJson(const json& data,
+                                                       const std::vector<TokenPreset>& presets) {
     if (!data.is_object() || !data.contains("days") || !data["days"].is_array())
         throw std::invalid_argument("the reward table is a JSON object with a \"days\" list");
     TableReader reader(presets);
@@ -140,7 +144,8 @@ DailyRewardDictionary DailyRewardTableLoader::FromJson(const json& data, const s
         const std::string name = day > 0 ? "day " + std::to_string(day) : "entry " + std::to_string(index);
         try {
             if (day < 1 || day > Constants::MAX_LOGIN_DAY_NUMBER)
-                throw std::invalid_argument("\"day\" must be 1 to " + std::to_string(Constants::MAX_LOGIN_DAY_NUMBER));
+                throw std::invalid_argument("\"day\" must be 1 to " +
+                                            std::to_string(Constants::MAX_LOGIN_DAY_NUMBER));
             if (days.count(day))
                 throw std::invalid_argument("an earlier entry has that day");
             days.emplace(day, reader.Day(entry, day));
@@ -168,7 +173,8 @@ DailyRewardDictionary DailyRewardTableLoader::FromJson(const json& data, const s
     return table;
 }
 
-DailyRewardDictionary DailyRewardTableLoader::Load(const std::vector<TokenPreset>& presets, std::string_view path) {
+DailyRewardDictionary DailyRewardTableLoader::Load(const std::vector<TokenPreset>& presets,
+                                                   std::string_view path) {
     using engine::platform::Resources;
     Resources::RegisterLoader<DailyRewardDictionary>(
         [presets](const json& data, const std::string&) { return FromJson(data, presets); });

@@ -34,7 +34,8 @@ public:
     // The table of a parsed file; each bad entry, and each daily-reward skin that no day gives on its
     // own rewardDay, is logged as an error. Throws std::invalid_argument only when the file is not a
     // table at all.
-    static DailyRewardDictionary FromJson(const nlohmann::json& data, const std::vector<TokenPreset>& presets);
+    static DailyRewardDictionary FromJson(const nlohmann::json& data,
+                                          const std::vector<TokenPreset>& presets);
 };
 
 } // namespace game

@@ -67,7 +67,8 @@ void RewardTile::SetupTile(Enums::LoginDay day, const DailyReward& reward) {
         icon->SetSprite(sprite ? engine::render::SpriteLibrary::ReferenceOf(*sprite) : std::string());
     }
     if (auto* label = _rewardDetailText.Get())
-        label->SetText(reward.GetRewardDescription(players && players->ShouldBeRewardDoubled(reward.rewardID)));
+        label->SetText(
+            reward.GetRewardDescription(players && players->ShouldBeRewardDoubled(reward.rewardID)));
     const bool collected = players && players->IsRewardCollected(dayNumber, reward.rewardID);
     const bool waiting = players && players->IsRewardToCollect(reward.rewardID);
     if (auto* checkmark = _checkmark.Get())

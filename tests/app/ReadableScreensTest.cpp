@@ -14,6 +14,8 @@
 #include "game/match/TutorialManager.h"
 #include "game/online/LeaderboardsWindow.h"
 #include "game/online/NicknameRefusal.h"
+#include "game/profile/DailyLoginWindow.h"
+#include "game/profile/DailyRewardManager.h"
 #include "game/profile/PlayerManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/Message.h"
@@ -48,6 +50,7 @@ const std::string NICKNAME_PANEL = "PopupsCanvas/PlayFabNicknameEnterWindow/Pane
 const std::string CAPTION_PANEL = "Windows/TutorialManager/CaptionPanel";
 const std::string SKIP_BUTTON = "Windows/TutorialManager/SkipTutorialButton";
 const std::string LEADERBOARDS_PANEL = "LeaderboardsCanvas/LeaderboardsWindow/Panel";
+const std::string DAILY_PANEL = "DailyRewardsCanvas/DailyLoginWindow/Panel";
 
 class ReadableScreensTest : public testing::ShellTest {
 protected:
@@ -191,6 +194,19 @@ TEST_F(ReadableScreensTest, ThePopups) {
                  Message("", std::string(NicknameRefusal::Message(NicknameRefusal::Reason::TooShort))));
          },
          OK_PANEL},
+        {"daily login window", [] { DailyLoginWindow::Instance()->ShowDailyRewardWindow(); }, DAILY_PANEL},
+        {"daily login window, the skin of day 7 waiting",
+         [] {
+             PlayerManager& players = *PlayerManager::Instance();
+             const DateTime start(2026, 12, 1, 9, 0, 0, DateTimeKind::Utc);
+             players.SetLoginDate(start);
+             for (int day = 1; day <= 7; ++day) {
+                 players.SetLoginDate(start.AddHours(24 * day));
+                 if (day < 7)
+                     players.CollectReward(*DailyRewardManager::Instance()->GetRewardToCollect(), true);
+             }
+         },
+         DAILY_PANEL},
         {"rate-us question",
          [] {
              YesNoPopupWindow::Instance()->ShowPopup(

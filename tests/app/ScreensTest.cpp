@@ -112,7 +112,7 @@ TEST_F(ScreensTest, OnlyTheMenuButtonsOfWhatIsNotBuiltSaySoon) {
                           Case{"SkinsButton", false, "GameScreens/TokensSelectionScreen"},
                           Case{"SettingsButton", false, "SettingsCanvas/SettingsWindow"},
                           Case{"LeaderboardsButton", false, nullptr}, Case{"RankedButton", true, nullptr},
-                          Case{"DailyRewardsButton", true, nullptr}}) {
+                          Case{"DailyRewardsButton", false, nullptr}}) {
         SCOPED_TRACE(c.button);
         const std::string button = std::string("MainMenu/MainMenuScreen/") + c.button;
         ASSERT_TRUE(Tappable(button));

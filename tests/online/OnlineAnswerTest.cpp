@@ -22,6 +22,7 @@ const std::string OK_TITLE = OK_POPUP + "/Panel/Title";
 const std::string OK_BODY = OK_POPUP + "/Panel/Body";
 const std::string OK_BUTTON = OK_POPUP + "/Panel/ConfirmButton";
 const std::string LEADERBOARDS = "LeaderboardsCanvas/LeaderboardsWindow";
+const std::string DAILY_REWARDS = "DailyRewardsCanvas/DailyLoginWindow";
 const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow";
 const std::string PROBE = "/health";
 const std::string LOGIN = "/Client/LoginWithCustomID";
@@ -66,6 +67,7 @@ protected:
         EXPECT_TRUE(_harness->IsCovered(MENU + button));
         EXPECT_TRUE(_harness->Hidden(OK_POPUP));
         EXPECT_TRUE(_harness->Hidden(LEADERBOARDS));
+        EXPECT_TRUE(_harness->Hidden(DAILY_REWARDS));
         EXPECT_TRUE(_harness->Hidden(NICKNAME));
     }
 
@@ -90,10 +92,10 @@ protected:
 struct SlowFirstAnswer {
     std::string held;   // the request whose answer comes late
     std::string button; // tapped, twice, while it is out
-    bool opensLeaderboards;
+    std::string opens;  // the window the feature opens; empty: its popup
 };
 
-// The leaderboards open their window; the ranked match and the daily rewards their own popup (not
+// The leaderboards and the daily rewards open their windows; the ranked match its own popup (not
 // built yet, it says so), never "No internet connection" nor the nickname popup of a player whose
 // default nickname is still on its way.
 void PrintTo(const SlowFirstAnswer& slow, std::ostream* out) {
@@ -101,9 +103,12 @@ void PrintTo(const SlowFirstAnswer& slow, std::ostream* out) {
 }
 
 const std::vector<SlowFirstAnswer> SLOW_FIRST_ANSWERS{
-    {PROBE, "LeaderboardsButton", true},  {LOGIN, "LeaderboardsButton", true},
-    {PROBE, "RankedButton", false},       {LOGIN, "RankedButton", false},
-    {PROBE, "DailyRewardsButton", false}, {LOGIN, "DailyRewardsButton", false},
+    {PROBE, "LeaderboardsButton", LEADERBOARDS},
+    {LOGIN, "LeaderboardsButton", LEADERBOARDS},
+    {PROBE, "RankedButton", ""},
+    {LOGIN, "RankedButton", ""},
+    {PROBE, "DailyRewardsButton", DAILY_REWARDS},
+    {LOGIN, "DailyRewardsButton", DAILY_REWARDS},
 };
 
 class SlowFirstAnswerTest : public OnlineAnswerTest, public ::testing::WithParamInterface<SlowFirstAnswer> {};
@@ -127,8 +132,8 @@ TEST_P(SlowFirstAnswerTest, ATapBeforeItWaitsForItThenOpensTheFeatureOnce) {
     ExpectWaitingBehindTheSpinner(slow.button);
 
     _link->Release(slow.held);
-    if (slow.opensLeaderboards) {
-        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(LEADERBOARDS); }, 15.0f, 10.0));
+    if (!slow.opens.empty()) {
+        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(slow.opens); }, 15.0f, 10.0));
         EXPECT_TRUE(_harness->Hidden(OK_POPUP));
     } else {
         ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(OK_POPUP); }, 15.0f, 10.0));

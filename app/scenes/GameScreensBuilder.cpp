@@ -3,10 +3,12 @@
 #include "app/scenes/GameViewBuilder.h"
 #include "app/scenes/LevelSelectionScreenBuilder.h"
 #include "app/scenes/MainMenuScreenBuilder.h"
+#include "app/scenes/MatchFoundScreenBuilder.h"
 #include "app/scenes/OfflineGamesScreenBuilder.h"
 #include "app/scenes/PlayFabNicknameEnterWindowBuilder.h"
 #include "app/scenes/RankingGameEndMatchWindowBuilder.h"
 #include "app/scenes/ResultViewBuilder.h"
+#include "app/scenes/SearchingRankGameScreenBuilder.h"
 #include "app/scenes/TokensSelectionScreenBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
 #include "engine/core/World.h"
@@ -76,6 +78,8 @@ void GameScreensBuilder::Build(World& world) {
     GameViewBuilder::Build(screens);
     OfflineGamesScreenBuilder::Build(screens);
     LevelSelectionScreenBuilder::Build(screens);
+    SearchingRankGameScreenBuilder::Build(screens);
+    MatchFoundScreenBuilder::Build(screens);
     // The skins offered are known when the scene is built: one tile each. Back leads to the main menu.
     auto& skins = TokensSelectionScreenBuilder::Build(
         screens, TokenPresetLoader::GetTokensForPlayer(TokenPresetLoader::LoadAll()));

@@ -18,18 +18,9 @@ namespace wb = WidgetBuilders;
 
 namespace {
 
-// A small tag on a button whose screen comes in a later version.
-// It sits on the button (a tap on it is a tap on the button).
-void SoonTag(GameObject& button, Vec2 at) {
-    auto& tag = sw::Box(button, "SoonTag", {180, 66}, at, Color::White(), "ButtonSecondary");
-    tag.SetRaycastTarget(false);
-    sw::Text(tag.GetGameObject(), "Text", "SOON", wb::MIN_TEXT_SIZE, {180, 66}, {0, 3}, SceneColors::INK,
-             true);
-}
-
 // A square picture button with its caption underneath.
 Button& Tile(GameObject& parent, const std::string& name, const std::string& icon, const std::string& caption,
-             Vec2 at, bool soon) {
+             Vec2 at) {
     GameObject& object = wb::BuildRect(parent, name, {200, 200}, at).GetGameObject();
     auto& image = object.AddComponent<Image>();
     image.SetSprite("ButtonSecondary");
@@ -43,17 +34,12 @@ Button& Tile(GameObject& parent, const std::string& name, const std::string& ico
                            {at.x, at.y - 150}, SceneColors::LIGHT_TEXT);
     label.SetWrap(true);
     label.SetAlignment(TextAnchor::UpperCenter);
-    if (soon)
-        SoonTag(object, {50, 92});
     return button;
 }
 
 Button& Wide(GameObject& parent, const std::string& name, const std::string& caption, float y,
-             const std::string& sprite, bool soon) {
-    auto& button = sw::TextButton(parent, name, caption, {720, 160}, {0, y}, sprite);
-    if (soon)
-        SoonTag(button.GetGameObject(), {300, 62});
-    return *button.GetButton();
+             const std::string& sprite) {
+    return *sw::TextButton(parent, name, caption, {720, 160}, {0, y}, sprite).GetButton();
 }
 
 } // namespace
@@ -75,19 +61,19 @@ MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
         sw::Text(badge.GetGameObject(), "RankingPosition", "-", 48, {200, 80}, {130, 0}, sw::GOLD, true);
 
     MainMenuScreen::Parts parts;
-    parts.campaignButton = &Wide(screen, "CampaignButton", "Campaign", 150, "ButtonPrimary", false);
-    parts.offlineGameButton = &Wide(screen, "OfflineButton", "Offline", -40, "ButtonPrimary", false);
-    parts.rankedModeButton = &Wide(screen, "RankedButton", "Ranked", -230, "ButtonPrimary", true);
-    parts.tutorialButton = &Wide(screen, "TutorialButton", "Tutorial", -420, "ButtonSecondary", false);
+    parts.campaignButton = &Wide(screen, "CampaignButton", "Campaign", 150, "ButtonPrimary");
+    parts.offlineGameButton = &Wide(screen, "OfflineButton", "Offline", -40, "ButtonPrimary");
+    parts.rankedModeButton = &Wide(screen, "RankedButton", "Ranked", -230, "ButtonPrimary");
+    parts.tutorialButton = &Wide(screen, "TutorialButton", "Tutorial", -420, "ButtonSecondary");
     parts.rankingPositionText = &position;
 
     const float rowY = -665;
     parts.dailyLoginButton =
-        &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-405, rowY}, false);
+        &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-405, rowY});
     parts.rankingButton =
-        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-135, rowY}, false);
-    parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {135, rowY}, false);
-    parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {405, rowY}, false);
+        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-135, rowY});
+    parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {135, rowY});
+    parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {405, rowY});
 
     auto& menu = screen.AddComponent<MainMenuScreen>();
     menu.SetParts(parts);

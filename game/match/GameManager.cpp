@@ -13,7 +13,9 @@
 #include "game/match/LevelInfoLoader.h"
 #include "game/match/MatchServices.h"
 #include "game/match/Token.h"
+#include "game/online/InternetConnectionManager.h"
 #include "game/profile/TokenPresetLoader.h"
+#include "game/ui/LoadingSpinner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,17 @@ void GameManager::Awake() {
         return;
     LoadTokensPresets();
     LoadLevels();
+    // A ranked match waits for a lost connection behind the spinner, and is lost when it gives up.
+    _onConnectionChanged = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
+        [this](bool available) { OnInternetConnectionStatusChanged(available); });
+    _onSpinnerReachedTimeout =
+        LoadingSpinner::OnSpinnerReachedTimeout.Subscribe([this] { OnPlayerLoseByDisconnect(); });
+}
+
+void GameManager::OnDestroy() {
+    _onConnectionChanged.Reset();
+    _onSpinnerReachedTimeout.Reset();
+    Singleton<GameManager>::OnDestroy();
 }
 
 void GameManager::LoadLevels() {

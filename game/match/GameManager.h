@@ -104,6 +104,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     bool IsMode(Enums::GameMode mode) const {
@@ -147,6 +148,8 @@ private:
     static constexpr float TUTORIAL_DELAY = 0.5f;
     engine::RoutineHandle _winnerSearch;
     engine::RoutineHandle _gameOver;
+    engine::Subscription _onConnectionChanged;
+    engine::Subscription _onSpinnerReachedTimeout;
 };
 
 } // namespace game

@@ -1,6 +1,10 @@
 #include "game/ui/LoadingSpinner.h"
 
 #include "engine/core/Time.h"
+#include "game/core/Clock.h"
+#include "game/core/Constants.h"
+#include "game/match/GameManager.h"
+#include "game/online/InternetConnectionManager.h"
 
 #include <chrono>
 
@@ -24,36 +28,93 @@ void LoadingSpinner::Awake() {
     _startTime = engine::Time::UnscaledTime();
 }
 
+void LoadingSpinner::Start() {
+    if (IsDuplicate())
+        return;
+    // The spinner lives for the whole run.
+    _subscriptions += InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
+        [this](bool available) { RefreshSpinner(available); });
+    _startTime = engine::Time::UnscaledTime();
+    RefreshSpinner(InternetConnectionManager::IsOnline());
+}
+
 void LoadingSpinner::Update() {
-    auto* icon = _spinnerIcon.Get();
-    if (!icon || !_spinnerIsVisible)
+    if (!IsSpinnerVisible())
         return;
     // The network does not stop with game time: the icon turns on the real clock.
     const double now = engine::Time::UnscaledTime();
-    if (now - _startTime >= TIME_STEP) {
+    if (auto* icon = _spinnerIcon.Get(); icon && now - _startTime >= TIME_STEP) {
         icon->SetLocalRotation(icon->LocalRotation() + ONE_STEP_ANGLE);
         _startTime = now;
     }
+    if (!_spinnerIsVisible)
+        return;
+    _spinnerRunningTime += engine::Time::DeltaTime();
+    if (_spinnerRunningTime > Constants::DISCONNECT_MAX_TIME) {
+        OnSpinnerReachedTimeout();
+        HideLoadingSpinner();
+    }
+}
+
+bool LoadingSpinner::ScreenAllowedToShowSpinnerIsActive() {
+    const GameManager* game = GameManager::Instance();
+    return game && game->IsDuringRankingMatch();
+}
+
+void LoadingSpinner::RefreshSpinner(bool internetIsAvailable) {
+    if (internetIsAvailable)
+        HideLoadingSpinner();
+    else
+        ShowLoadingSpinner();
 }
 
 void LoadingSpinner::ShowLoadingSpinner() {
-    if (_spinnerIsVisible)
+    if (_spinnerIsVisible || !ScreenAllowedToShowSpinnerIsActive())
         return;
-    FadeIn();
-    if (auto* spinner = _spinner.Get())
-        spinner->SetActive(true);
     _spinnerIsVisible = true;
-    _startTime = engine::Time::UnscaledTime();
+    _spinnerRunningTime = 0;
+    ShowVeil();
 }
 
 void LoadingSpinner::HideLoadingSpinner() {
     if (!_spinnerIsVisible)
         return;
     _spinnerIsVisible = false;
+    if (!_isWaiting)
+        HideVeil();
+}
+
+void LoadingSpinner::OnAppGoPause() {
+    _goPauseTime = Clock::Now();
+}
+
+void LoadingSpinner::OnAppGoUnpause() {
+    // Away too long: the match is lost whether or not the spinner showed (nothing outside a ranked match
+    // listens for it).
+    if ((Clock::Now() - _goPauseTime).TotalSeconds() > Constants::DISCONNECT_MAX_TIME) {
+        OnSpinnerReachedTimeout();
+        HideLoadingSpinner();
+    }
+}
+
+void LoadingSpinner::ShowVeil() {
+    if (_veilIsShown)
+        return;
+    _veilIsShown = true;
+    FadeIn();
+    if (auto* spinner = _spinner.Get())
+        spinner->SetActive(true);
+    _startTime = engine::Time::UnscaledTime();
+}
+
+void LoadingSpinner::HideVeil() {
+    if (!_veilIsShown)
+        return;
+    _veilIsShown = false;
     engine::Handle<LoadingSpinner> self(this);
     FadeOut()->OnComplete([self] {
         // Shown again meanwhile: stays.
-        if (self && !self->_spinnerIsVisible)
+        if (self && !self->_veilIsShown)
             if (auto* spinner = self->_spinner.Get())
                 spinner->SetActive(false);
     });
@@ -68,7 +129,7 @@ bool LoadingSpinner::WaitBehindSpinner(std::function<bool()> answered, float max
         return true;
     }
     _isWaiting = true;
-    ShowLoadingSpinner();
+    ShowVeil();
     engine::StartRoutine(*this, Wait(std::move(answered), maxSeconds, std::move(then)));
     return true;
 }
@@ -82,7 +143,8 @@ engine::Routine LoadingSpinner::Wait(std::function<bool()> answered, float maxSe
     co_await engine::WaitUntil(
         [answered, deadline] { return answered() || std::chrono::steady_clock::now() >= deadline; });
     _isWaiting = false;
-    HideLoadingSpinner();
+    if (!_spinnerIsVisible)
+        HideVeil();
     if (then)
         then();
 }

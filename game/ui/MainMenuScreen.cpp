@@ -14,6 +14,7 @@
 #include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
+#include "game/online/SearchingRankGameScreen.h"
 #include "game/profile/DailyLoginWindow.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TokensSelectionScreen.h"
@@ -164,7 +165,9 @@ void MainMenuScreen::DecideRankedMatch() {
 }
 
 void MainMenuScreen::ShowRankedMatchSearching() {
-    ShowComingSoon("Ranked", "The search for an online opponent opens in a coming update.");
+    OnBack();
+    if (SearchingRankGameScreen* search = SearchingRankGameScreen::Instance())
+        search->TurnOnScreen();
 }
 
 void MainMenuScreen::TryShowRankingWindow() {
@@ -225,11 +228,6 @@ void MainMenuScreen::ShowTokensSelectionScreen() {
     OnBack();
     if (TokensSelectionScreen* skins = TokensSelectionScreen::Instance())
         skins->ShowTokenSelectionScreen();
-}
-
-void MainMenuScreen::ShowComingSoon(const std::string& title, const std::string& body) {
-    if (OKPopupWindow* popup = OKPopupWindow::Instance())
-        popup->ShowPopup(Message(title, body));
 }
 
 // Asked on the way back from a match when the profile says it is time: the question is recorded as

@@ -75,8 +75,6 @@ private:
     static void ShowNoInternetPopup();
     void ShowSettings();
     void ShowTokensSelectionScreen();
-    // A destination that a later version of the game opens: says so instead of doing nothing.
-    static void ShowComingSoon(const std::string& title, const std::string& body);
     void ShowRateUsQuestion();
     // The rate-us answers: "Yes" opens the game's store page and never asks again; "No" only says so.
     static void OpenGooglePlayStore();

@@ -99,31 +99,23 @@ TEST_F(ScreensTest, TheMenuRunsOnlyTheLastPendingActionOnceAndShowsTheRankingPos
     EXPECT_TRUE(ScriptPasses("tap-text \"Daily Rewards\"\nwait 0.6\nexpect-shown \"Daily Rewards\""));
 }
 
-// Only what is not built yet carries a "SOON" tag; what is built opens its screen or window.
-TEST_F(ScreensTest, OnlyTheMenuButtonsOfWhatIsNotBuiltSaySoon) {
+// Every button of the menu opens what it names (the online ones say "No internet connection" here).
+TEST_F(ScreensTest, EveryMenuButtonOpensWhatItNames) {
     struct Case {
         const char* button;
-        bool soon;
-        const char* opens; // for what is built
+        const char* opens;
     };
-    for (const Case& c : {Case{"CampaignButton", false, "GameScreens/LevelSelectionScreen"},
-                          Case{"OfflineButton", false, "GameScreens/OfflineGamesScreen"},
-                          Case{"TutorialButton", false, "GameScreens/TutorialScreen"},
-                          Case{"SkinsButton", false, "GameScreens/TokensSelectionScreen"},
-                          Case{"SettingsButton", false, "SettingsCanvas/SettingsWindow"},
-                          Case{"LeaderboardsButton", false, nullptr}, Case{"RankedButton", true, nullptr},
-                          Case{"DailyRewardsButton", false, nullptr}}) {
+    for (const Case& c : {Case{"CampaignButton", "GameScreens/LevelSelectionScreen"},
+                          Case{"OfflineButton", "GameScreens/OfflineGamesScreen"},
+                          Case{"TutorialButton", "GameScreens/TutorialScreen"},
+                          Case{"SkinsButton", "GameScreens/TokensSelectionScreen"},
+                          Case{"SettingsButton", "SettingsCanvas/SettingsWindow"},
+                          Case{"LeaderboardsButton", "PopupsCanvas/OKPopupWindow"},
+                          Case{"RankedButton", "PopupsCanvas/OKPopupWindow"},
+                          Case{"DailyRewardsButton", "PopupsCanvas/OKPopupWindow"}}) {
         SCOPED_TRACE(c.button);
         const std::string button = std::string("MainMenu/MainMenuScreen/") + c.button;
         ASSERT_TRUE(Tappable(button));
-        if (c.soon) {
-            EXPECT_TRUE(Visible(button + "/SoonTag"));
-            EXPECT_TRUE(HasText(button + "/SoonTag/Text", "SOON"));
-            continue;
-        }
-        EXPECT_EQ(Find(button).Find("SoonTag"), nullptr);
-        if (!c.opens)
-            continue;
         Tap(button);
         StepSeconds(0.6f);
         EXPECT_TRUE(Visible(c.opens));

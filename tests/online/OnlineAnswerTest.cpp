@@ -18,11 +18,11 @@ namespace {
 const std::string MENU = "MainMenu/MainMenuScreen/";
 const std::string SPINNER_ICON = "LoadingSpinnerCanvas/LoadingSpinner/Spinner/Plate/Icon";
 const std::string OK_POPUP = "PopupsCanvas/OKPopupWindow";
-const std::string OK_TITLE = OK_POPUP + "/Panel/Title";
 const std::string OK_BODY = OK_POPUP + "/Panel/Body";
 const std::string OK_BUTTON = OK_POPUP + "/Panel/ConfirmButton";
 const std::string LEADERBOARDS = "LeaderboardsCanvas/LeaderboardsWindow";
 const std::string DAILY_REWARDS = "DailyRewardsCanvas/DailyLoginWindow";
+const std::string RANKED_SEARCH = "GameScreens/SearchingRankGameScreen";
 const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow";
 const std::string PROBE = "/health";
 const std::string LOGIN = "/Client/LoginWithCustomID";
@@ -92,11 +92,11 @@ protected:
 struct SlowFirstAnswer {
     std::string held;   // the request whose answer comes late
     std::string button; // tapped, twice, while it is out
-    std::string opens;  // the window the feature opens; empty: its popup
+    std::string opens;  // the window or screen the feature opens
 };
 
-// The leaderboards and the daily rewards open their windows; the ranked match its own popup (not
-// built yet, it says so), never "No internet connection" nor the nickname popup of a player whose
+// The leaderboards and the daily rewards open their windows, the ranked match its search; never "No
+// internet connection" nor the nickname popup of a player whose
 // default nickname is still on its way.
 void PrintTo(const SlowFirstAnswer& slow, std::ostream* out) {
     *out << slow.held << " held, " << slow.button;
@@ -105,8 +105,8 @@ void PrintTo(const SlowFirstAnswer& slow, std::ostream* out) {
 const std::vector<SlowFirstAnswer> SLOW_FIRST_ANSWERS{
     {PROBE, "LeaderboardsButton", LEADERBOARDS},
     {LOGIN, "LeaderboardsButton", LEADERBOARDS},
-    {PROBE, "RankedButton", ""},
-    {LOGIN, "RankedButton", ""},
+    {PROBE, "RankedButton", RANKED_SEARCH},
+    {LOGIN, "RankedButton", RANKED_SEARCH},
     {PROBE, "DailyRewardsButton", DAILY_REWARDS},
     {LOGIN, "DailyRewardsButton", DAILY_REWARDS},
 };
@@ -132,15 +132,8 @@ TEST_P(SlowFirstAnswerTest, ATapBeforeItWaitsForItThenOpensTheFeatureOnce) {
     ExpectWaitingBehindTheSpinner(slow.button);
 
     _link->Release(slow.held);
-    if (!slow.opens.empty()) {
-        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(slow.opens); }, 15.0f, 10.0));
-        EXPECT_TRUE(_harness->Hidden(OK_POPUP));
-    } else {
-        ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(OK_POPUP); }, 15.0f, 10.0));
-        EXPECT_NE(_harness->Text(OK_BODY), GameTexts::NO_INTERNET_POPUP_BODY);
-        EXPECT_NE(_harness->Text(OK_TITLE), "");
-        DismissOnlyPopup();
-    }
+    ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(slow.opens); }, 15.0f, 10.0));
+    EXPECT_TRUE(_harness->Hidden(OK_POPUP));
     EXPECT_TRUE(_harness->Hidden(NICKNAME));
     ExpectSpinnerGone();
     EXPECT_TRUE(GetPlayer().HasPlayFabNickname());

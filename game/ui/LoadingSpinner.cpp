@@ -5,6 +5,7 @@
 #include "game/core/Constants.h"
 #include "game/match/GameManager.h"
 #include "game/online/InternetConnectionManager.h"
+#include "game/profile/TimeWatcher.h"
 
 #include <chrono>
 
@@ -34,6 +35,8 @@ void LoadingSpinner::Start() {
     // The spinner lives for the whole run.
     _subscriptions += InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
         [this](bool available) { RefreshSpinner(available); });
+    _subscriptions += TimeWatcher::OnAppGoPause.Subscribe([this] { OnAppGoPause(); });
+    _subscriptions += TimeWatcher::OnAppGoUnpause.Subscribe([this] { OnAppGoUnpause(); });
     _startTime = engine::Time::UnscaledTime();
     RefreshSpinner(InternetConnectionManager::IsOnline());
 }

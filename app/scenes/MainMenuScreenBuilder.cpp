@@ -68,10 +68,8 @@ MainMenuScreen& MainMenuScreenBuilder::Build(World& world) {
     parts.rankingPositionText = &position;
 
     const float rowY = -665;
-    parts.dailyLoginButton =
-        &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-405, rowY});
-    parts.rankingButton =
-        &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-135, rowY});
+    parts.dailyLoginButton = &Tile(screen, "DailyRewardsButton", "Gift", "Daily Rewards", {-405, rowY});
+    parts.rankingButton = &Tile(screen, "LeaderboardsButton", "Leaderboard", "Leaderboards", {-135, rowY});
     parts.tokensButton = &Tile(screen, "SkinsButton", "Tokens/YellowToken", "Skins", {135, rowY});
     parts.settingsButton = &Tile(screen, "SettingsButton", "Settings", "Settings", {405, rowY});
 

@@ -103,12 +103,9 @@ void PrintTo(const SlowFirstAnswer& slow, std::ostream* out) {
 }
 
 const std::vector<SlowFirstAnswer> SLOW_FIRST_ANSWERS{
-    {PROBE, "LeaderboardsButton", LEADERBOARDS},
-    {LOGIN, "LeaderboardsButton", LEADERBOARDS},
-    {PROBE, "RankedButton", RANKED_SEARCH},
-    {LOGIN, "RankedButton", RANKED_SEARCH},
-    {PROBE, "DailyRewardsButton", DAILY_REWARDS},
-    {LOGIN, "DailyRewardsButton", DAILY_REWARDS},
+    {PROBE, "LeaderboardsButton", LEADERBOARDS},  {LOGIN, "LeaderboardsButton", LEADERBOARDS},
+    {PROBE, "RankedButton", RANKED_SEARCH},       {LOGIN, "RankedButton", RANKED_SEARCH},
+    {PROBE, "DailyRewardsButton", DAILY_REWARDS}, {LOGIN, "DailyRewardsButton", DAILY_REWARDS},
 };
 
 class SlowFirstAnswerTest : public OnlineAnswerTest, public ::testing::WithParamInterface<SlowFirstAnswer> {};

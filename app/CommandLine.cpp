@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/Duration.h"
 #include "game/core/Config.h"
 
 #include <CLI/CLI.hpp>
@@ -179,6 +180,19 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
                                : "expected a whole number from 0 to 18446744073709551615, got " + Quote(text);
                 },
                 "N"));
+    std::string clockOffset;
+    auto* clockOffsetOption =
+        app.add_option("--clock-offset", clockOffset,
+                       "Start with the game's clock, and the embedded online service's, moved by a duration "
+                       "(25h, -3d, 14d2h, 90s)")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return engine::Duration::ParseSeconds(text)
+                               ? std::string()
+                               : fmt::format("{} is not a duration ({})", Quote(text),
+                                             engine::Duration::FORM);
+                },
+                "DURATION"));
 
     try {
         app.parse(argc, argv);
@@ -192,6 +206,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
         o.frames = ParseCount(frames, MAX_FRAMES);
     if (seedOption->count())
         o.seed = ParseSeed(seed);
+    if (clockOffsetOption->count())
+        o.clockOffsetSeconds = *engine::Duration::ParseSeconds(clockOffset);
     if (!size.empty()) {
         auto wh = ParseSize(size);
         o.width = wh->first;

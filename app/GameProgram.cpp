@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ApplicationDriver.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WebRequest.h"
@@ -22,6 +23,7 @@
 #include "engine/render/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiAutomation.h"
+#include "game/core/Clock.h"
 #include "game/core/Randomizer.h"
 #include "game/profile/GameSounds.h"
 #include "game/ui/InterfaceScalerRatioSetup.h"
@@ -221,6 +223,12 @@ void GameProgram::StartWorld() {
         Randomizer::SetSeed(*_options.seed);
         engine::Random::InitState(*_options.seed);
     }
+    if (_options.clockOffsetSeconds != 0) {
+        // Before the service starts: it reads the same clock.
+        Clock::Advance(TimeSpan::FromSeconds(double(_options.clockOffsetSeconds)));
+        Log::Info("clock: moved by {} s; the game's time is now {}", _options.clockOffsetSeconds,
+                  Clock::UtcNow().ToIsoString());
+    }
     _online = std::make_unique<OnlineService>(_config);
     _world = std::make_unique<engine::World>();
     engine::ui::EventSystem::Of(*_world);
@@ -276,6 +284,7 @@ int GameProgram::RunLoop() {
             if (Application::IsPaused()) {
                 // Minimised: nothing to draw; wait for the window to come back.
                 SDL_WaitEventTimeout(nullptr, 100);
+                Application::OnWhilePaused.Invoke();
                 last = SDL_GetPerformanceCounter();
                 continue;
             }
@@ -349,7 +358,10 @@ int GameProgram::RunScript() {
             DrawFrame(false);
         }
     });
-    ScriptDriver driver(automation, [this] { return StopReason(); });
+    engine::platform::ApplicationDriver application(automation, HEADLESS_FRAME_SECONDS, [](double seconds) {
+        Clock::Advance(TimeSpan::FromSeconds(seconds));
+    });
+    ScriptDriver driver(application, [this] { return StopReason(); });
     const engine::AutomationResult result = script.Run(driver);
     drawEachFrame.Reset();
     if (!result.ok) {

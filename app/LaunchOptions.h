@@ -27,7 +27,8 @@ struct LaunchOptions {
     int width = DEFAULT_HEADLESS_WIDTH; // headless output size
     int height = DEFAULT_HEADLESS_HEIGHT;
     bool printTimings = false;
-    std::optional<std::uint64_t> seed; // the game's random source seeded so, for repeatable runs
+    std::optional<std::uint64_t> seed;   // the game's random source seeded so, for repeatable runs
+    std::int64_t clockOffsetSeconds = 0; // the game's clock (and the embedded service's) moved so
 };
 
 } // namespace game

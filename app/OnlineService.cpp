@@ -1,5 +1,6 @@
 #include "app/OnlineService.h"
 
+#include "app/GameServiceClock.h"
 #include "backend/EmbeddedBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
@@ -24,6 +25,7 @@ OnlineService::OnlineService(const Config& config) {
                 backend::EmbeddedBackend::Options{.DatabasePath = database.string(),
                                                   .TitleId = titleId,
                                                   .Threads = 2,
+                                                  .ServiceClock = std::make_shared<GameServiceClock>(),
                                                   .Log = [](const std::string& line) { Log::Info(line); }});
             _baseUrl = _embedded->BaseUrl();
             Log::Info("online: the embedded service answers at " + _baseUrl + ", database " +

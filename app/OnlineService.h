@@ -4,6 +4,7 @@
 // "offline" starts no service and points the client nowhere, so that the game stays offline (scripts
 // that must not depend on a network); any other value is the base address of a remote service. Either
 // way the client speaks HTTP to it.
+// The embedded service tells the time by the game's clock (GameServiceClock).
 // A service that cannot start is logged and leaves the game offline (the connection monitor says so);
 // the game itself still runs.
 #include "game/core/Config.h"

@@ -1,7 +1,5 @@
 #include "app/ScriptDriver.h"
 
-#include "engine/platform/WebRequest.h"
-
 namespace game {
 
 void ScriptDriver::RequireRunning() const {
@@ -81,7 +79,27 @@ std::string ScriptDriver::ReadBoard() {
 
 size_t ScriptDriver::RequestsInFlight() {
     RequireRunning();
-    return engine::platform::WebRequest::ActiveCount();
+    return _inner.RequestsInFlight();
+}
+
+void ScriptDriver::AdvanceClock(double seconds) {
+    RequireRunning();
+    _inner.AdvanceClock(seconds);
+}
+
+void ScriptDriver::Pause() {
+    RequireRunning();
+    _inner.Pause();
+}
+
+void ScriptDriver::Resume() {
+    RequireRunning();
+    _inner.Resume();
+}
+
+void ScriptDriver::SetConnection(bool online) {
+    RequireRunning();
+    _inner.SetConnection(online);
 }
 
 } // namespace game

@@ -1,9 +1,9 @@
 #pragma once
-// The automation driver of the program's --script option: the shared interface driver (ui::UiAutomation)
-// with one addition: once the program must stop (the player closed the window, SIGINT or SIGTERM came),
-// every further command fails with the reason instead of running on.
+// The automation driver of the program's --script option: the shared drivers (the application's,
+// engine::platform::ApplicationDriver, over the interface's, ui::UiAutomation) with one addition: once
+// the program must stop (the player closed the window, SIGINT or SIGTERM came), every further command
+// fails with the reason instead of running on.
 #include "engine/core/AutomationDriver.h"
-#include "engine/ui/UiAutomation.h"
 
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@ namespace game {
 class ScriptDriver : public engine::AutomationDriver {
 public:
     // `stopReason` answers why the script must stop, or empty while it may run on.
-    ScriptDriver(engine::ui::UiAutomation& inner, std::function<std::string()> stopReason)
+    ScriptDriver(engine::AutomationDriver& inner, std::function<std::string()> stopReason)
         : _inner(inner), _stopReason(std::move(stopReason)) {}
 
     void WaitSeconds(float seconds) override;
@@ -32,12 +32,17 @@ public:
     std::string ReadBoard() override;
     // The program's web requests (the online service, the connection probe) not answered yet.
     size_t RequestsInFlight() override;
+    void AdvanceClock(double seconds) override;
+    void Pause() override;
+    void Resume() override;
+    bool IsPaused() override { return _inner.IsPaused(); }
+    void SetConnection(bool online) override;
 
 private:
     // Throws AutomationError with the reason once the program must stop.
     void RequireRunning() const;
 
-    engine::ui::UiAutomation& _inner;
+    engine::AutomationDriver& _inner;
     std::function<std::string()> _stopReason;
 };
 

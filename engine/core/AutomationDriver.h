@@ -71,6 +71,24 @@ public:
     virtual size_t RequestsInFlight() { return 0; }
     // The game's board as the game writes it (its hook decides the notation); an error without one.
     virtual std::string ReadBoard() { throw AutomationError("this driver has no board to read"); }
+    // ---- the game's surroundings: its clock, the application's pause, the network
+    // Moves the game's clock (and the online service's with it) by `seconds`, backwards when negative.
+    virtual void AdvanceClock(double seconds) {
+        (void)seconds;
+        throw AutomationError("this driver has no clock to move");
+    }
+    // What minimising and restoring the window do; an error when the game already is so. While paused
+    // no frame runs: a wait moves the clock instead, and actions that need frames are refused.
+    virtual void Pause() { throw AutomationError("this driver cannot pause the game"); }
+    virtual void Resume() { throw AutomationError("this driver cannot resume the game"); }
+    virtual bool IsPaused() { return false; }
+    // Cuts the game off the network (every request fails as a refused connection does) or restores it;
+    // an error when it already is so.
+    virtual void SetConnection(bool online) {
+        (void)online;
+        throw AutomationError("this driver cannot change the connection");
+    }
+
     // Where print commands write: standard output unless a driver says otherwise.
     virtual void PrintLine(const std::string& line) { std::cout << line << std::endl; }
 };

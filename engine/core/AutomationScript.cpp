@@ -1,5 +1,7 @@
 #include "engine/core/AutomationScript.h"
 
+#include "engine/core/Duration.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -145,6 +147,10 @@ constexpr OpName OPS[] = {
     {AutomationScript::Op::WaitUntilIdle, "wait-until-idle"},
     {AutomationScript::Op::ExpectBoard, "expect-board"},
     {AutomationScript::Op::PrintBoard, "print-board"},
+    {AutomationScript::Op::AdvanceClock, "advance-clock"},
+    {AutomationScript::Op::Pause, "pause"},
+    {AutomationScript::Op::Resume, "resume"},
+    {AutomationScript::Op::Connection, "connection"},
 };
 
 std::string Quoted(const std::string& s) {
@@ -277,6 +283,25 @@ AutomationScript::Command ParseCommand(const std::vector<Token>& args) {
     case Op::PrintBoard:
         ExpectCount(args, 0, 0, "print-board");
         break;
+    case Op::AdvanceClock: {
+        ExpectCount(args, 1, 1, "advance-clock DURATION");
+        const auto seconds = Duration::ParseSeconds(args[1].text);
+        if (!seconds)
+            throw std::invalid_argument(fmt::format("{}: '{}' is not a duration ({})", name,
+                                                    AutomationScript::Shorten(args[1].text), Duration::FORM));
+        cmd.clockSeconds = double(*seconds);
+        break;
+    }
+    case Op::Pause:
+    case Op::Resume:
+        ExpectCount(args, 0, 0, cmd.op == Op::Pause ? "pause" : "resume");
+        break;
+    case Op::Connection:
+        ExpectCount(args, 1, 1, "connection on|off");
+        if (args[1].text != "on" && args[1].text != "off")
+            throw std::invalid_argument("usage: connection on|off");
+        cmd.online = args[1].text == "on";
+        break;
     }
     return cmd;
 }
@@ -311,6 +336,12 @@ std::string DescribeBoards(const std::string& expected, const std::string& found
     return out;
 }
 
+// The waits below run frames one by one; a paused game runs none, so what they wait for never comes.
+void RequireFrames(AutomationDriver& driver, const char* command) {
+    if (driver.IsPaused())
+        throw AutomationError(fmt::format("cannot {}: the game is paused (resume it first)", command));
+}
+
 // Runs frames until `text` is shown, for at most `seconds` of the wall clock: the game's own frames
 // may run far faster than real time (headless) or slower (a loaded machine), and what is awaited (an
 // answer from the online service) keeps the wall clock's pace either way.
@@ -322,6 +353,7 @@ void WaitUntilShown(const std::string& text, float seconds, AutomationDriver& dr
         const Visibility shown = driver.CheckShown(text);
         if (shown.visible)
             return;
+        RequireFrames(driver, "wait-until-shown");
         if (Clock::now() >= deadline)
             throw AutomationError(fmt::format("{} was not shown within {:g} s ({} frames): {}", Quoted(text),
                                               seconds, frames,
@@ -343,6 +375,7 @@ void WaitUntilIdle(float seconds, AutomationDriver& driver) {
         idle = inFlight == 0 ? idle + 1 : 0;
         if (idle > AutomationScript::IDLE_FRAMES)
             return;
+        RequireFrames(driver, "wait-until-idle");
         if (Clock::now() >= deadline)
             throw AutomationError(fmt::format(
                 "requests were still in flight after {:g} s ({} frames, {} now)", seconds, frames, inFlight));
@@ -422,6 +455,18 @@ void Execute(const AutomationScript::Command& cmd, AutomationDriver& driver) {
     }
     case Op::PrintBoard:
         driver.PrintLine(driver.ReadBoard());
+        break;
+    case Op::AdvanceClock:
+        driver.AdvanceClock(cmd.clockSeconds);
+        break;
+    case Op::Pause:
+        driver.Pause();
+        break;
+    case Op::Resume:
+        driver.Resume();
+        break;
+    case Op::Connection:
+        driver.SetConnection(cmd.online);
         break;
     }
 }

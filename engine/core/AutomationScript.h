@@ -30,6 +30,13 @@
 //                                (default 30): the sign-in and whatever it sets off have landed
 //   expect-board ......./......./......./......./......./...Y...   the game's board reads so
 //   print-board                  print the game's board on standard output
+//   advance-clock 25h            move the game's clock (and the online service's) by a duration:
+//                                parts d, h, m, s in that order, an optional leading - (-3d, 14d2h, 90s)
+//   pause / resume               what minimising and restoring the window do; while paused no frame
+//                                runs, a wait moves the clock by its time instead, and commands that
+//                                need frames (tap, wait-until-shown...) fail
+//   connection off / on          the game loses the network (every request fails as a refused
+//                                connection does) and gets it back
 #include "engine/core/AutomationDriver.h"
 
 #include <cstddef>
@@ -97,7 +104,11 @@ public:
         WaitUntilShown,
         WaitUntilIdle,
         ExpectBoard,
-        PrintBoard
+        PrintBoard,
+        AdvanceClock,
+        Pause,
+        Resume,
+        Connection
     };
 
     struct Command {
@@ -106,7 +117,9 @@ public:
         std::string source;
         std::string text; // path, typed text or screenshot name
         std::string expected;
-        float number = 0; // seconds (game time, real time for wait-until-shown) or frames
+        float number = 0;        // seconds (game time, real time for wait-until-shown) or frames
+        double clockSeconds = 0; // advance-clock
+        bool online = false;     // connection
         KeyCode key = KeyCode::Return;
         PointerTarget from, to;
         Vec2 delta; // wheel movement

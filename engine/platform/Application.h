@@ -22,6 +22,10 @@ public:
 
     static inline Event<> OnPause;
     static inline Event<> OnResume;
+    // Raised now and then while paused, when no frame runs: the windowed loop raises it each time its
+    // paused wait wakes (about every 100 ms), a script each time a paused wait has moved the clock.
+    // Work that goes on in the background (notifications that come due) is done from it.
+    static inline Event<> OnWhilePaused;
 
     // Raises OnPause or OnResume when the state changes; nothing when it already is `paused`.
     static void SetPaused(bool paused);

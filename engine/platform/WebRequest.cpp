@@ -32,6 +32,7 @@ struct WebRequestQueue {
     std::map<CURL*, std::shared_ptr<WebRequest>> active;
     std::vector<std::pair<std::shared_ptr<WebRequest>, WebRequest::FakeResponse>> faked;
     WebRequest::FakeTransport fake;
+    bool offline = false;
 
     // Never destroyed: requests may still be alive in static objects at exit.
     static WebRequestQueue& Get() {
@@ -169,6 +170,10 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> reques
     if (World* world = World::Current())
         world->GetSystem<WebRequestPolling>();
     auto& queue = WebRequestQueue::Get();
+    if (queue.offline) {
+        queue.faked.emplace_back(request, FakeResponse{0, {}, OFFLINE_ERROR});
+        return request;
+    }
     if (queue.fake) {
         if (auto response = queue.fake(*request)) {
             queue.faked.emplace_back(request, std::move(*response));
@@ -250,6 +255,27 @@ void WebRequest::CloseConnections() {
 
 void WebRequest::SetFakeTransport(FakeTransport transport) {
     WebRequestQueue::Get().fake = std::move(transport);
+}
+
+void WebRequest::SetOffline(bool offline) {
+    auto& queue = WebRequestQueue::Get();
+    queue.offline = offline;
+    if (!offline)
+        return;
+    // What is under way now fails too, at the next poll like any answer (never inside this call).
+    for (auto& [easy, request] : queue.active) {
+        curl_multi_remove_handle(queue.multi, easy);
+        request->_transfer.reset();
+        request->_text.clear();
+        queue.faked.emplace_back(request, FakeResponse{0, {}, OFFLINE_ERROR});
+    }
+    queue.active.clear();
+    for (auto& [request, response] : queue.faked)
+        response = FakeResponse{0, {}, OFFLINE_ERROR};
+}
+
+bool WebRequest::IsOffline() {
+    return WebRequestQueue::Get().offline;
 }
 
 void WebRequest::Abort() {

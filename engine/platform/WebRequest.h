@@ -54,6 +54,13 @@ public:
     static void CloseConnections();
     // Replaces the network for later requests; an empty function restores it.
     static void SetFakeTransport(FakeTransport transport);
+    // Cuts the program off the network, as a pulled cable would: while offline every request, those in
+    // flight when it is switched and every new one, completes at the next poll with a ConnectionError
+    // (OFFLINE_ERROR), whatever the network or a fake transport would answer. Switching back lets new
+    // requests through again.
+    static void SetOffline(bool offline);
+    static bool IsOffline();
+    static constexpr const char* OFFLINE_ERROR = "Couldn't connect to server (offline)";
 
     ~WebRequest() override;
     WebRequest(const WebRequest&) = delete;

@@ -1,8 +1,11 @@
 #include "tests/support/Harness.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScreen.h"
+#include "game/core/Clock.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -32,12 +35,25 @@ Harness::Harness(Vec2 screenSize, float frameSeconds)
     : _ownDataDir(MakeDataDirUnlessChosen()), _world(std::make_unique<World>()) {
     ui::UiScreen::Of(*_world).SetSize(screenSize);
     _driver = std::make_unique<ui::UiAutomation>(*_world, frameSeconds);
+    _application =
+        std::make_unique<platform::ApplicationDriver>(*_driver, frameSeconds, [this](double seconds) {
+            game::Clock::Advance(game::TimeSpan::FromSeconds(seconds));
+            _clockMoved += seconds;
+        });
+    _wasPaused = platform::Application::IsPaused();
+    _wasOffline = platform::WebRequest::IsOffline();
 }
 
-// The driver refers to the world; it goes first.
+// The drivers refer to the world; they go first. The process-wide state a test changed through the
+// harness comes back afterwards, so that the next test starts as this one did.
 Harness::~Harness() {
+    _application.reset();
     _driver.reset();
     _world.reset();
+    if (_clockMoved != 0)
+        game::Clock::Advance(game::TimeSpan::FromSeconds(-_clockMoved));
+    platform::Application::SetPaused(_wasPaused);
+    platform::WebRequest::SetOffline(_wasOffline);
     if (!_ownDataDir.empty()) {
         platform::Paths::SetDataDir({});
         std::error_code ec;

@@ -16,6 +16,7 @@
 //   }
 #include "engine/core/AutomationScript.h"
 #include "engine/core/World.h"
+#include "engine/platform/ApplicationDriver.h"
 #include "engine/ui/UiAutomation.h"
 
 #include <filesystem>
@@ -54,9 +55,19 @@ public:
     // Loads the scene at once, then runs one frame so that its Start hooks have run.
     void LoadScene(int index);
 
-    // ---- time
-    void StepFrames(int frames = 1) { _driver->StepFrames(frames); }
-    void StepSeconds(float seconds) { _driver->StepSeconds(seconds); }
+    // ---- time (paused, no frame runs: the clock moves by the time instead, as in a script)
+    void StepFrames(int frames = 1) { _application->WaitFrames(frames); }
+    void StepSeconds(float seconds) { _application->WaitSeconds(seconds); }
+
+    // ---- the game's surroundings, as a script's advance-clock, pause, resume and connection
+    // (engine::platform::ApplicationDriver). What a harness changed here is undone when it goes: the
+    // clock moved back, the game resumed, the connection restored.
+    void AdvanceClock(double seconds) { _application->AdvanceClock(seconds); }
+    void Pause() { _application->Pause(); }
+    void Resume() { _application->Resume(); }
+    void SetConnection(bool online) { _application->SetConnection(online); }
+    // The driver that scripts run on: the interface driver with the clock, pause and network.
+    AutomationDriver& ApplicationDriver() { return *_application; }
 
     // ---- objects
     GameObject& Find(const std::string& path) { return _driver->Find(path); }
@@ -69,16 +80,16 @@ public:
     }
 
     // ---- a player's actions (each runs the frames the action takes)
-    void Tap(const std::string& path) { _driver->Tap(PointerTarget::Object(path)); }
-    void TapScreen(Vec2 pixels) { _driver->Tap(PointerTarget::Screen(pixels)); }
-    void TapWorld(Vec2 world) { _driver->Tap(PointerTarget::World(world)); }
+    void Tap(const std::string& path) { _application->Tap(PointerTarget::Object(path)); }
+    void TapScreen(Vec2 pixels) { _application->Tap(PointerTarget::Screen(pixels)); }
+    void TapWorld(Vec2 world) { _application->Tap(PointerTarget::World(world)); }
     void Drag(const PointerTarget& from, const PointerTarget& to, float seconds = 0.2f) {
-        _driver->Drag(from, to, seconds);
+        _application->Drag(from, to, seconds);
     }
     // Drags from an element's centre by `screenPixels` (y down).
     void DragBy(const std::string& path, Vec2 screenPixels, float seconds = 0.2f);
-    void Type(const std::string& utf8) { _driver->Type(utf8); }
-    void PressKey(KeyCode key) { _driver->PressKey(key); }
+    void Type(const std::string& utf8) { _application->Type(utf8); }
+    void PressKey(KeyCode key) { _application->PressKey(key); }
 
     // ---- what a player sees
     std::string Text(const std::string& path) { return _driver->ReadText(path); }
@@ -92,7 +103,9 @@ public:
     ::testing::AssertionResult HasText(const std::string& path, const std::string& expected);
 
     // ---- scripts (the same interpreter the game's automation option runs)
-    AutomationResult RunScript(std::string_view script) { return AutomationScript::Run(script, *_driver); }
+    AutomationResult RunScript(std::string_view script) {
+        return AutomationScript::Run(script, *_application);
+    }
     ::testing::AssertionResult ScriptPasses(std::string_view script);
     void SetScreenshotHook(std::function<void(const std::string&)> hook) {
         _driver->SetScreenshotHook(std::move(hook));
@@ -106,6 +119,9 @@ private:
     std::filesystem::path _ownDataDir;
     std::unique_ptr<World> _world;
     std::unique_ptr<ui::UiAutomation> _driver;
+    std::unique_ptr<platform::ApplicationDriver> _application;
+    double _clockMoved = 0; // seconds, undone at the end
+    bool _wasPaused = false, _wasOffline = false;
 };
 
 // A GoogleTest fixture that is a Harness.

@@ -1,6 +1,7 @@
 #include "engine/core/AutomationScript.h"
 
 #include <chrono>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -59,6 +60,12 @@ struct RecordingDriver : AutomationDriver {
         return {true, {}};
     }
     void Screenshot(const std::string& name) override { calls.push_back("shot " + name); }
+    bool paused = false;
+    void AdvanceClock(double seconds) override { calls.push_back(fmt::format("clock {:g}", seconds)); }
+    void Pause() override { calls.push_back("pause"); }
+    void Resume() override { calls.push_back("resume"); }
+    bool IsPaused() override { return paused; }
+    void SetConnection(bool online) override { calls.push_back(online ? "online" : "offline"); }
 };
 
 } // namespace
@@ -170,6 +177,12 @@ TEST(AutomationScript, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"print-board now", 1, "usage: print-board"},
         {"expect-text A", 1, "usage: expect-text PATH \"TEXT\""},
         {"\n\ntype \"open", 3, "unterminated quote"},
+        {"advance-clock", 1, "usage: advance-clock DURATION"},
+        {"advance-clock 1h 2m", 1, "usage: advance-clock DURATION"},
+        {"pause 5", 1, "usage: pause"},
+        {"resume now", 1, "usage: resume"},
+        {"connection", 1, "usage: connection on|off"},
+        {"connection lost", 1, "usage: connection on|off"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -283,4 +296,35 @@ TEST(AutomationScript, WaitUntilIdleWaitsOutEveryRequestAndGivesUpOnTheWallClock
     EXPECT_EQ(result.message.rfind("requests were still in flight after 0.05 s (", 0), 0u) << result.message;
     EXPECT_NE(result.message.find("frames, 1 now)"), std::string::npos) << result.message;
     EXPECT_EQ(driver.calls.size(), 1u); // only the frames ran, nothing was tapped
+}
+
+TEST(AutomationScript, ClockPauseAndConnectionCommandsReachTheDriver) {
+    RecordingDriver driver;
+    const auto result = AutomationScript::Run(
+        "advance-clock 25h\nadvance-clock -3d\npause\nresume\nconnection off\nconnection on\n", driver);
+    ASSERT_TRUE(result.ok) << result.ToString();
+    EXPECT_EQ(driver.calls, (std::vector<std::string>{"clock 90000", "clock -259200", "pause", "resume",
+                                                      "offline", "online"}));
+}
+
+// A paused game runs no frame, so what a frame-by-frame wait waits for would never come: it fails at
+// once with the reason instead of running out its bound. What is already there still passes.
+TEST(AutomationScript, WaitsThatRunFramesFailAtOnceWhilePaused) {
+    for (const char* command : {"wait-until-shown Magnus 20", "wait-until-idle 20"}) {
+        SCOPED_TRACE(command);
+        RecordingDriver driver;
+        driver.paused = true;
+        driver.text = "Loading";
+        driver.requestsAfterwards = 1;
+        const auto result = AutomationScript::Run(command, driver);
+        ASSERT_FALSE(result.ok);
+        EXPECT_EQ(result.message,
+                  fmt::format("cannot {}: the game is paused (resume it first)",
+                              std::string_view(command).substr(0, std::string_view(command).find(' '))));
+        EXPECT_EQ(driver.framesRun, 0);
+    }
+    RecordingDriver driver;
+    driver.paused = true;
+    driver.text = "Magnus";
+    EXPECT_TRUE(AutomationScript::Run("wait-until-shown Magnus", driver).ok);
 }

@@ -215,6 +215,46 @@ TEST_F(WebRequestTest, AFakeTransportAnswersInPlaceOfTheNetwork) {
     EXPECT_EQ(asked.size(), 5u);
 }
 
+// Offline, the program is cut off as by a pulled cable: what is under way and whatever is asked later
+// fails as a refused connection, at the next poll, whatever the network or a fake would have answered;
+// back online, requests go through again.
+TEST_F(WebRequestTest, OfflineEveryRequestFailsAsARefusedConnectionUntilItIsBack) {
+    WebRequest::SetFakeTransport([](const WebRequest& r) -> std::optional<WebRequest::FakeResponse> {
+        if (r.Url().ends_with("/ok"))
+            return WebRequest::FakeResponse{200, "{}", ""};
+        return std::nullopt;
+    });
+    auto underWay = WebRequest::Get(_server.Url("/silent"), 10);
+    WebRequest::PollAll();
+    ASSERT_FALSE(underWay->IsDone());
+    auto fakeDue = WebRequest::Get("https://probe.invalid/ok", 3);
+    int completions = 0;
+    underWay->OnCompleted([&] { ++completions; });
+
+    WebRequest::SetOffline(true);
+    EXPECT_TRUE(WebRequest::IsOffline());
+    auto later = WebRequest::Post(_server.Url("/echo"), "{}", {}, 5);
+    auto laterFake = WebRequest::Get("https://probe.invalid/ok", 3);
+    EXPECT_EQ(completions, 0) << "the answer comes in a poll, as any answer does";
+    EXPECT_EQ(WebRequest::ActiveCount(), 4u);
+    WebRequest::PollAll();
+    for (const auto& request : {underWay, fakeDue, later, laterFake}) {
+        SCOPED_TRACE(request->Url());
+        ASSERT_TRUE(request->IsDone());
+        EXPECT_EQ(request->GetResult(), Result::ConnectionError);
+        EXPECT_EQ(request->ResponseCode(), 0);
+        EXPECT_EQ(request->Error(), WebRequest::OFFLINE_ERROR);
+        EXPECT_EQ(request->Text(), "");
+    }
+    EXPECT_EQ(completions, 1);
+
+    WebRequest::SetOffline(false);
+    auto back = WebRequest::Get(_server.Url("/hello"), 5);
+    PollUntilDone(back);
+    EXPECT_EQ(back->GetResult(), Result::Success);
+    EXPECT_EQ(back->Text(), "hello");
+}
+
 TEST_F(WebRequestTest, TheRunningWorldCompletesRequestsAtTheStartOfItsFrame) {
     WebRequest::SetFakeTransport([](const WebRequest&) {
         return std::optional<WebRequest::FakeResponse>{{200, "{}", ""}};

@@ -318,6 +318,12 @@ TEST_F(ProgramTest, NumbersAreCheckedAgainstTheirBounds) {
          "--size: '99999999999x5' is not a size WxH (whole sides from 1 to 16384)"},
         {"--frames 1 --size 16385x10", "", "--size: '16385x10' is not a size WxH"},
         {"--frames 1 --size -5x10", "", "--size: '-5x10' is not a size WxH"},
+        {"--frames 1 --clock-offset 25x", "",
+         "--clock-offset: '25x' is not a duration (parts of digits and a unit d, h, m or s in that order"},
+        {"--frames 1 --clock-offset 3651d", "", "--clock-offset: '3651d' is not a duration ("},
+        {"--frames 1 --clock-offset 1" + std::string(300, '0') + "s", "",
+         "--clock-offset: '1000000000000000000000000000000000000000...' is not a duration"},
+        {"", "advance-clock 2h14d", "line 1: advance-clock: '2h14d' is not a duration ("},
         {"", "wait 1e12", "line 1: wait: '1e12' is not a number of seconds (0 ≤ S ≤ 3600)"},
         {"", "wait inf", "line 1: wait: 'inf' is not a number of seconds"},
         {"", "wait 3601", "line 1: wait: '3601' is not a number of seconds"},
@@ -453,6 +459,19 @@ TEST_F(ProgramTest, ScriptTargetsMustBeOnTheScreenAndScriptsReadAsWritten) {
     EXPECT_NE(line.find("...): expected"), std::string::npos) << line;
     EXPECT_LE(line.find("...): expected"), 101u) << line;
     EXPECT_LT(line.find('\n'), 300u) << line;
+}
+
+// The clock moved at the start and by the script; paused, waits run no frame and input is refused,
+// as in a minimised window.
+TEST_F(ProgramTest, TheClockMovesAndAPausedScriptRunsNoFrame) {
+    const fs::path paused = Write("paused.script", "pause\nwait 30\nadvance-clock 1d\nresume\nwait 2 frames\n"
+                                                   "pause\nwait 1\ntap 540,960\n");
+    const ProgramRun run = Start("--headless --clock-offset -3d --script '" + paused.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("clock: moved by -259200 s"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("line 8 (tap 540,960): cannot tap: the game is paused (resume it first)"),
+              std::string::npos)
+        << run.err;
 }
 
 // Starts the program without waiting; its output goes to the test's files.

@@ -70,7 +70,12 @@ TEST_F(ClockAndConnectionTest, TheMonitorSeesTheConnectionGoAndComeBackWithinACy
     // Back: the next probe is answered, however long the service takes over it.
     ASSERT_TRUE(_harness->ScriptPasses("connection on"));
     EXPECT_TRUE(StepUntil([&] { return monitor.LastInternetStatus(); }, cycle, 20));
-    EXPECT_TRUE(ReadBoard(Enums::LeaderboardType::Overall, true).has_value());
+    // The service's two threads may be held by connections kept alive a second: the wall clock bounds
+    // the answer, not the frames.
+    bool answered = false;
+    Manager().GetTopTenLeaderboard(
+        Enums::LeaderboardType::Overall, [&](const GetLeaderboardResult&) { answered = true; }, nullptr);
+    EXPECT_TRUE(StepUntil([&] { return answered; }, 15, 20));
 }
 
 } // namespace

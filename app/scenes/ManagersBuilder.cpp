@@ -9,6 +9,7 @@
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/DailyRewardManager.h"
+#include "game/profile/NotificationsScheduler.h"
 #include "game/profile/SoundsManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/services/AdsManager.h"
@@ -81,6 +82,7 @@ void ManagersBuilder::Build(engine::World& world) {
     world.CreateObject("PlayFabManager").AddComponent<PlayFabManager>();
     world.CreateObject("TimeWatcher").AddComponent<TimeWatcher>();
     world.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();
+    world.CreateObject("NotificationsScheduler").AddComponent<NotificationsScheduler>();
 
     WireMatchServices();
     AnalyticsEvents::EventsManager::InitializeAnalyticsEvents();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Constants.h"
 #include "game/profile/DailyRewardTableLoader.h"
+#include "game/profile/NotificationsScheduler.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/profile/TokenPresetLoader.h"
@@ -21,7 +22,14 @@ void DailyRewardManager::Awake() {
     InstallInProfile();
 }
 
+void DailyRewardManager::Start() {
+    if (IsDuplicate())
+        return;
+    _pauseSubscription = TimeWatcher::OnAppGoPause.Subscribe([this] { ScheduleNotifications(); });
+}
+
 void DailyRewardManager::OnDestroy() {
+    _pauseSubscription.Reset();
     if (!IsDuplicate())
         Player::SetDailyRewardTable(nullptr);
     Singleton<DailyRewardManager>::OnDestroy();
@@ -90,6 +98,17 @@ int DailyRewardManager::GetTokenRewardDay(const TokenPreset& tokenPreset) const 
             info.dailyReward->TokenID() == tokenPreset.id)
             return static_cast<int>(day);
     return 0;
+}
+
+// Before the first synchronisation of the run the next reward date is unknown: nothing is scheduled.
+void DailyRewardManager::ScheduleNotifications() const {
+    NotificationsScheduler* scheduler = NotificationsScheduler::Instance();
+    if (!scheduler || _nextRewardDate == DateTime::MinValue())
+        return;
+    const DateTime first = NotificationsScheduler::GetSafeNotificationDateTime(_nextRewardDate);
+    scheduler->ScheduleDailyRewardNotification(first);
+    scheduler->ScheduleDailyRewardNotification(NotificationsScheduler::GetSafeNotificationDateTime(
+        first.AddHours(Constants::HOURS_TO_REPEAT_UNREADED_NOTIFCATION)));
 }
 
 void DailyRewardManager::Update() {

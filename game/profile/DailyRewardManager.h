@@ -5,7 +5,10 @@
 // one was set, and installs it in the profile, which takes each new day's reward from it. Every frame
 // while the server time is synchronised (TimeWatcher) it counts down to 24 hours after the start of the
 // current reward day; at zero it hands the server time to the profile, which begins the next day when
-// the last reward was collected, or restarts the wait of a reward still waiting.
+// the last reward was collected, or restarts the wait of a reward still waiting. At every pause it
+// schedules two reminders of the next reward day (NotificationsScheduler): at its time, and seven hours
+// later, both moved out of the silent hours.
+#include "engine/core/Event.h"
 #include "game/core/DateTime.h"
 #include "game/core/Enums.h"
 #include "game/profile/DailyReward.h"
@@ -48,16 +51,19 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     void InstallInProfile() const;
+    void ScheduleNotifications() const;
 
     std::shared_ptr<const DailyRewardDictionary> _dailyRewards = std::make_shared<DailyRewardDictionary>();
     bool _tableSet = false;
     std::uint32_t _timeToNextReward = 0;
     DateTime _nextRewardDate;
+    engine::Subscription _pauseSubscription;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include "game/profile/NotificationsScheduler.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Notifications.h"
 #include "game/core/Clock.h"
 #include "game/core/Constants.h"
@@ -38,6 +39,9 @@ void NotificationsScheduler::Start() {
         return;
     CancelAllNotifications();
     _subscriptions += TimeWatcher::OnAppGoUnpause.Subscribe([] { CancelAllNotifications(); });
+    // In the background no frame runs; the platform's beat while paused carries the deliveries.
+    _subscriptions += engine::platform::Application::OnWhilePaused.Subscribe(
+        [] { Notifications::DeliverDue(ToTimePoint(Clock::UtcNow())); });
     Notifications::RegisterChannel({std::string(CHANNEL_ID), std::string(CHANNEL_NAME),
                                     engine::platform::NotificationImportance::High,
                                     std::string(CHANNEL_DESCRIPTION)});

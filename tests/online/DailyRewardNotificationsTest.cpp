@@ -8,6 +8,8 @@
 #include "engine/platform/WebRequest.h"
 #include "game/core/Clock.h"
 #include "game/profile/DailyRewardManager.h"
+#include "game/profile/Notification.h"
+#include "game/profile/NotificationsScheduler.h"
 #include "game/profile/TimeWatcher.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -61,6 +63,12 @@ protected:
         ASSERT_TRUE(
             StepUntil([] { return DailyRewardManager::Instance()->NextRewardDate() != DateTime(); }, 15, 20));
         ASSERT_EQ(DailyRewardManager::Instance()->NextRewardDate(), SIGN_IN + TimeSpan::FromHours(24));
+        // The first reminder, a local time, is 32 hours off on the service's universal clock (read as
+        // ticks alone it would seem 33). Frames since the answer have moved the clock a little.
+        const Notification reminder(NotificationsScheduler::GetSafeNotificationDateTime(
+                                        DailyRewardManager::Instance()->NextRewardDate()),
+                                    TITLE, BODY);
+        EXPECT_NEAR(reminder.GetNotificationDateTimeSpan().TotalHours(), 32.0, 0.01);
         // The afternoon of the next day, a few hours before the reward.
         _harness->AdvanceClock(20 * 3600);
     }

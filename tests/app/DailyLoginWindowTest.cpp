@@ -12,6 +12,8 @@
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/RewardTile.h"
+#include "game/services/AnalyticsEventFile.h"
+#include "game/services/GameAnalytics.h"
 #include "game/ui/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
@@ -31,6 +33,11 @@ protected:
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
         LoadScene(Scenes::GAME);
         StepFrames(2);
+        _analytics = AnalyticsEventFile::OnLineWritten.Subscribe(
+            [this](const std::string& file, const std::string& line) {
+                if (file == GameAnalytics::FILE_NAME)
+                    _designEvents.push_back(line);
+            });
     }
     PlayerManager& Players() { return *PlayerManager::Instance(); }
     DailyLoginWindow& Window() { return *DailyLoginWindow::Instance(); }
@@ -54,6 +61,9 @@ protected:
         return Get<engine::ui::Animator>(Tile(day)).CurrentStateName() == RewardTile::WAITING_STATE;
     }
     int Balance() { return Players().GetPlayer().GetCrystals().GetCurrencyAmount(); }
+
+    engine::Subscription _analytics;
+    std::vector<std::string> _designEvents;
 };
 
 TEST_F(DailyLoginWindowTest, NeverSynchronisedTheWindowShowsTheDaysAndNeitherCountdownNorCollect) {
@@ -138,6 +148,9 @@ TEST_F(DailyLoginWindowTest, AWaitingRewardIsCollectedDoubledThroughTheRewardPop
     EXPECT_FALSE(Waiting(3));
     EXPECT_TRUE(Hidden(PANEL + "/CollectArea/CollectButton"));
     EXPECT_TRUE(Tappable(PANEL + "/CloseButton"));
+    EXPECT_EQ(_designEvents,
+              (std::vector<std::string>{R"({"designEvent":"CollectReward:03"})",
+                                        R"({"designEvent":"DailyRewardCollected:Day3Crystals"})"}));
 }
 
 // A saved waiting reward that the table no longer has: the day's reward is chosen again, its tile

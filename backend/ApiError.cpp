@@ -20,6 +20,8 @@ const char* HttpStatusText(int status) {
         return "PayloadTooLarge";
     case 429:
         return "TooManyRequests";
+    case 503:
+        return "ServiceUnavailable";
     default:
         return status >= 500 ? "InternalServerError" : "BadRequest";
     }

@@ -24,6 +24,10 @@ inline constexpr ErrorKind NotAuthorized{401, "NotAuthorized", 1089};
 inline constexpr ErrorKind InvalidSessionTicket{401, "InvalidSessionTicket", 1100};
 inline constexpr ErrorKind CloudScriptNotFound{400, "CloudScriptNotFound", 1136};
 inline constexpr ErrorKind InvalidContentType{400, "InvalidContentType", 1144};
+inline constexpr ErrorKind APIClientRequestRateLimitExceeded{429, "APIClientRequestRateLimitExceeded", 1199};
+// The store did not answer, or refused the change: nothing the client was told about was changed,
+// and the same call may be sent again later. The details go to the service's log, never to a client.
+inline constexpr ErrorKind ServiceUnavailable{503, "ServiceUnavailable", 1123};
 // Ours: the store failed or the service broke; nothing was changed that the client was told about.
 inline constexpr ErrorKind InternalServerError{500, "InternalServerError", 1110};
 } // namespace Errors
@@ -31,11 +35,15 @@ inline constexpr ErrorKind InternalServerError{500, "InternalServerError", 1110}
 class ApiError : public std::runtime_error {
 public:
     ApiError(const ErrorKind& kind, const std::string& message,
-             std::map<std::string, std::vector<std::string>> details = {})
-        : std::runtime_error(message), Kind(kind), Details(std::move(details)) {}
+             std::map<std::string, std::vector<std::string>> details = {}, int retryAfterSeconds = 0)
+        : std::runtime_error(message), Kind(kind), Details(std::move(details)),
+          RetryAfterSeconds(retryAfterSeconds) {}
 
     ErrorKind Kind;
     std::map<std::string, std::vector<std::string>> Details;
+    // When more than 0: the client may send the call again after this long (Retry-After, and the
+    // envelope's retryAfterSeconds).
+    int RetryAfterSeconds = 0;
 };
 
 // The text of an HTTP status in the envelope's "status" ("BadRequest", "Unauthorized", ...).

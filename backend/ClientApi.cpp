@@ -121,15 +121,16 @@ json BoardResponse(const BoardChoice& board, const std::vector<BoardEntry>& entr
 }
 } // namespace
 
-ClientApi::ClientApi(std::shared_ptr<Store> store, std::string titleId, std::shared_ptr<Clock> clock)
-    : _store(std::move(store)), _titleId(std::move(titleId)), _clock(std::move(clock)) {}
+ClientApi::ClientApi(std::shared_ptr<Store> store, std::string titleId, std::shared_ptr<Clock> clock,
+                     RateLimits limits)
+    : _store(std::move(store)), _titleId(std::move(titleId)), _clock(std::move(clock)), _limits(limits) {}
 
 json ClientApi::Handle(const std::string& operation, const std::optional<std::string>& ticket,
-                       const json& body) {
+                       const json& body, const std::string& clientAddress) {
     if (!body.is_object())
         throw ApiError(Errors::InvalidRequest, "The request body must be a JSON object");
     if (operation == "LoginWithCustomID")
-        return LoginWithCustomID(body);
+        return LoginWithCustomID(body, clientAddress);
     if (operation == "GetTime") {
         Authenticate(ticket);
         return GetTime();
@@ -169,7 +170,18 @@ std::string ClientApi::Authenticate(const std::optional<std::string>& ticket) {
     return std::move(record->PlayFabId);
 }
 
-json ClientApi::LoginWithCustomID(const json& body) {
+void ClientApi::Limit(const std::string& key, const RateRule& rule) {
+    const auto waitMs = _store->TakeRateToken(key, rule, _clock->NowMs());
+    if (waitMs <= 0)
+        return;
+    const auto seconds = static_cast<int>((waitMs + 999) / 1000);
+    throw ApiError(Errors::APIClientRequestRateLimitExceeded,
+                   fmt::format("Too many calls: try again in {} second{}", seconds, seconds == 1 ? "" : "s"),
+                   {}, seconds);
+}
+
+json ClientApi::LoginWithCustomID(const json& body, const std::string& clientAddress) {
+    Limit("login:" + clientAddress, _limits.Logins);
     const json* title = Field(body, "TitleId");
     if (!title || !title->is_string() || title->get_ref<const std::string&>() != _titleId)
         throw ApiError(Errors::InvalidTitleId, "Invalid title id");
@@ -204,6 +216,8 @@ json ClientApi::UpdateAvatarUrl(const std::string& playFabId, const json& body) 
 json ClientApi::ExecuteCloudScript(const std::string& playFabId, const json& body) {
     const auto name = RequiredString(body, "FunctionName", MAX_ID_LENGTH);
     OptionalBool(body, "GeneratePlayStreamEvent", false);
+    if (name == "FinishRankingMatch")
+        Limit("report:" + playFabId, _limits.Reports);
     const json* parameter = Field(body, "FunctionParameter");
     const auto started = std::chrono::steady_clock::now();
     auto outcome =

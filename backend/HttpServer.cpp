@@ -2,6 +2,7 @@
 
 #include "backend/ApiError.h"
 #include "backend/ClientApi.h"
+#include "backend/StoreError.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,13 +49,14 @@ bool IsJsonType(const std::string& type) {
 HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std::shared_ptr<Clock> clock,
                        LogSink log)
     : _options(std::move(options)), _store(store),
-      _api(std::make_unique<ClientApi>(std::move(store), _options.TitleId, std::move(clock))),
+      _api(std::make_unique<ClientApi>(store, _options.TitleId, clock, _options.Limits)),
       _server(std::make_unique<httplib::Server>()), _log(std::move(log)) {
     if (!_log)
         _log = [](const std::string& line) {
             std::fprintf(stderr, "edgewise-backend: %s\n", line.c_str());
             std::fflush(stderr);
         };
+    _health = std::make_unique<HealthWatch>(std::move(store), std::move(clock), _log, _options.HealthProbeMs);
     Install();
     int listening = -1;
     _server->set_socket_options([&listening](int sock) {
@@ -86,16 +88,31 @@ void HttpServer::Install() {
     server.set_write_timeout(10);
     server.set_payload_max_length(_options.MaxBodyBytes);
 
-    server.Get("/health", [](const httplib::Request&, httplib::Response& res) {
-        Reply(res, 200, {{"code", 200}, {"status", "OK"}, {"data", {{"healthy", true}}}});
+    // Whether the store answers and takes writes, from the last probe; why not is in the log only.
+    server.Get("/health", [this](const httplib::Request&, httplib::Response& res) {
+        const auto health = _health->Last();
+        const int status = health.Healthy() ? 200 : 503;
+        Reply(res, status,
+              {{"code", status},
+               {"status", HttpStatusText(status)},
+               {"data",
+                {{"healthy", health.Healthy()},
+                 {"storeAnswers", health.Answers},
+                 {"storeTakesWrites", health.TakesWrites}}}});
     });
 
     server.Post(R"(/Client/([A-Za-z]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string operation = req.matches[1];
         const auto fail = [&](const ErrorKind& kind, const std::string& message,
-                              const std::map<std::string, std::vector<std::string>>& details = {}) {
+                              const std::map<std::string, std::vector<std::string>>& details = {},
+                              int retryAfterSeconds = 0) {
             _log(fmt::format("error: {} {} {}: {}", operation, kind.HttpStatus, kind.Name, message));
-            Reply(res, kind.HttpStatus, ErrorEnvelope(kind, message, details));
+            auto envelope = ErrorEnvelope(kind, message, details);
+            if (retryAfterSeconds > 0) {
+                envelope["retryAfterSeconds"] = retryAfterSeconds;
+                res.set_header("Retry-After", std::to_string(retryAfterSeconds));
+            }
+            Reply(res, kind.HttpStatus, envelope);
         };
         if (!IsJsonType(req.get_header_value("Content-Type")))
             return fail(Errors::InvalidContentType, "Content-Type must be application/json");
@@ -107,11 +124,20 @@ void HttpServer::Install() {
             ticket = req.get_header_value("X-Authorization");
         try {
             Reply(res, 200,
-                  {{"code", 200}, {"status", "OK"}, {"data", _api->Handle(operation, ticket, body)}});
+                  {{"code", 200},
+                   {"status", "OK"},
+                   {"data", _api->Handle(operation, ticket, body, req.remote_addr)}});
         } catch (const ApiError& error) {
-            fail(error.Kind, error.what(), error.Details);
+            fail(error.Kind, error.what(), error.Details, error.RetryAfterSeconds);
+        } catch (const StoreError& error) {
+            // What failed (a file, a host and port, a statement, the system's words) is for the log.
+            _log(fmt::format("error: {}: the store failed: {}", operation, error.what()));
+            Reply(res, 503,
+                  ErrorEnvelope(Errors::ServiceUnavailable,
+                                "The service cannot reach its data right now; try again later"));
         } catch (const std::exception& error) {
-            fail(Errors::InternalServerError, error.what());
+            _log(fmt::format("error: {}: {}", operation, error.what()));
+            Reply(res, 500, ErrorEnvelope(Errors::InternalServerError, "Internal server error"));
         }
     });
 

@@ -1,7 +1,9 @@
 #pragma once
 // The client API over HTTP/1.1: POST /Client/<Operation> with a JSON body, GET /health. Keep-alive and
 // TCP_NODELAY are on, so one connection carries request after request without waiting on Nagle.
+#include "backend/ClientApi.h"
 #include "backend/Clock.h"
+#include "backend/HealthWatch.h"
 #include "backend/Store.h"
 
 #include <atomic>
@@ -15,8 +17,6 @@ class Server;
 
 namespace backend {
 
-class ClientApi;
-
 struct ServerOptions {
     std::string Host = "127.0.0.1";
     int Port = 0; // 0: any free port
@@ -27,6 +27,9 @@ struct ServerOptions {
     // How long an idle keep-alive connection is held open. Stop waits for idle connections to close,
     // so this is also the longest a stop takes while clients keep connections open.
     int KeepAliveSeconds = 5;
+    RateLimits Limits;
+    // How often the store is probed for /health.
+    int HealthProbeMs = HealthWatch::DEFAULT_INTERVAL_MS;
 };
 
 class HttpServer {
@@ -53,6 +56,7 @@ private:
     ServerOptions _options;
     std::shared_ptr<Store> _store;
     std::unique_ptr<ClientApi> _api;
+    std::unique_ptr<HealthWatch> _health;
     std::unique_ptr<httplib::Server> _server;
     LogSink _log;
     int _port = 0;

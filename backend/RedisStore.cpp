@@ -2,8 +2,10 @@
 
 #include "backend/DisplayNames.h"
 #include "backend/SessionTickets.h"
+#include "backend/StoreError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fmt/format.h>
 #include <hiredis/hiredis.h>
@@ -25,6 +27,10 @@ constexpr const char* NAMES = "ew:names";
 constexpr const char* AVATARS = "ew:avatars";
 // The layout version of the data; 2 added NAMES and AVATARS, filled from the accounts on first start.
 constexpr const char* LAYOUT = "ew:layout";
+constexpr const char* PREFIX_RATE = "ew:rate:";
+// Written by every health probe: a Redis that refuses writes (a replica, a full memory, a failed
+// snapshot) answers it with an error.
+constexpr const char* PROBE = "ew:probe";
 constexpr int CURRENT_LAYOUT = 2;
 
 // 2^32: a board's score is value * 2^32 + (2^32 - 1 - ticks), ticks counting from the start of the
@@ -108,6 +114,18 @@ for i = 1, #rows, 2 do ids[#ids + 1] = rows[i] end
 return {rows, redis.call('HMGET', KEYS[2], unpack(ids)), redis.call('HMGET', KEYS[3], unpack(ids))}
 )lua";
 
+// A rate limit's bucket, the arithmetic of RateLimiter::Next. KEYS: the key's counter. ARGV: now, the
+// interval and the burst. Returns 0 when the call may go ahead, otherwise the milliseconds to wait.
+constexpr const char* RATE_SCRIPT = R"lua(
+local now, interval, burst = tonumber(ARGV[1]), tonumber(ARGV[2]), tonumber(ARGV[3])
+local due = tonumber(redis.call('GET', KEYS[1]) or '0')
+if due < now then due = now end
+local slack = (burst - 1) * interval
+if due - now > slack then return due - slack - now end
+redis.call('SET', KEYS[1], string.format('%.0f', due + interval), 'PX', string.format('%.0f', due + interval - now))
+return 0
+)lua";
+
 // A script is sent by its SHA-1 (EVALSHA), which Redis knows once it has been loaded; the text goes
 // over the wire only when Redis has forgotten it (a restart, SCRIPT FLUSH).
 struct Script {
@@ -139,6 +157,10 @@ const Script& AddScript() {
 }
 const Script& AroundScript() {
     static const Script script{AROUND_SCRIPT, Sha1Hex(AROUND_SCRIPT)};
+    return script;
+}
+const Script& RateScript() {
+    static const Script script{RATE_SCRIPT, Sha1Hex(RATE_SCRIPT)};
     return script;
 }
 const Script& RangeScript() {
@@ -185,19 +207,37 @@ std::int64_t TimeToLive(const BoardIncrement& increment, std::int64_t nowMs) {
 
 } // namespace
 
+namespace {
+timeval Timeval(int ms) {
+    return {ms / 1000, (ms % 1000) * 1000};
+}
+
+// The connection broke or Redis did not answer in time. A broken connection taken from the pool
+// broke while it waited there (Redis restarted): the call may be sent again on a new one.
+class ConnectionLost : public StoreError {
+public:
+    ConnectionLost(const std::string& message, bool timedOut) : StoreError(message), TimedOut(timedOut) {}
+    bool TimedOut;
+};
+
+// Redis answered with an error (it refuses writes, a script failed).
+class RefusedByRedis : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+} // namespace
+
 class RedisStore::Connection {
 public:
-    Connection(const std::string& host, int port) {
-        const timeval timeout{2, 0};
-        _context = redisConnectWithTimeout(host.c_str(), port, timeout);
+    Connection(const std::string& host, int port) : _where(fmt::format("{}:{}", host, port)) {
+        _context = redisConnectWithTimeout(host.c_str(), port, Timeval(CONNECT_TIMEOUT_MS));
         if (!_context || _context->err) {
             std::string message = _context ? _context->errstr : "out of memory";
             if (_context)
                 redisFree(_context);
-            throw std::runtime_error(fmt::format("redis: cannot connect to {}:{}: {}", host, port, message));
+            throw ConnectionLost(fmt::format("redis: cannot connect to {}: {}", _where, message), false);
         }
-        const timeval commandTimeout{5, 0};
-        redisSetTimeout(_context, commandTimeout);
+        redisSetTimeout(_context, Timeval(COMMAND_TIMEOUT_MS));
     }
     ~Connection() { redisFree(_context); }
     bool Broken() const { return _context->err != 0; }
@@ -221,7 +261,7 @@ public:
             Fail();
         Reply reply(static_cast<redisReply*>(raw));
         if (reply->type == REDIS_REPLY_ERROR)
-            throw std::runtime_error(fmt::format("redis: {}", std::string(reply->str, reply->len)));
+            Refused(*reply);
         return reply;
     }
     Reply Run(const std::vector<std::string>& args) {
@@ -243,22 +283,35 @@ public:
             return Run(args);
         }
         if (reply->type == REDIS_REPLY_ERROR)
-            throw std::runtime_error(fmt::format("redis: {}", std::string(reply->str, reply->len)));
+            Refused(*reply);
         return reply;
     }
 
 private:
     [[noreturn]] void Fail() {
-        throw std::runtime_error(
-            fmt::format("redis: {}", _context->errstr[0] ? _context->errstr : "no reply"));
+        // hiredis reports a read that timed out as an I/O error with errno EAGAIN.
+        const bool timedOut = _context->err == REDIS_ERR_IO && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (timedOut)
+            throw ConnectionLost(
+                fmt::format("redis at {}: no answer within {} ms", _where, COMMAND_TIMEOUT_MS), true);
+        throw ConnectionLost(fmt::format("redis at {}: the connection broke: {}", _where,
+                                         _context->errstr[0] ? _context->errstr : "no reply"),
+                             false);
     }
+    [[noreturn]] void Refused(const redisReply& reply) {
+        throw RefusedByRedis(fmt::format("redis at {}: {}", _where, std::string(reply.str, reply.len)));
+    }
+    std::string _where;
     redisContext* _context = nullptr;
 };
 
 class RedisStore::Lease {
 public:
-    Lease(RedisStore& store, std::unique_ptr<Connection> connection)
-        : _store(store), _connection(std::move(connection)) {}
+    Lease(RedisStore& store, std::unique_ptr<Connection> connection, bool pooled)
+        : _store(store), _connection(std::move(connection)), _pooled(pooled) {}
+    // Taken from the pool, so it may have broken while it waited there.
+    bool Pooled() const { return _pooled; }
+    Connection& operator*() { return *_connection; }
     // A connection whose stream broke (or that holds unread replies after a failure) is dropped.
     ~Lease() {
         if (_connection && !_connection->Broken() && std::uncaught_exceptions() == _exceptions)
@@ -270,15 +323,25 @@ public:
 private:
     RedisStore& _store;
     std::unique_ptr<Connection> _connection;
+    bool _pooled;
     int _exceptions = std::uncaught_exceptions();
 };
 
 RedisStore::RedisStore(std::string host, int port) : _host(std::move(host)), _port(port) {
+    try {
+        Prepare();
+    } catch (const RefusedByRedis& refused) {
+        throw StoreError(fmt::format("redis at {}:{} takes no writes: {}", _host, _port, refused.what()));
+    }
+}
+
+void RedisStore::Prepare() {
     auto connection = std::make_unique<Connection>(_host, _port);
     // Loaded at start, so the first calls (and a raw replay of them) find the scripts known.
-    for (const Script* script : {&SetNameScript(), &AddScript(), &AroundScript(), &RangeScript()})
+    for (const Script* script :
+         {&SetNameScript(), &AddScript(), &AroundScript(), &RangeScript(), &RateScript()})
         if (Text(connection->Run({"SCRIPT", "LOAD", script->Text}).get()) != script->Sha)
-            throw std::runtime_error("redis: a script loaded under an unexpected SHA-1");
+            throw StoreError("redis: a script loaded under an unexpected SHA-1");
     const auto layout = Text(connection->Run({"GET", LAYOUT}).get());
     if (layout.empty() || std::atoi(layout.c_str()) < CURRENT_LAYOUT) {
         FillProfileHashes(*connection);
@@ -295,7 +358,7 @@ void RedisStore::FillProfileHashes(Connection& c) {
         const auto page =
             c.Run({"SCAN", cursor, "MATCH", std::string(PREFIX_ACCOUNT) + "*", "COUNT", "1000"});
         if (page->type != REDIS_REPLY_ARRAY || page->elements != 2)
-            throw std::runtime_error("redis: unexpected reply to SCAN");
+            throw StoreError("redis: unexpected reply to SCAN");
         cursor = Text(page->element[0]);
         const auto* keys = page->element[1];
         for (std::size_t i = 0; i < keys->elements; ++i)
@@ -328,15 +391,60 @@ RedisStore::Lease RedisStore::Acquire() {
         if (!_idle.empty()) {
             auto connection = std::move(_idle.back());
             _idle.pop_back();
-            return Lease(*this, std::move(connection));
+            return Lease(*this, std::move(connection), true);
         }
     }
-    return Lease(*this, std::make_unique<Connection>(_host, _port));
+    return Lease(*this, std::make_unique<Connection>(_host, _port), false);
+}
+
+template <typename F> auto RedisStore::Again(F&& call) {
+    {
+        auto lease = Acquire();
+        if (!lease.Pooled())
+            return call(*lease);
+        try {
+            return call(*lease);
+        } catch (const ConnectionLost& lost) {
+            // A connection that broke while it waited in the pool: Redis went away and came back
+            // (or dropped idle clients), and the others of the pool date from the same Redis. A call
+            // that timed out is not sent again: Redis may still carry it out.
+            if (lost.TimedOut)
+                throw;
+            std::lock_guard lock(_poolMutex);
+            _idle.clear();
+        }
+    }
+    auto fresh = Lease(*this, std::make_unique<Connection>(_host, _port), false);
+    return call(*fresh);
 }
 
 void RedisStore::Release(std::unique_ptr<Connection> connection) {
     std::lock_guard lock(_poolMutex);
     _idle.push_back(std::move(connection));
+}
+
+StoreHealth RedisStore::Probe(std::int64_t nowMs) {
+    StoreHealth health;
+    try {
+        Again([&](Connection& c) { c.Run({"PING"}); });
+        health.Answers = true;
+        Again([&](Connection& c) { c.Run({"SET", PROBE, std::to_string(nowMs), "PX", "60000"}); });
+        health.TakesWrites = true;
+    } catch (const std::exception& error) {
+        health.Problem = error.what();
+    }
+    return health;
+}
+
+std::int64_t RedisStore::TakeRateToken(const std::string& key, const RateRule& rule, std::int64_t nowMs) {
+    if (rule.IntervalMs <= 0)
+        return 0;
+    // Not sent twice: a call that reached Redis has taken its token.
+    auto c = Acquire();
+    return c
+        ->Eval(RateScript(), {"EVALSHA", RateScript().Sha, "1", PREFIX_RATE + key, std::to_string(nowMs),
+                              std::to_string(rule.IntervalMs), std::to_string(std::max(1, rule.Burst))})
+        ->integer;
 }
 
 std::string RedisStore::Describe() const {
@@ -345,84 +453,87 @@ std::string RedisStore::Describe() const {
 
 LoginResult RedisStore::Login(const std::string& customId, const std::string& newPlayFabId,
                               bool createAccount, std::int64_t nowMs) {
-    auto c = Acquire();
-    const auto customKey = PREFIX_CUSTOM_ID + customId;
-    const auto now = std::to_string(nowMs);
-    LoginResult result;
-    auto existing = c->Run({"GET", customKey});
-    if (IsNil(existing.get()) && createAccount) {
-        // SET NX decides between two processes creating the same account at once.
-        auto created = c->Run({"SET", customKey, newPlayFabId, "NX"});
-        if (!IsNil(created.get())) {
-            c->Run({"HSET", PREFIX_ACCOUNT + newPlayFabId, "cid", customId, "created", now, "last", now});
-            result.Found = result.NewlyCreated = true;
-            result.PlayFabId = newPlayFabId;
-            return result;
+    return Again([&](Connection& c) {
+        const auto customKey = PREFIX_CUSTOM_ID + customId;
+        const auto now = std::to_string(nowMs);
+        LoginResult result;
+        auto existing = c.Run({"GET", customKey});
+        if (IsNil(existing.get()) && createAccount) {
+            // SET NX decides between two processes creating the same account at once.
+            auto created = c.Run({"SET", customKey, newPlayFabId, "NX"});
+            if (!IsNil(created.get())) {
+                c.Run({"HSET", PREFIX_ACCOUNT + newPlayFabId, "cid", customId, "created", now, "last", now});
+                result.Found = result.NewlyCreated = true;
+                result.PlayFabId = newPlayFabId;
+                return result;
+            }
+            existing = c.Run({"GET", customKey});
         }
-        existing = c->Run({"GET", customKey});
-    }
-    if (IsNil(existing.get()))
+        if (IsNil(existing.get()))
+            return result;
+        result.Found = true;
+        result.PlayFabId = Text(existing.get());
+        const auto accountKey = PREFIX_ACCOUNT + result.PlayFabId;
+        c.Append({"HGET", accountKey, "last"});
+        c.Append({"HSET", accountKey, "last", now});
+        const auto last = c.Next();
+        c.Next();
+        if (!IsNil(last.get()))
+            result.PreviousLoginMs = std::stoll(Text(last.get()));
         return result;
-    result.Found = true;
-    result.PlayFabId = Text(existing.get());
-    const auto accountKey = PREFIX_ACCOUNT + result.PlayFabId;
-    c->Append({"HGET", accountKey, "last"});
-    c->Append({"HSET", accountKey, "last", now});
-    const auto last = c->Next();
-    c->Next();
-    if (!IsNil(last.get()))
-        result.PreviousLoginMs = std::stoll(Text(last.get()));
-    return result;
+    });
 }
 
 bool RedisStore::AccountExists(const std::string& playFabId) {
-    auto c = Acquire();
-    return c->Run({"EXISTS", PREFIX_ACCOUNT + playFabId})->integer == 1;
+    return Again([&](Connection& c) { return c.Run({"EXISTS", PREFIX_ACCOUNT + playFabId})->integer == 1; });
 }
 
 void RedisStore::SaveTicket(const std::string& ticketDigest, const std::string& playFabId,
                             std::int64_t expiresMs) {
-    auto c = Acquire();
-    // The expiry rides along with the owner, so the service's clock decides; Redis's own expiry only
-    // clears the key away, an hour after a ticket's lifetime.
-    c->Run({"SET", PREFIX_TICKET + ticketDigest, fmt::format("{} {}", playFabId, expiresMs), "PX",
-            std::to_string(SessionTickets::LIFETIME_MS + 3'600'000)});
+    Again([&](Connection& c) {
+        // The expiry rides along with the owner, so the service's clock decides; Redis's own expiry only
+        // clears the key away, an hour after a ticket's lifetime.
+        c.Run({"SET", PREFIX_TICKET + ticketDigest, fmt::format("{} {}", playFabId, expiresMs), "PX",
+               std::to_string(SessionTickets::LIFETIME_MS + 3'600'000)});
+    });
 }
 
 std::optional<TicketRecord> RedisStore::FindTicket(const std::string& ticketDigest, std::int64_t nowMs) {
-    auto c = Acquire();
-    const auto value = Text(c->Run({"GET", PREFIX_TICKET + ticketDigest}).get());
-    const auto space = value.find(' ');
-    if (space == std::string::npos)
-        return std::nullopt;
-    const auto expires = std::stoll(value.substr(space + 1));
-    if (expires <= nowMs)
-        return std::nullopt;
-    return TicketRecord{value.substr(0, space), expires};
+    return Again([&](Connection& c) -> std::optional<TicketRecord> {
+        const auto value = Text(c.Run({"GET", PREFIX_TICKET + ticketDigest}).get());
+        const auto space = value.find(' ');
+        if (space == std::string::npos)
+            return std::nullopt;
+        const auto expires = std::stoll(value.substr(space + 1));
+        if (expires <= nowMs)
+            return std::nullopt;
+        return TicketRecord{value.substr(0, space), expires};
+    });
 }
 
 bool RedisStore::SetDisplayName(const std::string& playFabId, const std::string& displayName,
                                 const std::string& nameKey) {
-    auto c = Acquire();
-    return c->Eval(SetNameScript(),
-                   {"EVALSHA", SetNameScript().Sha, "3", PREFIX_NAME + nameKey, PREFIX_ACCOUNT + playFabId,
-                    NAMES, playFabId, displayName, nameKey, PREFIX_NAME})
-               ->integer == 1;
+    return Again([&](Connection& c) {
+        return c.Eval(SetNameScript(),
+                      {"EVALSHA", SetNameScript().Sha, "3", PREFIX_NAME + nameKey, PREFIX_ACCOUNT + playFabId,
+                       NAMES, playFabId, displayName, nameKey, PREFIX_NAME})
+                   ->integer == 1;
+    });
 }
 
 bool RedisStore::IsNameTaken(const std::string& nameKey) {
-    auto c = Acquire();
-    return c->Run({"EXISTS", PREFIX_NAME + nameKey})->integer == 1;
+    return Again([&](Connection& c) { return c.Run({"EXISTS", PREFIX_NAME + nameKey})->integer == 1; });
 }
 
 void RedisStore::SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) {
-    auto c = Acquire();
-    c->Append({"MULTI"});
-    c->Append({"HSET", PREFIX_ACCOUNT + playFabId, "avatar", avatarUrl});
-    c->Append({"HSET", AVATARS, playFabId, avatarUrl});
-    c->Append({"EXEC"});
-    for (int i = 0; i < 4; ++i)
-        c->Next();
+    Again([&](Connection& c) {
+        c.Append({"MULTI"});
+        c.Append({"HSET", PREFIX_ACCOUNT + playFabId, "avatar", avatarUrl});
+        c.Append({"HSET", AVATARS, playFabId, avatarUrl});
+        c.Append({"EXEC"});
+        for (int i = 0; i < 4; ++i)
+            c.Next();
+    });
 }
 
 std::vector<std::string> RedisStore::AddToBoardsCommand(const std::string& playFabId,
@@ -464,13 +575,14 @@ void ReadRows(const redisReply* rows, const redisReply* names, const redisReply*
 } // namespace
 
 std::vector<BoardEntry> RedisStore::BoardRange(const std::string& boardKey, std::int64_t start, int count) {
-    auto c = Acquire();
-    std::vector<BoardEntry> entries;
-    const auto reply =
-        c->Eval(RangeScript(), {"EVALSHA", RangeScript().Sha, "3", PREFIX_BOARD + boardKey, NAMES, AVATARS,
-                                std::to_string(start), std::to_string(start + count - 1)});
-    ReadRows(Element(reply.get(), 0), Element(reply.get(), 1), Element(reply.get(), 2), start, entries);
-    return entries;
+    return Again([&](Connection& c) {
+        std::vector<BoardEntry> entries;
+        const auto reply =
+            c.Eval(RangeScript(), {"EVALSHA", RangeScript().Sha, "3", PREFIX_BOARD + boardKey, NAMES, AVATARS,
+                                   std::to_string(start), std::to_string(start + count - 1)});
+        ReadRows(Element(reply.get(), 0), Element(reply.get(), 1), Element(reply.get(), 2), start, entries);
+        return entries;
+    });
 }
 
 std::vector<std::string> RedisStore::AroundPlayerCommand(const std::string& boardKey,
@@ -480,22 +592,24 @@ std::vector<std::string> RedisStore::AroundPlayerCommand(const std::string& boar
 }
 
 BoardWindow RedisStore::AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) {
-    auto c = Acquire();
-    const auto reply = c->Eval(AroundScript(), AroundPlayerCommand(boardKey, playFabId, count));
-    if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 7)
-        throw std::runtime_error("redis: unexpected reply to the window script");
-    BoardWindow window;
-    window.Size = reply->element[0]->integer;
-    const auto rank = reply->element[1]->integer;
-    ReadRows(reply->element[3], reply->element[4], reply->element[5], reply->element[2]->integer,
-             window.Entries);
-    if (rank >= 0) {
-        window.PlayerPosition = rank;
-    } else {
-        const auto* own = reply->element[6];
-        window.Entries.push_back({playFabId, 0, window.Size, Text(Element(own, 0)), Text(Element(own, 1))});
-    }
-    return window;
+    return Again([&](Connection& c) {
+        const auto reply = c.Eval(AroundScript(), AroundPlayerCommand(boardKey, playFabId, count));
+        if (reply->type != REDIS_REPLY_ARRAY || reply->elements != 7)
+            throw StoreError("redis: unexpected reply to the window script");
+        BoardWindow window;
+        window.Size = reply->element[0]->integer;
+        const auto rank = reply->element[1]->integer;
+        ReadRows(reply->element[3], reply->element[4], reply->element[5], reply->element[2]->integer,
+                 window.Entries);
+        if (rank >= 0) {
+            window.PlayerPosition = rank;
+        } else {
+            const auto* own = reply->element[6];
+            window.Entries.push_back(
+                {playFabId, 0, window.Size, Text(Element(own, 0)), Text(Element(own, 1))});
+        }
+        return window;
+    });
 }
 
 void RedisStore::Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,

@@ -19,6 +19,10 @@ class RedisStore : public Store {
 public:
     // Values up to this fit the composite score (value above, tie-break time below, under 2^53).
     static constexpr std::int64_t MAX_VALUE = (1LL << 21) - 1;
+    // A Redis that does not answer (frozen, or gone without closing the connection) fails a call
+    // after this long; the game's own time-out for a call is 10 s.
+    static constexpr int CONNECT_TIMEOUT_MS = 1000;
+    static constexpr int COMMAND_TIMEOUT_MS = 3000;
 
     // Connects at once, so a wrong address fails at start. Throws std::runtime_error.
     RedisStore(std::string host, int port);
@@ -40,6 +44,8 @@ public:
     BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) override;
     void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
               std::int64_t nowMs) override;
+    StoreHealth Probe(std::int64_t nowMs) override;
+    std::int64_t TakeRateToken(const std::string& key, const RateRule& rule, std::int64_t nowMs) override;
     std::string Describe() const override;
 
     // The commands (EVALSHA and its arguments) that AddToBoards and AroundPlayer send, for measuring
@@ -54,7 +60,13 @@ public:
 
 private:
     class Lease;
+    // Loads the scripts and brings older data to the current layout.
+    void Prepare();
     Lease Acquire();
+    // Runs `call` on a pooled connection, and once more on a new one when the pooled one turns out to
+    // have broken while it waited: for the calls that may safely be sent twice (reads, and writes
+    // that leave the same state however often they run).
+    template <typename F> auto Again(F&& call);
     void Release(std::unique_ptr<Connection> connection);
     static void FillProfileHashes(Connection& c);
 

@@ -2,16 +2,19 @@
 
 #include "backend/DisplayNames.h"
 #include "backend/SqliteWalBuffer.h"
+#include "backend/StoreError.h"
 
 #include <algorithm>
 #include <array>
 #include <exception>
 #include <fmt/format.h>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace backend {
 
@@ -56,6 +59,10 @@ CREATE TABLE IF NOT EXISTS boards (
     board TEXT PRIMARY KEY,
     size INTEGER NOT NULL
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS service_probe (
+    id INTEGER PRIMARY KEY,
+    at_ms INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS board_blocks (
     board TEXT NOT NULL,
     block INTEGER NOT NULL,
@@ -96,6 +103,7 @@ enum Sql {
     SetName,
     NameTaken,
     SetAvatar,
+    ProbeWrite,
     UpdateStat,
     InsertStat,
     GrowBoard,
@@ -132,6 +140,7 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE playfab_id = ?1",
     "SELECT 1 FROM accounts WHERE name_key = ?1",
     "UPDATE accounts SET avatar_url = ?2 WHERE playfab_id = ?1",
+    "INSERT OR REPLACE INTO service_probe (id, at_ms) VALUES (1, ?1)",
     "UPDATE stats SET neg_value = neg_value - ?3, reached_ms = ?4 WHERE board = ?1 AND playfab_id = ?2 "
     "RETURNING neg_value",
     "INSERT INTO stats (board, playfab_id, neg_value, reached_ms) VALUES (?1, ?2, ?3, ?4)",
@@ -166,7 +175,7 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
 #undef ENTRY_FROM
 
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
-    throw std::runtime_error(fmt::format("sqlite: {}: {}", what, db ? sqlite3_errmsg(db) : "out of memory"));
+    throw StoreError(fmt::format("sqlite: {}: {}", what, db ? sqlite3_errmsg(db) : "out of memory"));
 }
 
 // One use of a prepared statement: binds, steps, and resets it when done.
@@ -242,7 +251,7 @@ public:
                             SqliteWalBuffer::VfsName()) != SQLITE_OK) {
             std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
             sqlite3_close(_db);
-            throw std::runtime_error(fmt::format("sqlite: cannot open {}: {}", path, message));
+            throw StoreError(fmt::format("sqlite: cannot open {}: {}", path, message));
         }
         sqlite3_busy_timeout(_db, 5000);
         // WAL: readers never wait for the writer. NORMAL: a commit survives the process being killed;
@@ -264,7 +273,7 @@ public:
         if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
             std::string message = error ? error : "unknown error";
             sqlite3_free(error);
-            throw std::runtime_error(fmt::format("sqlite: {}", message));
+            throw StoreError(fmt::format("sqlite: {}", message));
         }
     }
     sqlite3* Raw() const { return _db; }
@@ -287,16 +296,16 @@ public:
             Fail(_db, SQL_TEXT[which]);
         return Query(_db, stmt);
     }
-    // Runs `work` inside a write transaction; rolls back when it throws.
+    // Runs `work` inside a write transaction; rolls back when it throws, or when BeforeCommit does.
     template <typename F> auto Write(F&& work) {
         Use(Begin).Step();
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
                 work();
-                Use(Commit).Step();
+                Commit();
             } else {
                 auto result = work();
-                Use(Commit).Step();
+                Commit();
                 return result;
             }
         } catch (...) {
@@ -309,7 +318,15 @@ public:
         }
     }
 
+    // Run inside every write transaction just before it commits (the writer checks its file there).
+    std::function<void()> BeforeCommit;
+
 private:
+    void Commit() {
+        if (BeforeCommit)
+            BeforeCommit();
+        Use(Sql::Commit).Step();
+    }
     sqlite3* _db = nullptr;
     std::array<sqlite3_stmt*, SQL_COUNT> _stmts{};
 };
@@ -332,15 +349,35 @@ private:
 };
 
 SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
-    _writer = std::make_unique<Connection>(_path);
-    _writer->Write([&] {
-        _writer->Exec(SCHEMA);
-        const auto version = _writer->Number("PRAGMA user_version");
-        if (version < 1)
-            _writer->Exec(FILL_BLOCKS);
-        if (version < SCHEMA_VERSION)
-            _writer->Exec(fmt::format("PRAGMA user_version={}", SCHEMA_VERSION).c_str());
-    });
+    try {
+        _writer = std::make_unique<Connection>(_path);
+    } catch (const std::exception& error) {
+        throw StoreError(fmt::format("sqlite: {} cannot be written: {}", _path, error.what()));
+    }
+    // SQLite opens a file it may not write read-only without a word; the service would then fail
+    // every login. Refused here instead, with the reason.
+    if (sqlite3_db_readonly(_writer->Raw(), "main") == 1)
+        throw StoreError(
+            fmt::format("sqlite: {} cannot be written (a read-only file, folder or disk)", _path));
+    try {
+        _writer->Write([&] {
+            _writer->Exec(SCHEMA);
+            const auto version = _writer->Number("PRAGMA user_version");
+            if (version < 1)
+                _writer->Exec(FILL_BLOCKS);
+            if (version < SCHEMA_VERSION)
+                _writer->Exec(fmt::format("PRAGMA user_version={}", SCHEMA_VERSION).c_str());
+        });
+    } catch (const std::exception& error) {
+        throw StoreError(fmt::format("sqlite: {} cannot be written: {}", _path, error.what()));
+    }
+    // The file as opened: a write is acknowledged only while the path still names it.
+    struct stat opened {};
+    if (stat(_path.c_str(), &opened) != 0)
+        throw StoreError(fmt::format("sqlite: {} vanished as it was opened", _path));
+    _device = opened.st_dev;
+    _inode = opened.st_ino;
+    _writer->BeforeCommit = [this] { CheckFile(); };
     // The writer keeps its pages between transactions (no other connection of the process writes),
     // and hands checkpoints to a thread of their own: a checkpoint waits for the disk, and scored
     // matches would queue behind it. The hook replaces SQLite's own checkpoint after commits.
@@ -429,6 +466,46 @@ std::string SqliteStore::Describe() const {
     return "sqlite:" + _path;
 }
 
+void SqliteStore::CheckFile() {
+    // One stat of the path against the file opened at start: a file deleted (or moved away) or
+    // replaced under the service keeps taking writes that no restart would find, so from the first
+    // time it is seen, nothing more is acknowledged.
+    if (!_fileLost) {
+        struct stat now {};
+        std::string problem;
+        if (stat(_path.c_str(), &now) != 0)
+            problem = fmt::format("sqlite: the database file {} was deleted or moved away", _path);
+        else if (now.st_dev != _device || now.st_ino != _inode)
+            problem = fmt::format("sqlite: the database file {} was replaced by another file", _path);
+        if (problem.empty())
+            return;
+        std::lock_guard lock(_fileLostMutex);
+        _fileLostReason = problem + "; writes are refused until the service is restarted";
+        _fileLost = true;
+    }
+    std::lock_guard lock(_fileLostMutex);
+    throw StoreError(_fileLostReason);
+}
+
+StoreHealth SqliteStore::Probe(std::int64_t nowMs) {
+    StoreHealth health;
+    try {
+        auto c = Acquire();
+        c->Number("SELECT COUNT(*) FROM service_probe");
+        health.Answers = true;
+        std::lock_guard write(_writeMutex);
+        _writer->Write([&] { _writer->Use(ProbeWrite).Bind(1, nowMs).Step(); });
+        health.TakesWrites = true;
+    } catch (const std::exception& error) {
+        health.Problem = error.what();
+    }
+    return health;
+}
+
+std::int64_t SqliteStore::TakeRateToken(const std::string& key, const RateRule& rule, std::int64_t nowMs) {
+    return _rates.Take(key, rule, nowMs);
+}
+
 LoginResult SqliteStore::Login(const std::string& customId, const std::string& newPlayFabId,
                                bool createAccount, std::int64_t nowMs) {
     std::lock_guard write(_writeMutex);
@@ -466,7 +543,8 @@ void SqliteStore::SaveTicket(const std::string& ticketDigest, const std::string&
                              std::int64_t expiresMs) {
     std::lock_guard write(_writeMutex);
     auto& c = _writer;
-    c->Use(InsertTicket).Bind(1, ticketDigest).Bind(2, playFabId).Bind(3, expiresMs).Step();
+    c->Write(
+        [&] { c->Use(InsertTicket).Bind(1, ticketDigest).Bind(2, playFabId).Bind(3, expiresMs).Step(); });
 }
 
 std::optional<TicketRecord> SqliteStore::FindTicket(const std::string& ticketDigest, std::int64_t nowMs) {
@@ -481,7 +559,13 @@ bool SqliteStore::SetDisplayName(const std::string& playFabId, const std::string
                                  const std::string& nameKey) {
     std::lock_guard write(_writeMutex);
     auto& c = _writer;
-    return c->Use(SetName).Bind(1, playFabId).Bind(2, displayName).Bind(3, nameKey).StepUnlessConstraint();
+    return c->Write([&] {
+        return c->Use(SetName)
+            .Bind(1, playFabId)
+            .Bind(2, displayName)
+            .Bind(3, nameKey)
+            .StepUnlessConstraint();
+    });
 }
 
 bool SqliteStore::IsNameTaken(const std::string& nameKey) {
@@ -493,7 +577,7 @@ bool SqliteStore::IsNameTaken(const std::string& nameKey) {
 void SqliteStore::SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) {
     std::lock_guard write(_writeMutex);
     auto& c = _writer;
-    c->Use(SetAvatar).Bind(1, playFabId).Bind(2, avatarUrl).Step();
+    c->Write([&] { c->Use(SetAvatar).Bind(1, playFabId).Bind(2, avatarUrl).Step(); });
 }
 
 namespace {

@@ -4,13 +4,18 @@
 // anyway). Every statement is prepared once per connection and takes its values as bound
 // parameters. Scored matches are committed by a thread of their own, all those waiting in one
 // transaction; the log is copied into the file by another, so that no commit waits for the disk.
+// Every write checks, just before it commits, that the path still names the file opened at start.
+// Rate limits are counted in this process (no other process shares the file).
+#include "backend/RateLimiter.h"
 #include "backend/Store.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
 
@@ -40,6 +45,8 @@ public:
     BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) override;
     void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
               std::int64_t nowMs) override;
+    StoreHealth Probe(std::int64_t nowMs) override;
+    std::int64_t TakeRateToken(const std::string& key, const RateRule& rule, std::int64_t nowMs) override;
     std::string Describe() const override;
 
     class Connection;
@@ -50,7 +57,16 @@ private:
     Lease Acquire();
     void Release(std::unique_ptr<Connection> connection);
 
+    // Throws StoreError once the path no longer names the file opened at start (deleted, replaced).
+    void CheckFile();
+
     std::string _path;
+    dev_t _device = 0;
+    ino_t _inode = 0;
+    std::atomic<bool> _fileLost{false};
+    std::mutex _fileLostMutex;
+    std::string _fileLostReason;
+    RateLimiter _rates;
     std::mutex _poolMutex;
     std::vector<std::unique_ptr<Connection>> _idle;
     // Every write goes through this connection, under _writeMutex.

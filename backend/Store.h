@@ -46,6 +46,21 @@ struct BoardWindow {
     std::vector<BoardEntry> Entries;
 };
 
+// What a probe of the store found: whether it answers and takes a write, and if not, why (for the
+// service's log only: the reason may name files, hosts and the system's errors).
+struct StoreHealth {
+    bool Answers = false;
+    bool TakesWrites = false;
+    std::string Problem;
+    bool Healthy() const { return Answers && TakesWrites; }
+};
+
+// A rate: `Burst` calls at once, then one every `IntervalMs`.
+struct RateRule {
+    int Burst = 1;
+    std::int64_t IntervalMs = 0;
+};
+
 // A player written straight into a store, for benchmarks that need a million of them.
 struct SeedPlayer {
     std::string CustomId;
@@ -89,6 +104,15 @@ public:
 
     virtual void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
                       std::int64_t nowMs) = 0;
+
+    // Writes a small record and reads it back: a real write, so a read-only file or a Redis refusing
+    // writes shows here. Never throws.
+    virtual StoreHealth Probe(std::int64_t nowMs) = 0;
+
+    // Takes one call of `rule` for `key` ("report:<account>", "login:<address>"): 0 when the call may
+    // go ahead, otherwise the milliseconds until it may. Where the counters live is the store's
+    // choice: shared by every process on one Redis, per process with SQLite.
+    virtual std::int64_t TakeRateToken(const std::string& key, const RateRule& rule, std::int64_t nowMs) = 0;
 
     // A short description for the log ("sqlite:/path", "redis://host:port").
     virtual std::string Describe() const = 0;

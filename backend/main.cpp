@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     std::string configFile;
     std::string titleId;
     int threads = 64;
+    std::string rateLimits = "on";
     app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free one")
         ->capture_default_str();
     app.add_option("--store", storeSpec, "sqlite:FILE or redis://HOST:PORT")->capture_default_str();
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
     app.add_option("--threads", threads, "worker threads (one per connection being served)")
         ->capture_default_str()
         ->check(CLI::Range(1, 4096));
+    app.add_option("--rate-limits", rateLimits,
+                   "on: ranked reports per account and logins per address are limited (429); off: not, "
+                   "for load measurements and a service behind a proxy that limits them")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"on", "off"}));
     CLI11_PARSE(app, argc, argv);
 
     std::string host;
@@ -70,7 +76,16 @@ int main(int argc, char** argv) {
             titleId = config.Get("backend_title_id");
         }
         std::shared_ptr<backend::Store> store = backend::OpenStore(storeSpec);
+        // A store that cannot be written would fail every login: refused here, with the reason.
+        const auto health = store->Probe(backend::Clock::System()->NowMs());
+        if (!health.Healthy()) {
+            std::fprintf(stderr, "edgewise-backend: cannot start: the store takes no writes: %s\n",
+                         health.Problem.c_str());
+            return 2;
+        }
         backend::ServerOptions options;
+        if (rateLimits == "off")
+            options.Limits = backend::RateLimits::None();
         options.Host = host;
         options.Port = port;
         options.TitleId = titleId;
@@ -82,7 +97,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "edgewise-backend: cannot start: %s\n", error.what());
-        return 1;
+        return 2;
     }
 
     std::thread stopper([&] {

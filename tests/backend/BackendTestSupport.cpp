@@ -104,7 +104,10 @@ std::string FindProgram(const std::string& name) {
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::filesystem::path& errorLog) {
+constexpr uid_t NOBODY = 65534;
+
+pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::filesystem::path& errorLog,
+            bool unprivileged = false) {
     std::vector<char*> argv;
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -116,6 +119,8 @@ pid_t Spawn(const std::vector<std::string>& args, int stdoutFd, const std::files
         dup2(null, 0);
         dup2(stdoutFd >= 0 ? stdoutFd : null, 1);
         dup2(err >= 0 ? err : null, 2);
+        if (unprivileged && geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0))
+            _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -128,29 +133,47 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 } // namespace
 
-std::unique_ptr<RedisServer> RedisServer::Start(const std::filesystem::path& folder) {
-    const auto program = FindProgram("redis-server");
-    if (program.empty())
+std::unique_ptr<RedisServer> RedisServer::Start(const std::filesystem::path& folder, bool durable) {
+    if (FindProgram("redis-server").empty())
         return nullptr;
     std::unique_ptr<RedisServer> server(new RedisServer());
+    server->_folder = folder;
+    server->_durable = durable;
     server->_port = FreePort();
-    server->_pid = Spawn({program, "--port", std::to_string(server->_port), "--bind", "127.0.0.1", "--save",
-                          "", "--appendonly", "no", "--daemonize", "no", "--dir", folder.string()},
-                         -1, folder / "redis.log");
+    server->Spawn();
+    return server;
+}
+
+void RedisServer::Spawn() {
+    _pid = backend::test::Spawn({FindProgram("redis-server"), "--port", std::to_string(_port), "--bind",
+                                 "127.0.0.1", "--save", "", "--appendonly", _durable ? "yes" : "no",
+                                 "--appendfsync", "always", "--daemonize", "no", "--dir", _folder.string()},
+                                -1, _folder / "redis.log");
     // Ready when it answers.
     for (int attempt = 0; attempt < 500; ++attempt) {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<uint16_t>(server->_port));
+        address.sin_port = htons(static_cast<uint16_t>(_port));
         const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         close(fd);
         if (up)
-            return server;
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    throw std::runtime_error("redis-server did not start: " + ReadAll(folder / "redis.log"));
+    throw std::runtime_error("redis-server did not start: " + ReadAll(_folder / "redis.log"));
+}
+
+void RedisServer::Signal(int signal) {
+    kill(_pid, signal);
+}
+
+void RedisServer::Restart() {
+    kill(_pid, SIGCONT);
+    kill(_pid, SIGTERM);
+    waitpid(_pid, nullptr, 0);
+    Spawn();
 }
 
 RedisServer::~RedisServer() {
@@ -164,14 +187,15 @@ std::string BackendProgram() {
     return EDGEWISE_BACKEND;
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                      bool unprivileged) {
     const auto outputFile = folder / "program.out";
     const auto errorFile = folder / "program.err";
     std::filesystem::remove(errorFile);
     const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (output < 0)
         throw std::runtime_error("cannot write " + outputFile.string());
-    const pid_t pid = Spawn(args, output, errorFile);
+    const pid_t pid = Spawn(args, output, errorFile, unprivileged);
     close(output);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -65,14 +65,22 @@ inline constexpr const char* NO_REDIS_SERVER =
 // A redis-server started for the test on a free port; stopped when destroyed.
 class RedisServer {
 public:
-    // nullptr when redis-server is not installed.
-    static std::unique_ptr<RedisServer> Start(const std::filesystem::path& folder);
+    // nullptr when redis-server is not installed. `durable`: every write goes to an append-only file
+    // in `folder`, so the data outlive a restart.
+    static std::unique_ptr<RedisServer> Start(const std::filesystem::path& folder, bool durable = false);
     ~RedisServer();
     int Port() const { return _port; }
     std::string Spec() const { return "redis://127.0.0.1:" + std::to_string(_port); }
+    // SIGSTOP freezes it (connections stay open, nothing answers), SIGCONT wakes it.
+    void Signal(int signal);
+    // Stops it cleanly and starts it again on the same port and folder; returns once it answers.
+    void Restart();
 
 private:
     RedisServer() = default;
+    void Spawn();
+    std::filesystem::path _folder;
+    bool _durable = false;
     pid_t _pid = -1;
     int _port = 0;
 };
@@ -108,6 +116,9 @@ struct ProgramRun {
     std::string Output;
     std::string Errors;
 };
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder);
+// `unprivileged`: when the test runs as root, the program runs as the user nobody, for whom file
+// permissions hold (root writes a read-only file all the same).
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                      bool unprivileged = false);
 
 } // namespace backend::test

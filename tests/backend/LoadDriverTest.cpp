@@ -66,9 +66,10 @@ protected:
                                         "--tickets", "20", "--tickets-file", _tickets.string()},
                                        _dir.Path());
         ASSERT_EQ(seeded.ExitCode, 0) << seeded.Output << seeded.Errors;
-        _backend = std::make_unique<BackendProcess>(
-            std::vector<std::string>{"--listen", "127.0.0.1:0", "--store", _store, "--threads", "24"},
-            _dir.Path() / "errors.log");
+        _backend = std::make_unique<BackendProcess>(std::vector<std::string>{"--listen", "127.0.0.1:0",
+                                                                             "--store", _store, "--threads",
+                                                                             "24", "--rate-limits", "off"},
+                                                    _dir.Path() / "errors.log");
         _url = "http://127.0.0.1:" + std::to_string(_backend->Port());
     }
 

@@ -19,9 +19,10 @@ namespace {
 using nlohmann::json;
 
 std::vector<std::string> SqliteArgs(const TempDir& dir, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--listen",  "127.0.0.1:0",
-                                     "--store",   "sqlite:" + (dir.Path() / "db.sqlite").string(),
-                                     "--threads", "8"};
+    // Scored far faster than matches are played: without the rate limits.
+    std::vector<std::string> args = {
+        "--listen",  "127.0.0.1:0", "--store",       "sqlite:" + (dir.Path() / "db.sqlite").string(),
+        "--threads", "8",           "--rate-limits", "off"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
@@ -158,7 +159,8 @@ protected:
             GTEST_SKIP() << NO_REDIS_SERVER;
     }
     std::vector<std::string> Args(int threads = 4) const {
-        return {"--listen", "127.0.0.1:0", "--store", _redis->Spec(), "--threads", std::to_string(threads)};
+        return {"--listen",  "127.0.0.1:0",           "--store",       _redis->Spec(),
+                "--threads", std::to_string(threads), "--rate-limits", "off"};
     }
     // edgewise-backend on this Redis, its errors logged to `log` in the test's folder.
     std::unique_ptr<BackendProcess> Start(const std::string& log) {

@@ -15,6 +15,7 @@ void ServiceFixture::SetUp() {
     }
     ServerOptions options;
     options.Threads = 4;
+    options.Limits = _limits;
     _server = std::make_unique<HttpServer>(std::shared_ptr<Store>(OpenStore(_storeSpec)), options, _clock,
                                            [](const std::string&) {});
     _thread = std::thread([this] { _server->Run(); });

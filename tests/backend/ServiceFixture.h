@@ -32,6 +32,8 @@ protected:
 
     TempDir _dir;
     std::shared_ptr<ManualClock> _clock = std::make_shared<ManualClock>(SUNDAY_2027_01_31_NOON);
+    // Off unless a test sets them before SetUp: most tests score far faster than matches are played.
+    RateLimits _limits = RateLimits::None();
     std::unique_ptr<RedisServer> _redis;
     std::string _storeSpec;
     std::unique_ptr<HttpServer> _server;

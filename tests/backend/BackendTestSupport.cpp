@@ -157,8 +157,14 @@ void RedisServer::Spawn() {
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         address.sin_port = htons(static_cast<uint16_t>(_port));
         const bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        // Connected is not ready: while it loads its data, Redis answers every command with LOADING.
+        constexpr char PING[] = "PING\r\n";
+        char answer[16] = {};
+        const bool ready = up && write(fd, PING, sizeof PING - 1) == sizeof PING - 1 &&
+                           read(fd, answer, sizeof answer - 1) > 0 &&
+                           std::string(answer).rfind("+PONG", 0) == 0;
         close(fd);
-        if (up)
+        if (ready)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

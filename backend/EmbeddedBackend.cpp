@@ -15,8 +15,7 @@ EmbeddedBackend::EmbeddedBackend(Options options) {
     serverOptions.Threads = options.Threads;
     // The game may still hold a connection when it quits: keep the wait for it short.
     serverOptions.KeepAliveSeconds = 1;
-    // It serves the one program it runs in, on loopback: there is no one to hold back.
-    serverOptions.Limits = RateLimits::None();
+    serverOptions.Limits = options.Limits;
     _server = std::make_unique<HttpServer>(std::make_shared<SqliteStore>(options.DatabasePath), serverOptions,
                                            options.ServiceClock, options.Log);
     _thread = std::thread([server = _server.get()] { server->Run(); });

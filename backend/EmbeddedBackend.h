@@ -18,6 +18,8 @@ public:
         int Threads = 4;
         std::shared_ptr<Clock> ServiceClock = Clock::System();
         HttpServer::LogSink Log; // default: standard error
+        // It serves the one program it runs in, on loopback: by default there is no one to hold back.
+        RateLimits Limits = RateLimits::None();
     };
 
     // Opens the store and starts serving; returns once requests are accepted. Throws

@@ -2,6 +2,7 @@
 
 #include "engine/platform/WebRequest.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <utility>
 
@@ -122,8 +123,13 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
                 State().sessionTicket.clear();
                 OnSessionExpired();
             }
-            fail(MakeError(operation, code, StringOr(envelope, "error"), errorCode,
-                           StringOr(envelope, "errorMessage")));
+            PlayFabError error = MakeError(operation, code, StringOr(envelope, "error"), errorCode,
+                                           StringOr(envelope, "errorMessage"));
+            if (const auto wait = envelope.find("retryAfterSeconds");
+                wait != envelope.end() && wait->is_number_integer() && wait->get<std::int64_t>() > 0)
+                error.RetryAfterSeconds =
+                    static_cast<int>(std::min<std::int64_t>(wait->get<std::int64_t>(), 3600));
+            fail(error);
             return;
         }
         const json data = envelope.contains("data") ? envelope["data"] : json::object();

@@ -23,6 +23,8 @@ struct PlayFabError {
     int ErrorCode = 0;
     std::string ErrorMessage;
     std::string Operation; // the call that failed
+    // The service's word on when to send the call again (its rate limit's retryAfterSeconds); 0: none.
+    int RetryAfterSeconds = 0;
     // One line for the log: "UpdateUserTitleDisplayName: NameNotAvailable (1058) Name not available".
     std::string GenerateErrorReport() const;
 };

@@ -299,10 +299,13 @@ void PlayFabManager::FinishRankingMatch(Enums::MatchResult matchResult, bool pla
         [self, matchResult, playerWatchedAd, attempt](const PlayFabError& error) {
             LogPlayFabError(error);
             if (self)
-                self->Retry(attempt, [self, matchResult, playerWatchedAd, attempt] {
-                    if (self)
-                        self->FinishRankingMatch(matchResult, playerWatchedAd, attempt + 1);
-                });
+                self->Retry(
+                    attempt,
+                    [self, matchResult, playerWatchedAd, attempt] {
+                        if (self)
+                            self->FinishRankingMatch(matchResult, playerWatchedAd, attempt + 1);
+                    },
+                    error.RetryAfterSeconds);
         });
 }
 
@@ -358,8 +361,9 @@ engine::Routine PlayFabManager::RefreshPlayerRankingPositionLoop() {
     }
 }
 
-void PlayFabManager::Retry(int attempt, Action call) {
-    engine::StartRoutine(*this, RetryAfter(RetryDelay(attempt), std::move(call)));
+void PlayFabManager::Retry(int attempt, Action call, int atLeastSeconds) {
+    engine::StartRoutine(*this, RetryAfter(std::max(RetryDelay(attempt), static_cast<float>(atLeastSeconds)),
+                                           std::move(call)));
 }
 
 engine::Routine PlayFabManager::RetryAfter(float seconds, Action call) {

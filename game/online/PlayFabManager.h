@@ -89,8 +89,9 @@ private:
     void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd, int attempt);
     void RefreshPlayerRankingPosition();
     engine::Routine RefreshPlayerRankingPositionLoop();
-    // Runs `call` after the back-off of `attempt`, once online and logged in.
-    void Retry(int attempt, Action call);
+    // Runs `call` after the back-off of `attempt`, or after the wait the service asked for when that is
+    // longer, once online and logged in.
+    void Retry(int attempt, Action call, int atLeastSeconds = 0);
     engine::Routine RetryAfter(float seconds, Action call);
     void WatchProfile();
 

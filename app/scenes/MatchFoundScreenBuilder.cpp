@@ -61,11 +61,12 @@ MatchFoundScreen& MatchFoundScreenBuilder::Build(GameObject& parent) {
 
     auto& coin = Coin(screen);
 
-    // Rich text: the nickname in its side's colour, then " starts!".
+    // Rich text: the nickname in its side's colour, then " starts!". Narrow enough that it stays on the
+    // screen while it swells to 1.2 times its size.
     auto& starts =
-        sw::Text(screen, "PlayerStartsText", "", 80, {1000, 150}, {0, -560}, SceneColors::LIGHT_TEXT, true);
+        sw::Text(screen, "PlayerStartsText", "", 72, {760, 150}, {0, -560}, SceneColors::LIGHT_TEXT, true);
     starts.SetWrap(false);
-    starts.SetBestFit(true, wb::MIN_TEXT_SIZE, 80);
+    starts.SetBestFit(true, wb::MIN_TEXT_SIZE, 72);
 
     auto& found = screen.AddComponent<MatchFoundScreen>();
     MatchFoundScreen::Parts parts;

@@ -13,7 +13,9 @@
 #include "game/match/ResultView.h"
 #include "game/match/TutorialManager.h"
 #include "game/online/LeaderboardsWindow.h"
+#include "game/online/MatchFoundScreen.h"
 #include "game/online/NicknameRefusal.h"
+#include "game/online/SearchingRankGameScreen.h"
 #include "game/profile/DailyLoginWindow.h"
 #include "game/profile/DailyRewardManager.h"
 #include "game/profile/PlayerManager.h"
@@ -129,6 +131,38 @@ TEST_F(ReadableScreensTest, TheMenuAndTheScreensBehindIt) {
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(ScriptPasses("scroll GameScreens/LevelSelectionScreen/Map -0 -3000\nwait 0.3"));
     LookOnASmallPhone("campaign map, scrolled");
+    ExpectNoOffenders();
+}
+
+// The screens between the menu and a ranked match, with the longest nickname the service allows: the
+// search, the match found as the coin turns, and the announcement of who starts.
+TEST_F(ReadableScreensTest, TheRankedScreens) {
+    PlayerManager::Instance()->UpdatePlayerPlayFabAccount(
+        PlayFabAccountInfo("me", "Maximilian Wolfgang Sebas"));
+    struct Stop {
+        const char* name;
+        std::function<void()> show;
+        float settle; // seconds until what is looked at is on screen
+    };
+    const std::vector<Stop> stops{
+        {"ranked search",
+         [] {
+             MainMenuScreen::Instance()->OnBack();
+             SearchingRankGameScreen::Instance()->TurnOnScreen();
+         },
+         1.6f},
+        {"match found, the coin turning", [] { MatchFoundScreen::Instance()->TurnOnScreen(); }, 2.5f},
+        {"match found, who starts", [] { MatchFoundScreen::Instance()->TurnOnScreen(); }, 8.0f},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        stop.show();
+        StepSeconds(stop.settle);
+        LookOnASmallPhone(stop.name);
+        SearchingRankGameScreen::Instance()->BackToMainMenu();
+        MatchFoundScreen::Instance()->BackToMainMenu();
+        StepSeconds(0.5f);
+    }
     ExpectNoOffenders();
 }
 

@@ -1,6 +1,7 @@
 #include "game/online/MatchFoundScreen.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/Constants.h"
@@ -41,6 +42,9 @@ void MatchFoundScreen::TurnOnScreen() {
     StopSequences();
     _currentMatchData =
         MatchData(Enums::GameMode::RankingMatch, DifficultyFor(Randomizer::GetRandomNumber(0.0f, 1.0f)));
+    engine::Log::Info("[Ranked] match found: " + _currentMatchData->opponentNickname + ", " +
+                      std::string(Enums::GetEnumName(_currentMatchData->currentAIDifficulty)) + ", " +
+                      (_currentMatchData->playerStarts ? "the player starts" : "the opponent starts"));
     if (auto* label = _playerNicknameText.Get())
         label->SetText(_currentMatchData->playerNickname);
     if (auto* label = _opponentNicknameText.Get())

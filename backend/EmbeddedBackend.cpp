@@ -16,6 +16,9 @@ EmbeddedBackend::EmbeddedBackend(Options options) {
     // The game may still hold a connection when it quits: keep the wait for it short.
     serverOptions.KeepAliveSeconds = 1;
     serverOptions.Limits = options.Limits;
+    // The game asks /health every two seconds and gets the last probe's answer; a probe writes a row
+    // to the player's own disk, so not every second.
+    serverOptions.HealthProbeMs = 10'000;
     _server = std::make_unique<HttpServer>(std::make_shared<SqliteStore>(options.DatabasePath), serverOptions,
                                            options.ServiceClock, options.Log);
     _thread = std::thread([server = _server.get()] { server->Run(); });

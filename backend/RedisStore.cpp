@@ -19,19 +19,23 @@ namespace {
 constexpr const char* PREFIX_CUSTOM_ID = "ew:cid:";
 constexpr const char* PREFIX_ACCOUNT = "ew:acct:";
 constexpr const char* PREFIX_NAME = "ew:name:";
+// The other accounts whose names fold to a held key: names that stood side by side before keys were
+// folded as they are now. When the holder moves to another name, one of them takes the key.
+constexpr const char* PREFIX_NAME_SHARERS = "ew:namesharers:";
 constexpr const char* PREFIX_TICKET = "ew:ticket:";
 constexpr const char* PREFIX_BOARD = "ew:lb:";
 // Every account's display name and avatar, also kept in its account hash: a board page reads the
 // profiles of all its rows with one HMGET each instead of one command per row.
 constexpr const char* NAMES = "ew:names";
 constexpr const char* AVATARS = "ew:avatars";
-// The layout version of the data; 2 added NAMES and AVATARS, filled from the accounts on first start.
+// The layout version of the data; 2 added NAMES and AVATARS, filled from the accounts on first start;
+// 3 folds name keys with NFKC_Casefold (DisplayNames::KEY_VERSION 2) instead of ASCII case only.
 constexpr const char* LAYOUT = "ew:layout";
 constexpr const char* PREFIX_RATE = "ew:rate:";
 // Written by every health probe: a Redis that refuses writes (a replica, a full memory, a failed
 // snapshot) answers it with an error.
 constexpr const char* PROBE = "ew:probe";
-constexpr int CURRENT_LAYOUT = 2;
+constexpr int CURRENT_LAYOUT = 3;
 
 // 2^32: a board's score is value * 2^32 + (2^32 - 1 - ticks), ticks counting from the start of the
 // board's version (milliseconds; seconds since 2020 on the board that never resets), so an equal
@@ -39,17 +43,49 @@ constexpr int CURRENT_LAYOUT = 2;
 constexpr double TIE_SPAN = 4294967296.0;
 constexpr std::int64_t NEVER_RESET_ORIGIN_MS = 1'577'836'800'000; // 2020-01-01
 
-// A name moves atomically: refused when another account holds it, the old name freed otherwise.
-// KEYS: the new name's key, the account, the names hash. ARGV: account id, display name, folded name,
-// name prefix.
+// A name moves atomically: refused when another account holds it, the old name freed otherwise (or
+// handed to an account that shares it). KEYS: the new name's key, the account, the names hash. ARGV:
+// account id, display name, folded name, name prefix, sharers prefix.
 constexpr const char* SET_NAME_SCRIPT = R"lua(
 local owner = redis.call('GET', KEYS[1])
 if owner and owner ~= ARGV[1] then return 0 end
 local old = redis.call('HGET', KEYS[2], 'namekey')
-if old and old ~= ARGV[3] then redis.call('DEL', ARGV[4] .. old) end
+if old and old ~= ARGV[3] then
+  local oldKey = ARGV[4] .. old
+  if redis.call('GET', oldKey) == ARGV[1] then
+    local heir = redis.call('SPOP', ARGV[5] .. old)
+    if heir then redis.call('SET', oldKey, heir) else redis.call('DEL', oldKey) end
+  else
+    redis.call('SREM', ARGV[5] .. old, ARGV[1])
+  end
+end
 redis.call('SET', KEYS[1], ARGV[1])
 redis.call('HSET', KEYS[2], 'name', ARGV[2], 'namekey', ARGV[3])
 redis.call('HSET', KEYS[3], ARGV[1], ARGV[2])
+return 1
+)lua";
+
+// An account's name key folded anew. Of the accounts whose names now fold to one key, the one created
+// first holds it and the others share it; atomic per account and the same in any order, so two
+// processes starting together agree. KEYS: the new key, the old key, the account. ARGV: account id,
+// new folded name, sharers prefix, account prefix.
+constexpr const char* REKEY_NAME_SCRIPT = R"lua(
+if KEYS[2] ~= KEYS[1] and redis.call('GET', KEYS[2]) == ARGV[1] then redis.call('DEL', KEYS[2]) end
+redis.call('HSET', KEYS[3], 'namekey', ARGV[2])
+local owner = redis.call('GET', KEYS[1])
+if not owner or owner == ARGV[1] then
+  redis.call('SET', KEYS[1], ARGV[1])
+  return 1
+end
+local function born(id) return tonumber(redis.call('HGET', ARGV[4] .. id, 'created')) or 0 end
+local mine, theirs = born(ARGV[1]), born(owner)
+if mine < theirs or (mine == theirs and ARGV[1] < owner) then
+  redis.call('SET', KEYS[1], ARGV[1])
+  redis.call('SADD', ARGV[3] .. ARGV[2], owner)
+  redis.call('SREM', ARGV[3] .. ARGV[2], ARGV[1])
+else
+  redis.call('SADD', ARGV[3] .. ARGV[2], ARGV[1])
+end
 return 1
 )lua";
 
@@ -149,6 +185,10 @@ std::string Sha1Hex(std::string_view text) {
 
 const Script& SetNameScript() {
     static const Script script{SET_NAME_SCRIPT, Sha1Hex(SET_NAME_SCRIPT)};
+    return script;
+}
+const Script& RekeyNameScript() {
+    static const Script script{REKEY_NAME_SCRIPT, Sha1Hex(REKEY_NAME_SCRIPT)};
     return script;
 }
 const Script& AddScript() {
@@ -339,48 +379,78 @@ void RedisStore::Prepare() {
     auto connection = std::make_unique<Connection>(_host, _port);
     // Loaded at start, so the first calls (and a raw replay of them) find the scripts known.
     for (const Script* script :
-         {&SetNameScript(), &AddScript(), &AroundScript(), &RangeScript(), &RateScript()})
+         {&SetNameScript(), &RekeyNameScript(), &AddScript(), &AroundScript(), &RangeScript(), &RateScript()})
         if (Text(connection->Run({"SCRIPT", "LOAD", script->Text}).get()) != script->Sha)
             throw StoreError("redis: a script loaded under an unexpected SHA-1");
     const auto layout = Text(connection->Run({"GET", LAYOUT}).get());
-    if (layout.empty() || std::atoi(layout.c_str()) < CURRENT_LAYOUT) {
-        FillProfileHashes(*connection);
+    const int version = layout.empty() ? 0 : std::atoi(layout.c_str());
+    if (version < CURRENT_LAYOUT) {
+        if (version < 2)
+            FillProfileHashes(*connection);
+        RekeyNames(*connection);
         connection->Run({"SET", LAYOUT, std::to_string(CURRENT_LAYOUT)});
     }
     Release(std::move(connection));
 }
 
+void RedisStore::ReadAccounts(Connection& c, const std::vector<std::string>& fields,
+                              const std::function<void(const std::vector<AccountFields>&)>& page) {
+    std::string cursor = "0";
+    do {
+        const auto scanned =
+            c.Run({"SCAN", cursor, "MATCH", std::string(PREFIX_ACCOUNT) + "*", "COUNT", "1000"});
+        if (scanned->type != REDIS_REPLY_ARRAY || scanned->elements != 2)
+            throw StoreError("redis: unexpected reply to SCAN");
+        cursor = Text(scanned->element[0]);
+        const auto* keys = scanned->element[1];
+        for (std::size_t i = 0; i < keys->elements; ++i) {
+            std::vector<std::string> command = {"HMGET", Text(keys->element[i])};
+            command.insert(command.end(), fields.begin(), fields.end());
+            c.Append(command);
+        }
+        std::vector<AccountFields> accounts;
+        for (std::size_t i = 0; i < keys->elements; ++i) {
+            const auto reply = c.Next();
+            AccountFields account{Text(keys->element[i]).substr(std::string_view(PREFIX_ACCOUNT).size()), {}};
+            for (std::size_t k = 0; k < fields.size(); ++k)
+                account.Values.push_back(Text(Element(reply.get(), k)));
+            accounts.push_back(std::move(account));
+        }
+        page(accounts);
+    } while (cursor != "0");
+}
+
 void RedisStore::FillProfileHashes(Connection& c) {
     // Data from before the profile hashes: copy every account's name and avatar into them, a batch of
     // accounts at a time. Running twice (two processes starting together) writes the same values.
-    std::string cursor = "0";
-    do {
-        const auto page =
-            c.Run({"SCAN", cursor, "MATCH", std::string(PREFIX_ACCOUNT) + "*", "COUNT", "1000"});
-        if (page->type != REDIS_REPLY_ARRAY || page->elements != 2)
-            throw StoreError("redis: unexpected reply to SCAN");
-        cursor = Text(page->element[0]);
-        const auto* keys = page->element[1];
-        for (std::size_t i = 0; i < keys->elements; ++i)
-            c.Append({"HMGET", Text(keys->element[i]), "name", "avatar"});
+    ReadAccounts(c, {"name", "avatar"}, [&](const std::vector<AccountFields>& accounts) {
         std::size_t writes = 0;
-        for (std::size_t i = 0; i < keys->elements; ++i) {
-            const auto profile = c.Next();
-            const auto id = Text(keys->element[i]).substr(std::string_view(PREFIX_ACCOUNT).size());
-            const auto name = Text(Element(profile.get(), 0));
-            const auto avatar = Text(Element(profile.get(), 1));
-            if (!name.empty()) {
-                c.Append({"HSET", NAMES, id, name});
+        for (const auto& [id, values] : accounts) {
+            if (!values[0].empty()) {
+                c.Append({"HSET", NAMES, id, values[0]});
                 ++writes;
             }
-            if (!avatar.empty()) {
-                c.Append({"HSET", AVATARS, id, avatar});
+            if (!values[1].empty()) {
+                c.Append({"HSET", AVATARS, id, values[1]});
                 ++writes;
             }
         }
         for (std::size_t i = 0; i < writes; ++i)
             c.Next();
-    } while (cursor != "0");
+    });
+}
+
+void RedisStore::RekeyNames(Connection& c) {
+    ReadAccounts(c, {"name", "namekey"}, [&](const std::vector<AccountFields>& accounts) {
+        for (const auto& [id, values] : accounts) {
+            if (values[0].empty())
+                continue;
+            const auto key = DisplayNames::Fold(values[0]);
+            c.Eval(RekeyNameScript(),
+                   {"EVALSHA", RekeyNameScript().Sha, "3", PREFIX_NAME + key, PREFIX_NAME + values[1],
+                    PREFIX_ACCOUNT + id, id, key, PREFIX_NAME_SHARERS, PREFIX_ACCOUNT});
+        }
+    });
 }
 
 RedisStore::~RedisStore() = default;
@@ -516,7 +586,7 @@ bool RedisStore::SetDisplayName(const std::string& playFabId, const std::string&
     return Again([&](Connection& c) {
         return c.Eval(SetNameScript(),
                       {"EVALSHA", SetNameScript().Sha, "3", PREFIX_NAME + nameKey, PREFIX_ACCOUNT + playFabId,
-                       NAMES, playFabId, displayName, nameKey, PREFIX_NAME})
+                       NAMES, playFabId, displayName, nameKey, PREFIX_NAME, PREFIX_NAME_SHARERS})
                    ->integer == 1;
     });
 }

@@ -6,6 +6,7 @@
 // be atomic (a display name moving, a match added to four boards).
 #include "backend/Store.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -68,7 +69,16 @@ private:
     // that leave the same state however often they run).
     template <typename F> auto Again(F&& call);
     void Release(std::unique_ptr<Connection> connection);
+    struct AccountFields {
+        std::string Id;
+        std::vector<std::string> Values; // the asked fields in order, empty where missing
+    };
+    // Every account's `fields`, handed to `page` a batch of accounts at a time.
+    static void ReadAccounts(Connection& c, const std::vector<std::string>& fields,
+                             const std::function<void(const std::vector<AccountFields>&)>& page);
     static void FillProfileHashes(Connection& c);
+    // Name keys folded anew (data of layout 2 and before folded ASCII letters only).
+    static void RekeyNames(Connection& c);
 
     std::string _host;
     int _port;

@@ -72,7 +72,8 @@ CREATE TABLE IF NOT EXISTS board_blocks (
 )sql";
 
 // Files written before board_blocks existed are at version 0: their blocks are counted from stats.
-constexpr int SCHEMA_VERSION = 1;
+// Version 2 folds name keys with NFKC_Casefold (DisplayNames::KEY_VERSION 2) instead of ASCII case.
+constexpr int SCHEMA_VERSION = 2;
 constexpr const char* FILL_BLOCKS = "INSERT OR REPLACE INTO board_blocks (board, block, players) "
                                     "SELECT board, neg_value >> 6, COUNT(*) FROM stats GROUP BY 1, 2";
 
@@ -102,6 +103,11 @@ enum Sql {
     TicketByDigest,
     SetName,
     NameTaken,
+    NameKeyOf,
+    NextSharer,
+    SetNameKey,
+    ClearNameKeys,
+    NamedAccounts,
     SetAvatar,
     ProbeWrite,
     UpdateStat,
@@ -139,6 +145,11 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "SELECT playfab_id, expires_ms FROM tickets WHERE digest = ?1 AND expires_ms > ?2",
     "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE playfab_id = ?1",
     "SELECT 1 FROM accounts WHERE name_key = ?1",
+    "SELECT name_key FROM accounts WHERE playfab_id = ?1",
+    "SELECT playfab_id FROM accounts WHERE name_key >= ?1 AND name_key < ?2 ORDER BY name_key LIMIT 1",
+    "UPDATE accounts SET name_key = ?2 WHERE playfab_id = ?1",
+    "UPDATE accounts SET name_key = NULL WHERE name_key IS NOT NULL",
+    "SELECT playfab_id, display_name FROM accounts WHERE display_name != '' ORDER BY created_ms, playfab_id",
     "UPDATE accounts SET avatar_url = ?2 WHERE playfab_id = ?1",
     "INSERT OR REPLACE INTO service_probe (id, at_ms) VALUES (1, ?1)",
     "UPDATE stats SET neg_value = neg_value - ?3, reached_ms = ?4 WHERE board = ?1 AND playfab_id = ?2 "
@@ -173,6 +184,12 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
 
 #undef ENTRY_COLUMNS
 #undef ENTRY_FROM
+
+// Names that fold to one key but stood side by side before keys were folded as they are now: the
+// account created first holds the key, each other one holds the key, SHARER_MARK and its id (a mark
+// no folded name contains), so that the key stays unique in the table. When the holder moves to
+// another name, a sharer takes the key.
+constexpr char SHARER_MARK = '\x1f';
 
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
     throw StoreError(fmt::format("sqlite: {}: {}", what, db ? sqlite3_errmsg(db) : "out of memory"));
@@ -365,6 +382,8 @@ SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
             const auto version = _writer->Number("PRAGMA user_version");
             if (version < 1)
                 _writer->Exec(FILL_BLOCKS);
+            if (version < 2)
+                RekeyNames(*_writer);
             if (version < SCHEMA_VERSION)
                 _writer->Exec(fmt::format("PRAGMA user_version={}", SCHEMA_VERSION).c_str());
         });
@@ -555,16 +574,36 @@ std::optional<TicketRecord> SqliteStore::FindTicket(const std::string& ticketDig
     return TicketRecord{q.Text(0), q.Int(1)};
 }
 
+void SqliteStore::RekeyNames(Connection& c) {
+    std::vector<std::pair<std::string, std::string>> named;
+    for (auto q = c.Use(NamedAccounts); q.Step();)
+        named.emplace_back(q.Text(0), q.Text(1));
+    c.Use(ClearNameKeys).Step();
+    for (const auto& [playFabId, name] : named) {
+        const auto key = DisplayNames::Fold(name);
+        if (!c.Use(SetNameKey).Bind(1, playFabId).Bind(2, key).StepUnlessConstraint())
+            c.Use(SetNameKey).Bind(1, playFabId).Bind(2, key + SHARER_MARK + playFabId).Step();
+    }
+}
+
 bool SqliteStore::SetDisplayName(const std::string& playFabId, const std::string& displayName,
                                  const std::string& nameKey) {
     std::lock_guard write(_writeMutex);
     auto& c = _writer;
     return c->Write([&] {
-        return c->Use(SetName)
-            .Bind(1, playFabId)
-            .Bind(2, displayName)
-            .Bind(3, nameKey)
-            .StepUnlessConstraint();
+        std::string old;
+        if (auto q = c->Use(NameKeyOf); q.Bind(1, playFabId).Step())
+            old = q.Text(0);
+        if (!c->Use(SetName).Bind(1, playFabId).Bind(2, displayName).Bind(3, nameKey).StepUnlessConstraint())
+            return false;
+        if (!old.empty() && old != nameKey && old.find(SHARER_MARK) == std::string::npos) {
+            std::string heir;
+            if (auto q = c->Use(NextSharer); q.Bind(1, old + SHARER_MARK).Bind(2, old + '\x20').Step())
+                heir = q.Text(0);
+            if (!heir.empty())
+                c->Use(SetNameKey).Bind(1, heir).Bind(2, old).Step();
+        }
+        return true;
     });
 }
 

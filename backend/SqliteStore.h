@@ -81,6 +81,8 @@ private:
     static constexpr int SHORT_TAIL_PAGES = 500;
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
     void Checkpoint(Connection& c);
+    // Name keys folded anew (files of schema version 1 and before folded ASCII letters only).
+    static void RekeyNames(Connection& c);
     std::mutex _checkpointMutex;
     std::condition_variable _checkpointWanted;
     bool _checkpointDue = false;

@@ -13,6 +13,9 @@ void ServiceFixture::SetUp() {
     } else {
         _storeSpec = "sqlite:" + (_dir.Path() / "backend.sqlite").string();
     }
+    BeforeServing();
+    if (HasFatalFailure())
+        return;
     ServerOptions options;
     options.Threads = 4;
     options.Limits = _limits;

@@ -17,6 +17,9 @@ class ServiceFixture : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Runs once the store is chosen (_storeSpec, _redis) and before the service opens it: data left by
+    // an earlier version of the service is written here.
+    virtual void BeforeServing() {}
 
     nlohmann::json Call(const std::string& operation, const nlohmann::json& body,
                         const std::optional<std::string>& ticket = std::nullopt) {

@@ -144,6 +144,10 @@ private:
     // Interprets a tag body (between '<' and '>'); false when it stays literal text.
     bool Tag(std::string_view body) {
         const std::string lower = Lower(Trim(body));
+        if (lower == "lt") {
+            _pending += '<';
+            return true;
+        }
         if (lower == "br" || lower == "br/" || lower == "br /") {
             Break();
             return true;
@@ -194,6 +198,18 @@ private:
 
 std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, bool markup) {
     return Parser(baseColor, markup).Run(text);
+}
+
+std::string RichText::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '<')
+            out += "<lt>";
+        else
+            out += c;
+    }
+    return out;
 }
 
 std::string RichText::VisibleText(const std::vector<TextRun>& runs) {

@@ -3,6 +3,7 @@
 //   <color="name">, <color=name>, <color=#rrggbb>, <color=#rrggbbaa> ... </color>   (spans nest)
 //   <sprite name="X">, <sprite name=X>                                             (an inline icon)
 //   "\n" and <br>                                                                  (line breaks)
+//   <lt>                                                                           (a literal '<')
 // Tag and colour names are case-insensitive. Anything that is not one of these tags, or is one with a
 // value we cannot read (an unknown colour, a </color> with no open span, a '<' without '>'), stays in
 // the text literally, so a typo shows up on screen instead of silently eating text.
@@ -34,6 +35,9 @@ public:
     // Splits `text` into runs. A span's colour keeps its own alpha times the base colour's alpha. With
     // `markup` false only line breaks ("\n") are interpreted.
     static std::vector<TextRun> Parse(std::string_view text, Color baseColor, bool markup = true);
+    // Markup that shows `text` as the characters it is, for text the game did not write (a player's
+    // name) set inside the game's own markup: every '<' becomes <lt>, so no tag can open inside it.
+    static std::string Escape(std::string_view text);
     // The visible characters: text runs as they are, line breaks as "\n", icons as "[name]".
     static std::string VisibleText(const std::vector<TextRun>& runs);
     // The markup colour table (white, black, red, green, blue, yellow, orange, purple, grey / gray,

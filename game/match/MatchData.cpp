@@ -1,5 +1,6 @@
 #include "game/match/MatchData.h"
 
+#include "engine/ui/RichText.h"
 #include "game/core/Constants.h"
 #include "game/core/OpponentsNicknameDatabase.h"
 #include "game/core/Randomizer.h"
@@ -45,8 +46,11 @@ std::string MatchData::GetOpponentNickname() const {
 }
 
 std::string MatchData::GetNickOfStartingPlayer() const {
-    return playerStarts ? TextExtensions::ColorString(playerNickname, Enums::ColorNames::yellow)
-                        : TextExtensions::ColorString(opponentNickname, Enums::ColorNames::red);
+    // The colour is the game's; the name inside it is a player's and shows as typed.
+    using engine::ui::RichText;
+    return playerStarts
+               ? TextExtensions::ColorString(RichText::Escape(playerNickname), Enums::ColorNames::yellow)
+               : TextExtensions::ColorString(RichText::Escape(opponentNickname), Enums::ColorNames::red);
 }
 
 } // namespace game

@@ -2,13 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/RichText.h"
 #include "game/core/GameTexts.h"
 
 namespace game {
 
 void TurnPanel::InitTurnPanel(std::string_view playerName, bool shouldBeActive, Enums::TurnType turnType) {
     if (auto* label = _currentTurnText.Get())
-        label->SetText(GameTexts::GetCurrentTurnText(playerName, turnType));
+        label->SetText(GameTexts::GetCurrentTurnText(engine::ui::RichText::Escape(playerName), turnType));
     SetTurnPanelState(shouldBeActive);
 }
 

@@ -45,10 +45,15 @@ void MatchFoundScreen::TurnOnScreen() {
     engine::Log::Info("[Ranked] match found: " + _currentMatchData->opponentNickname + ", " +
                       std::string(Enums::GetEnumName(_currentMatchData->currentAIDifficulty)) + ", " +
                       (_currentMatchData->playerStarts ? "the player starts" : "the opponent starts"));
-    if (auto* label = _playerNicknameText.Get())
+    // Names are a player's text: drawn as typed, never as markup.
+    if (auto* label = _playerNicknameText.Get()) {
+        label->SetRichTextEnabled(false);
         label->SetText(_currentMatchData->playerNickname);
-    if (auto* label = _opponentNicknameText.Get())
+    }
+    if (auto* label = _opponentNicknameText.Get()) {
+        label->SetRichTextEnabled(false);
         label->SetText(_currentMatchData->opponentNickname);
+    }
     if (auto* label = _playerXStartsText.Get()) {
         label->SetColor(label->GetColor().WithAlpha(0));
         label->SetText("");

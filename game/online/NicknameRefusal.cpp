@@ -1,5 +1,6 @@
 #include "game/online/NicknameRefusal.h"
 
+#include "engine/ui/RichText.h"
 #include "game/core/GameTexts.h"
 
 namespace game {
@@ -34,6 +35,20 @@ NicknameRefusal::Reason NicknameRefusal::ReasonOf(const PlayFabError& error, std
         return Reason::Spaces;
     // Within the length and trimmed: what is left to refuse are the characters themselves.
     return Reason::Characters;
+}
+
+std::string NicknameRefusal::Message(const PlayFabError& error, std::string_view nickname) {
+    const Reason reason = ReasonOf(error, nickname);
+    if (reason != Reason::Characters || error.Detail.empty())
+        return std::string(Message(reason));
+    std::string_view detail = error.Detail;
+    if (detail.size() > MAX_DETAIL_BYTES) {
+        std::size_t cut = MAX_DETAIL_BYTES;
+        while (cut > 0 && (static_cast<unsigned char>(detail[cut]) & 0xC0) == 0x80)
+            --cut; // never inside a character
+        detail = detail.substr(0, cut);
+    }
+    return engine::ui::RichText::Escape(detail);
 }
 
 std::string_view NicknameRefusal::Message(Reason reason) {

@@ -45,6 +45,16 @@ std::string StringOr(const json& object, const char* key) {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
+// The first text of an errorDetails object ({"Field": ["why", ...]}); anything else gives none.
+std::string FirstDetail(const json& envelope) {
+    const auto details = envelope.find("errorDetails");
+    if (details == envelope.end() || !details->is_object())
+        return {};
+    for (const auto& [field, reasons] : details->items())
+        if (reasons.is_array() && !reasons.empty() && reasons.front().is_string())
+            return reasons.front().get<std::string>();
+    return {};
+}
 } // namespace
 
 std::string PlayFabError::GenerateErrorReport() const {
@@ -129,6 +139,7 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
                 wait != envelope.end() && wait->is_number_integer() && wait->get<std::int64_t>() > 0)
                 error.RetryAfterSeconds =
                     static_cast<int>(std::min<std::int64_t>(wait->get<std::int64_t>(), 3600));
+            error.Detail = FirstDetail(envelope);
             fail(error);
             return;
         }

@@ -25,6 +25,9 @@ struct PlayFabError {
     std::string Operation; // the call that failed
     // The service's word on when to send the call again (its rate limit's retryAfterSeconds); 0: none.
     int RetryAfterSeconds = 0;
+    // The service's first reason for a refused field (its errorDetails), as it wrote it; empty when
+    // it gave none.
+    std::string Detail{};
     // One line for the log: "UpdateUserTitleDisplayName: NameNotAvailable (1058) Name not available".
     std::string GenerateErrorReport() const;
 };

@@ -39,8 +39,10 @@ void RankEntryTileUI::InitTile(const PlayerLeaderboardEntry& entry) {
     }
     if (auto* label = _rankText.Get())
         label->SetText(std::to_string(entry.Position + 1));
-    if (auto* label = _playerNameText.Get())
+    if (auto* label = _playerNameText.Get()) {
+        label->SetRichTextEnabled(false); // another player's name from the service, drawn as typed
         label->SetText(entry.DisplayName);
+    }
     if (auto* label = _rankingScoreText.Get())
         label->SetText(NumericExtensions::ConvertToThousandsFormat(entry.StatValue) + " pts");
     _offersNicknameChange = _isPlayer && players && !players->GetPlayer().HasChangedNickname();

@@ -5,6 +5,7 @@
 // fake: the tests raise it as the monitor would.
 #include "app/scenes/Scenes.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RichText.h"
 #include "game/core/Clock.h"
 #include "game/core/GameTexts.h"
 #include "game/core/Randomizer.h"
@@ -18,6 +19,7 @@
 #include "game/online/MatchFoundScreen.h"
 #include "game/online/SearchingRankGameScreen.h"
 #include "game/online/SpinningCoinAnimation.h"
+#include "game/profile/PlayerManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/services/AnalyticsEventFile.h"
 #include "game/services/GameAnalytics.h"
@@ -282,6 +284,36 @@ void ForEachStarter(RankedMatchTest& test, const std::function<void(const MatchD
 
 // Whenever the connection goes on the match-found screen, the screen leaves with the popup and nothing
 // of it goes on behind the menu: no coin, no announcement, no match.
+// The player's service nickname is text a player typed: the match-found screen, the "<name> starts!"
+// line and the turn panel show its characters, while the colour around it stays the game's.
+TEST_F(RankedMatchTest, AHostileNicknameIsShownAsTypedOnEveryScreenOfTheMatch) {
+    const std::string nickname = "<sprite name=Crystals><color=red>K";
+    PlayerManager::Instance()->UpdatePlayerNickname(nickname);
+    const auto expectPlain = [&](const std::string& path, const std::string& shown, const Color& nameColour) {
+        const auto& label = Get<engine::ui::Label>(path);
+        EXPECT_EQ(label.GetParsedText(), shown) << path;
+        const auto runs = label.Runs();
+        ASSERT_FALSE(runs.empty()) << path;
+        EXPECT_EQ(runs.front().text.substr(0, nickname.size()), nickname) << path;
+        EXPECT_EQ(runs.front().color.WithAlpha(1), nameColour.WithAlpha(1)) << path; // screens fade in
+        for (const auto& run : runs)
+            EXPECT_FALSE(run.IsSprite()) << path << " " << run.sprite;
+    };
+    const Color yellow = *engine::ui::RichText::NamedColor("yellow");
+    ForEachStarter(*this, [&](const MatchData& match) {
+        ASSERT_EQ(match.playerNickname, nickname);
+        const auto& own = Get<engine::ui::Label>(FOUND + "/Nicknames/PlayerNickname");
+        expectPlain(FOUND + "/Nicknames/PlayerNickname", nickname, own.GetColor());
+        StepUntil([&] { return !Coin().IsSpinning(); }, 10);
+        if (match.playerStarts)
+            expectPlain(FOUND + "/PlayerStartsText", nickname + " starts!", yellow);
+        StepUntil([&] { return Visible(MATCH); }, 5);
+        expectPlain(MATCH + "/PlayerTurnPanel/TurnText", nickname + "'s Turn", yellow);
+        GameView::Instance()->BackToMainMenu();
+        StepSeconds(0.5f);
+    });
+}
+
 TEST_F(RankedMatchTest, LeavingTheMatchFoundScreenStopsTheCoinAndTheAnnouncement) {
     struct Case {
         const char* name;

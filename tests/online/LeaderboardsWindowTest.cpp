@@ -6,7 +6,9 @@
 #include "app/scenes/Scenes.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "tests/online/OnlineFixture.h"
+#include "tests/support/HostileNames.h"
 
 namespace game::testing {
 namespace {
@@ -18,6 +20,13 @@ class LeaderboardsWindowTest : public OnlineTest {
 protected:
     // Players with 15 x (count - i) points each, signed in one after another with their own ids.
     void SeedPlayers(int count) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back("Other " + std::to_string(i));
+        SeedPlayers(names);
+    }
+    void SeedPlayers(const std::vector<std::string>& names) {
+        const int count = static_cast<int>(names.size());
         PlayFabClientAPI::SetBaseUrl(_baseUrl);
         _harness = std::make_unique<engine::test::Harness>();
         for (int i = 0; i < count; ++i) {
@@ -25,8 +34,7 @@ protected:
             PlayFabClientAPI::LoginWithCustomID(
                 "other-" + std::to_string(i), true,
                 [&, i](const LoginResult&) {
-                    PlayFabClientAPI::UpdateUserTitleDisplayName("Other " + std::to_string(i), nullptr,
-                                                                 nullptr);
+                    PlayFabClientAPI::UpdateUserTitleDisplayName(names[i], nullptr, nullptr);
                     PlayFabClientAPI::UpdateAvatarUrl("MintToken", nullptr, nullptr);
                     for (int win = 0; win < count - i; ++win)
                         PlayFabClientAPI::ExecuteCloudScript(
@@ -144,6 +152,53 @@ TEST_F(LeaderboardsWindowTest, NeighbourhoodTopTenAndThePinnedPlayer) {
     ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }));
     EXPECT_TRUE(Window().GetControlGroup()->Interactable());
     EXPECT_EQ(ShownRows().size(), 10u);
+}
+
+// Names are other players' text: the rows, the pinned row and the player's own row show their
+// characters, with no icon and no colour of their own.
+TEST_F(LeaderboardsWindowTest, NamesFromTheServiceShowAsTyped) {
+    // Ten rows: the hostile names, then two more of the same kind.
+    std::vector<std::string> names = engine::test::HOSTILE_NAMES;
+    names.insert(names.end(), {"[Crystals]", "Ten<color=#ff0000>"});
+    ASSERT_EQ(names.size(), 10u);
+    StartEmbedded();
+    SeedPlayers(names);
+    StartGameScene();
+    const std::string own = "<sprite name=Gems>Me";
+    bool renamed = false;
+    Manager().UpdatePlayerDisplayName(
+        own, [&] { renamed = true; }, PlayFabManager::Action());
+    ASSERT_TRUE(StepUntil([&] { return renamed; }));
+
+    const auto expectPlain = [&](const std::string& row, const std::string& name) {
+        const auto& label = _harness->Get<engine::ui::Label>(row + "/Name");
+        EXPECT_EQ(label.GetParsedText(), name) << row;
+        for (const auto& run : label.Runs()) {
+            EXPECT_FALSE(run.IsSprite()) << row << " " << run.sprite;
+            EXPECT_FALSE(run.newline) << row;
+            EXPECT_EQ(run.color, label.GetColor()) << row;
+        }
+    };
+    _harness->Tap("MainMenu/MainMenuScreen/LeaderboardsButton");
+    ASSERT_TRUE(StepUntil([&] { return Window().IsVisible() && !Window().IsLoading(); }));
+    _harness->Tap(WINDOW + "/Panel/Tabs/Top10");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }, 5.0f));
+    StepUntil([] { return false; }, 0.2f);
+    const auto rows = ShownRows();
+    ASSERT_EQ(rows.size(), 10u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        expectPlain(LIST + "/Viewport/Content/Row" + std::to_string(i + 1), names[i]);
+
+    // The player scores and stands pinned below the ten, then in its own neighbourhood.
+    Manager().FinishRankingMatch(Enums::MatchResult::Draw, false);
+    StepUntil([] { return false; }, 1.0f);
+    _harness->Tap(WINDOW + "/Panel/Tabs/Monthly");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }, 5.0f));
+    _harness->Tap(WINDOW + "/Panel/Tabs/Top10");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }, 5.0f));
+    StepUntil([] { return false; }, 0.2f);
+    ASSERT_TRUE(_harness->IsVisible(LIST + "/PinnedRow"));
+    expectPlain(LIST + "/PinnedRow", own);
 }
 
 } // namespace

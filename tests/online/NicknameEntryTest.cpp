@@ -3,6 +3,7 @@
 // the popup is usable again; an accepted name closes it and runs the waiting step.
 #include "app/scenes/Scenes.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/ui/RichText.h"
 #include "game/core/GameTexts.h"
 #include "game/online/NicknameRefusal.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
@@ -36,8 +37,16 @@ const std::vector<Refusal> REFUSALS{
     {"Anna ", Reason::Spaces},
     {"   ", Reason::Spaces},
     {"Ann\x01y", Reason::Characters},
+    {"\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B", Reason::Characters}, // zero-width spaces: nothing to see
+    {"\xE2\x80\x8E\xE2\x80\x8F\xE2\x80\x8E", Reason::Characters}, // direction marks
     {TAKEN, Reason::Taken},
     {"taken NAME", Reason::Taken}, // names are compared without case
+    {"T\xC2\xAD"
+     "aken Name\xE2\x80\x8B",
+     Reason::Taken}, // ...nor invisible characters
+    {"\xEF\xBC\xB4"
+     "aken Name",
+     Reason::Taken}, // ...nor full-width letters
 };
 
 class NicknameEntryTest : public OnlineTest {
@@ -106,6 +115,25 @@ TEST_F(NicknameEntryTest, EachReasonHasItsOwnWords) {
               Reason::Other);
 }
 
+TEST_F(NicknameEntryTest, TheServicesOwnReasonIsShownCutAndAsPlainText) {
+    const auto refused = [](std::string detail) {
+        PlayFabError error{400, "InvalidParams", 1000, "Invalid input parameters",
+                           "UpdateUserTitleDisplayName"};
+        error.Detail = std::move(detail);
+        return NicknameRefusal::Message(error, "Anna");
+    };
+    EXPECT_EQ(refused(""), GameTexts::NICKNAME_CHARACTERS_POPUP_BODY);
+    EXPECT_EQ(refused("<sprite name=Crystals> <color=red>no</color>"),
+              engine::ui::RichText::Escape("<sprite name=Crystals> <color=red>no</color>"));
+    // A huge reason is cut, never inside a character.
+    const std::string huge(NicknameRefusal::MAX_DETAIL_BYTES - 1, 'x');
+    EXPECT_EQ(refused(huge + "\xC3\xA9\xC3\xA9" + std::string(5000, 'y')), huge);
+    // Reasons the game words itself stay the game's.
+    PlayFabError shortName{400, "InvalidParams", 1000, "", ""};
+    shortName.Detail = "whatever the service says";
+    EXPECT_EQ(NicknameRefusal::Message(shortName, "Al"), GameTexts::NICKNAME_TOO_SHORT_POPUP_BODY);
+}
+
 TEST_F(NicknameEntryTest, ThePopupSaysWhyAndStaysUsableUntilANameIsAccepted) {
     StartEmbedded();
     SeedTakenName();
@@ -132,6 +160,14 @@ TEST_F(NicknameEntryTest, ThePopupSaysWhyAndStaysUsableUntilANameIsAccepted) {
         EXPECT_EQ(Popup().GetInputField()->Text(), "");
         EXPECT_TRUE(Popup().GetControlGroup()->Interactable());
     }
+
+    // A refusal the game cannot tell from the name: the service's own reason, as plain text.
+    Confirm("\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B");
+    EXPECT_EQ(_harness->Text(OK_BODY),
+              "The name must have a character that can be seen: it has only spaces or invisible characters.");
+    _harness->Tap(OK_BUTTON);
+    _harness->StepSeconds(0.6f);
+    EXPECT_TRUE(Popup().GetControlGroup()->Interactable());
 
     Confirm("Anna Karenina");
     EXPECT_TRUE(finished);

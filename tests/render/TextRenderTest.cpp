@@ -8,6 +8,7 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/HostileNames.h"
 
 using namespace engine;
 using namespace engine::render;
@@ -287,6 +288,54 @@ TEST_F(LabelRenderTest, DrawsColourSpansAndInlineSprites) {
     ASSERT_GT(white.count, 200);
     EXPECT_GE(green.x0, white.x1 - 1);
     EXPECT_GT(green.y1 - green.y0, (white.y1 - white.y0) * 1.1); // taller than the digit's glyph
+}
+
+// Names typed by other players reach labels through the service. Drawn in a plain-text label, or set
+// inside the game's own markup through RichText::Escape, they show the characters they are: no icon,
+// no colour of their own, no line break, and the game's colour around them stays.
+TEST_F(LabelRenderTest, NamesFromOtherPlayersAreDrawnAsTheCharactersTheyAre) {
+    const auto& names = engine::test::HOSTILE_NAMES;
+    const auto pixels = [](const SurfacePtr& frame) {
+        return std::string(static_cast<const char*>(frame->pixels),
+                           static_cast<std::size_t>(frame->pitch * frame->h));
+    };
+    label.SetColor(Color(1, 1, 1));
+    label.SetFontSize(40);
+    for (const auto& name : names) {
+        label.SetRichTextEnabled(false);
+        label.SetText(name);
+        EXPECT_EQ(label.GetParsedText(), name);
+        const SurfacePtr plain = Frame(*renderer, world);
+        EXPECT_GT(Bounds(plain, {255, 255, 255}).count, 100) << name;
+        EXPECT_EQ(Bounds(plain, {255, 0, 0}).count, 0) << name;
+        EXPECT_EQ(Bounds(plain, {0, 255, 0}).count, 0) << name << ": no icon";
+        const Box oneLine = Bounds(plain, {255, 255, 255});
+        EXPECT_LT(oneLine.y1 - oneLine.y0, 60) << name << ": one line";
+
+        // Escaped inside markup, the same characters in the same pixels.
+        label.SetRichTextEnabled(true);
+        label.SetText(ui::RichText::Escape(name));
+        EXPECT_EQ(label.GetParsedText(), name);
+        EXPECT_EQ(pixels(Frame(*renderer, world)), pixels(plain)) << name;
+
+        // Inside the game's colour span: the name is all yellow and what follows it white.
+        label.SetText("<color=yellow>" + ui::RichText::Escape(name) + "</color> starts!");
+        EXPECT_EQ(label.GetParsedText(), name + " starts!");
+        const auto runs = label.Runs();
+        ASSERT_EQ(runs.size(), 2u) << name;
+        EXPECT_EQ(runs[0].text, name);
+        EXPECT_EQ(runs[0].color, *ui::RichText::NamedColor("yellow"));
+        EXPECT_EQ(runs[1].text, " starts!");
+        EXPECT_EQ(runs[1].color, Color(1, 1, 1));
+        const SurfacePtr framed = Frame(*renderer, world);
+        EXPECT_GT(Bounds(framed, {255, 255, 0}).count, 100) << name;
+        EXPECT_GT(Bounds(framed, {255, 255, 255}).count, 100) << name;
+        EXPECT_EQ(Bounds(framed, {255, 0, 0}).count, 0) << name;
+        EXPECT_EQ(Bounds(framed, {0, 255, 0}).count, 0) << name;
+    }
+    // Interpreted, the same texts would have drawn an icon: the test can see one.
+    label.SetText("<sprite name=Crystals>");
+    EXPECT_GT(Bounds(Frame(*renderer, world), {0, 255, 0}).count, 100);
 }
 
 TEST_F(LabelRenderTest, AnEllipsisKeepsALongLineInsideTheLabel) {

@@ -4,6 +4,7 @@
 #include "backend/DisplayNames.h"
 #include "backend/Statistics.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <random>
 
@@ -14,6 +15,17 @@ using nlohmann::json;
 
 json FunctionError(const std::string& name, const std::string& message) {
     return {{"Error", name}, {"Message", message}, {"StackTrace", ""}};
+}
+
+// A client's name for one match: 1 to 64 letters, digits or hyphens (a UUID's text fits).
+bool IsMatchId(const json& value) {
+    if (!value.is_string())
+        return false;
+    const auto& text = value.get_ref<const std::string&>();
+    return !text.empty() && text.size() <= CloudScript::MAX_MATCH_ID_LENGTH &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+           });
 }
 
 std::mt19937_64& Generator() {
@@ -44,6 +56,10 @@ CloudScript::Outcome FinishRankingMatch(Store& store, const Clock& clock, const 
     const auto watched = parameter.find("watchedAd");
     if (watched != parameter.end() && !watched->is_boolean())
         return {nullptr, FunctionError("JavascriptException", "watchedAd must be true or false")};
+    const auto matchId = parameter.find("matchId");
+    if (matchId != parameter.end() && !IsMatchId(*matchId))
+        return {nullptr,
+                FunctionError("JavascriptException", "matchId must be 1 to 64 letters, digits or hyphens")};
 
     static constexpr int POINTS[] = {CloudScript::VICTORY_POINTS, CloudScript::DEFEAT_POINTS,
                                      CloudScript::DRAW_POINTS};
@@ -51,7 +67,14 @@ CloudScript::Outcome FinishRankingMatch(Store& store, const Clock& clock, const 
     if (watched != parameter.end() && watched->get<bool>())
         points *= 2;
     const auto now = clock.NowMs();
-    store.AddToBoards(playFabId, CloudScript::MatchIncrements(points, now), now);
+    const auto increments = CloudScript::MatchIncrements(points, now);
+    // A match without an ID comes from a client older than the IDs: counted every time, as then.
+    if (matchId == parameter.end()) {
+        store.AddToBoards(playFabId, increments, now);
+        return {json{{"pointsAdded", points}}, nullptr};
+    }
+    if (!store.AddMatchToBoards(playFabId, matchId->get<std::string>(), increments, now))
+        return {json{{"pointsAdded", 0}, {"alreadyCounted", true}}, nullptr};
     return {json{{"pointsAdded", points}}, nullptr};
 }
 } // namespace

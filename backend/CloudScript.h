@@ -15,6 +15,9 @@ public:
     static constexpr int VICTORY_POINTS = 15;
     static constexpr int DEFEAT_POINTS = 3;
     static constexpr int DRAW_POINTS = 5;
+    // FinishRankingMatch may name its match ("matchId"): a match is counted once per player and ID, and
+    // a second call with the same ID answers {"pointsAdded": 0, "alreadyCounted": true}.
+    static constexpr std::size_t MAX_MATCH_ID_LENGTH = 64;
 
     struct Outcome {
         nlohmann::json Result; // FunctionResult

@@ -24,6 +24,8 @@ constexpr const char* PREFIX_NAME = "ew:name:";
 constexpr const char* PREFIX_NAME_SHARERS = "ew:namesharers:";
 constexpr const char* PREFIX_TICKET = "ew:ticket:";
 constexpr const char* PREFIX_BOARD = "ew:lb:";
+// A counted match: PREFIX_MATCH + account id + ":" + the client's match ID (letters, digits, hyphens).
+constexpr const char* PREFIX_MATCH = "ew:match:";
 // Every account's display name and avatar, also kept in its account hash: a board page reads the
 // profiles of all its rows with one HMGET each instead of one command per row.
 constexpr const char* NAMES = "ew:names";
@@ -92,10 +94,12 @@ return 1
 // A match added to every board at once. KEYS: the boards. ARGV: the member, then per board its
 // increment, tie-break ticks and time to live in milliseconds (0: keeps forever). The time to live
 // always ends at the same moment (a period after the version's end), so it is set when a player
-// joins the board, which includes the board's first player, and not again on every match.
-constexpr const char* ADD_SCRIPT = R"lua(
+// joins the board, which includes the board's first player, and not again on every match. The
+// scripts below set `boards` first.
+constexpr const char* ADD_TO_BOARDS = R"lua(
 local member = ARGV[1]
-for i, key in ipairs(KEYS) do
+for i = 1, boards do
+  local key = KEYS[i]
   local base = 2 + (i - 1) * 3
   local old = redis.call('ZSCORE', key, member)
   local value = 0
@@ -109,6 +113,18 @@ for i, key in ipairs(KEYS) do
 end
 return 1
 )lua";
+const std::string ADD_SCRIPT = std::string("local boards = #KEYS\n") + ADD_TO_BOARDS;
+// The same for a match with an ID, counted once: KEYS end with the match's key, ARGV with the
+// service's time and how long an ID is remembered (milliseconds). The key holds when the match was
+// counted and is written in the same step as the boards, so of two copies of a match exactly one adds
+// its points; the other returns 0. As with tickets, the service's clock decides; Redis's own expiry
+// (a little later) only clears the key away.
+const std::string ADD_MATCH_SCRIPT = std::string(R"lua(local boards = #KEYS - 1
+local now, lifetime = tonumber(ARGV[#ARGV - 1]), tonumber(ARGV[#ARGV])
+local counted = redis.call('GET', KEYS[#KEYS])
+if counted and now - tonumber(counted) < lifetime then return 0 end
+redis.call('SET', KEYS[#KEYS], ARGV[#ARGV - 1], 'PX', lifetime + 3600000)
+)lua") + ADD_TO_BOARDS;
 
 // The window around a player in one step, with the rows' profiles; the arithmetic is WindowStart's.
 // KEYS: the board, the names hash, the avatars hash. ARGV: the member, the window's size. Returns the
@@ -165,7 +181,7 @@ return 0
 // A script is sent by its SHA-1 (EVALSHA), which Redis knows once it has been loaded; the text goes
 // over the wire only when Redis has forgotten it (a restart, SCRIPT FLUSH).
 struct Script {
-    const char* Text;
+    std::string Text;
     std::string Sha;
 };
 
@@ -193,6 +209,10 @@ const Script& RekeyNameScript() {
 }
 const Script& AddScript() {
     static const Script script{ADD_SCRIPT, Sha1Hex(ADD_SCRIPT)};
+    return script;
+}
+const Script& AddMatchScript() {
+    static const Script script{ADD_MATCH_SCRIPT, Sha1Hex(ADD_MATCH_SCRIPT)};
     return script;
 }
 const Script& AroundScript() {
@@ -378,8 +398,8 @@ RedisStore::RedisStore(std::string host, int port) : _host(std::move(host)), _po
 void RedisStore::Prepare() {
     auto connection = std::make_unique<Connection>(_host, _port);
     // Loaded at start, so the first calls (and a raw replay of them) find the scripts known.
-    for (const Script* script :
-         {&SetNameScript(), &RekeyNameScript(), &AddScript(), &AroundScript(), &RangeScript(), &RateScript()})
+    for (const Script* script : {&SetNameScript(), &RekeyNameScript(), &AddScript(), &AddMatchScript(),
+                                 &AroundScript(), &RangeScript(), &RateScript()})
         if (Text(connection->Run({"SCRIPT", "LOAD", script->Text}).get()) != script->Sha)
             throw StoreError("redis: a script loaded under an unexpected SHA-1");
     const auto layout = Text(connection->Run({"GET", LAYOUT}).get());
@@ -625,6 +645,20 @@ void RedisStore::AddToBoards(const std::string& playFabId, const std::vector<Boa
                              std::int64_t nowMs) {
     auto c = Acquire();
     c->Eval(AddScript(), AddToBoardsCommand(playFabId, increments, nowMs));
+}
+
+bool RedisStore::AddMatchToBoards(const std::string& playFabId, const std::string& matchId,
+                                  const std::vector<BoardIncrement>& increments, std::int64_t nowMs) {
+    auto args = AddToBoardsCommand(playFabId, increments, nowMs);
+    args[1] = AddMatchScript().Sha;
+    args[2] = std::to_string(increments.size() + 1);
+    // The match's key follows the boards' keys; the time and the lifetime follow the boards' arguments.
+    args.insert(args.begin() + 3 + static_cast<std::ptrdiff_t>(increments.size()),
+                PREFIX_MATCH + playFabId + ":" + matchId);
+    args.push_back(std::to_string(nowMs));
+    args.push_back(std::to_string(COUNTED_MATCH_LIFETIME_MS));
+    auto c = Acquire();
+    return c->Eval(AddMatchScript(), std::move(args))->integer == 1;
 }
 
 namespace {

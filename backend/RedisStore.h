@@ -3,7 +3,9 @@
 // sorted sets, one key per version with an expiry a little past its period; accounts are hashes,
 // names and tickets plain keys. Commands are sent argv-style: what a client sent is only ever one
 // argument, never part of a command line. Scripts run as one step inside Redis where a change must
-// be atomic (a display name moving, a match added to four boards).
+// be atomic (a display name moving, a match added to four boards, a match ID remembered with its
+// points). A counted match ID is a plain key holding when it was counted, which Redis clears away an
+// hour after Store::COUNTED_MATCH_LIFETIME_MS.
 #include "backend/Store.h"
 
 #include <functional>
@@ -41,6 +43,8 @@ public:
     void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) override;
     void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                      std::int64_t nowMs) override;
+    bool AddMatchToBoards(const std::string& playFabId, const std::string& matchId,
+                          const std::vector<BoardIncrement>& increments, std::int64_t nowMs) override;
     std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) override;
     BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) override;
     void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,

@@ -69,6 +69,13 @@ CREATE TABLE IF NOT EXISTS board_blocks (
     players INTEGER NOT NULL,
     PRIMARY KEY (board, block)
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS counted_matches (
+    playfab_id TEXT NOT NULL,
+    match_id TEXT NOT NULL,
+    counted_ms INTEGER NOT NULL,
+    PRIMARY KEY (playfab_id, match_id)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS counted_matches_age ON counted_matches(counted_ms);
 )sql";
 
 // Files written before board_blocks existed are at version 0: their blocks are counted from stats.
@@ -99,6 +106,7 @@ enum Sql {
     SeedAccount,
     AccountById,
     PurgeTickets,
+    PurgeCountedMatches,
     InsertTicket,
     TicketByDigest,
     SetName,
@@ -110,6 +118,7 @@ enum Sql {
     NamedAccounts,
     SetAvatar,
     ProbeWrite,
+    CountMatch,
     UpdateStat,
     InsertStat,
     GrowBoard,
@@ -141,6 +150,7 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "VALUES (?1, ?2, ?3, ?4, ?5, ?5)",
     "SELECT 1 FROM accounts WHERE playfab_id = ?1",
     "DELETE FROM tickets WHERE expires_ms <= ?1",
+    "DELETE FROM counted_matches WHERE counted_ms <= ?1",
     "INSERT OR REPLACE INTO tickets (digest, playfab_id, expires_ms) VALUES (?1, ?2, ?3)",
     "SELECT playfab_id, expires_ms FROM tickets WHERE digest = ?1 AND expires_ms > ?2",
     "UPDATE accounts SET display_name = ?2, name_key = ?3 WHERE playfab_id = ?1",
@@ -152,6 +162,10 @@ constexpr std::array<const char*, SQL_COUNT> SQL_TEXT = {
     "SELECT playfab_id, display_name FROM accounts WHERE display_name != '' ORDER BY created_ms, playfab_id",
     "UPDATE accounts SET avatar_url = ?2 WHERE playfab_id = ?1",
     "INSERT OR REPLACE INTO service_probe (id, at_ms) VALUES (1, ?1)",
+    // A row only when the match was not counted within the lifetime ?4 before now (?3).
+    "INSERT INTO counted_matches (playfab_id, match_id, counted_ms) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(playfab_id, match_id) DO UPDATE SET counted_ms = excluded.counted_ms "
+    "WHERE counted_ms <= excluded.counted_ms - ?4 RETURNING 1",
     "UPDATE stats SET neg_value = neg_value - ?3, reached_ms = ?4 WHERE board = ?1 AND playfab_id = ?2 "
     "RETURNING neg_value",
     "INSERT INTO stats (board, playfab_id, neg_value, reached_ms) VALUES (?1, ?2, ?3, ?4)",
@@ -548,6 +562,8 @@ LoginResult SqliteStore::Login(const std::string& customId, const std::string& n
             result.PlayFabId = newPlayFabId;
         }
         c->Use(PurgeTickets).Bind(1, nowMs).Step();
+        // Match IDs past their lifetime go the same way, so the table stays a few months of matches.
+        c->Use(PurgeCountedMatches).Bind(1, nowMs - COUNTED_MATCH_LIFETIME_MS).Step();
         return result;
     });
 }
@@ -673,16 +689,29 @@ void AddOne(SqliteStore::Connection& c, Counts& counts, const std::string& playF
 
 struct SqliteStore::PendingScore {
     const std::string& PlayFabId;
+    const std::string* MatchId; // null: a match without an ID, always counted
     const std::vector<BoardIncrement>& Increments;
     std::int64_t NowMs;
+    bool Counted = false;
     bool Done = false;
     std::exception_ptr Error;
 };
 
 void SqliteStore::AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                               std::int64_t nowMs) {
+    PendingScore mine{playFabId, nullptr, increments, nowMs, false, false, nullptr};
+    WaitForCommit(mine);
+}
+
+bool SqliteStore::AddMatchToBoards(const std::string& playFabId, const std::string& matchId,
+                                   const std::vector<BoardIncrement>& increments, std::int64_t nowMs) {
+    PendingScore mine{playFabId, &matchId, increments, nowMs, false, false, nullptr};
+    WaitForCommit(mine);
+    return mine.Counted;
+}
+
+void SqliteStore::WaitForCommit(PendingScore& mine) {
     // Returns only once the match is committed (or failed, with nothing of it written).
-    PendingScore mine{playFabId, increments, nowMs, false, nullptr};
     std::unique_lock lock(_batchMutex);
     _pending.push_back(&mine);
     if (_pending.size() == 1)
@@ -715,9 +744,20 @@ void SqliteStore::Score() {
             auto& c = _writer;
             c->Write([&] {
                 Counts counts;
-                for (const auto* score : batch)
+                for (auto* score : batch) {
+                    // The ID is remembered in the transaction that adds the points: both or neither.
+                    // A second copy of a match in the same batch finds the first one's row.
+                    score->Counted = !score->MatchId || c->Use(CountMatch)
+                                                            .Bind(1, score->PlayFabId)
+                                                            .Bind(2, *score->MatchId)
+                                                            .Bind(3, score->NowMs)
+                                                            .Bind(4, COUNTED_MATCH_LIFETIME_MS)
+                                                            .Step();
+                    if (!score->Counted)
+                        continue;
                     for (const auto& increment : score->Increments)
                         AddOne(*c, counts, score->PlayFabId, increment, score->NowMs);
+                }
                 counts.Write(*c);
             });
         } catch (...) {

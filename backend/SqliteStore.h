@@ -41,6 +41,8 @@ public:
     void SetAvatarUrl(const std::string& playFabId, const std::string& avatarUrl) override;
     void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                      std::int64_t nowMs) override;
+    bool AddMatchToBoards(const std::string& playFabId, const std::string& matchId,
+                          const std::vector<BoardIncrement>& increments, std::int64_t nowMs) override;
     std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start, int count) override;
     BoardWindow AroundPlayer(const std::string& boardKey, const std::string& playFabId, int count) override;
     void Seed(const std::vector<SeedPlayer>& players, const std::vector<BoardIncrement>& boards,
@@ -91,6 +93,7 @@ private:
 
     // Scored matches wait here for the scoring thread, which commits all that are waiting at once.
     struct PendingScore;
+    void WaitForCommit(PendingScore& mine);
     void Score();
     std::mutex _batchMutex;
     std::condition_variable _scoresWaiting;

@@ -93,6 +93,13 @@ public:
     // Adds to several boards at once: all or none. Equal values rank by who reached them first.
     virtual void AddToBoards(const std::string& playFabId, const std::vector<BoardIncrement>& increments,
                              std::int64_t nowMs) = 0;
+    // The same for a match the client named: the player's match ID is remembered in the same step as
+    // the increments, and an ID already counted for that player adds nothing, so a client that sends a
+    // match again (its answer was lost) changes nothing. False when the ID was counted already. An ID
+    // is remembered for COUNTED_MATCH_LIFETIME_MS, far longer than a client keeps sending one.
+    virtual bool AddMatchToBoards(const std::string& playFabId, const std::string& matchId,
+                                  const std::vector<BoardIncrement>& increments, std::int64_t nowMs) = 0;
+    static constexpr std::int64_t COUNTED_MATCH_LIFETIME_MS = 90LL * 86'400'000;
     // `count` entries from `start`, best first. Rows come with their players' profiles, read in the
     // same step, so a board page costs one trip to the store.
     virtual std::vector<BoardEntry> BoardRange(const std::string& boardKey, std::int64_t start,

@@ -4,10 +4,12 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <hiredis/hiredis.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <random>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -187,6 +189,48 @@ RedisServer::~RedisServer() {
         kill(_pid, SIGKILL);
         waitpid(_pid, nullptr, 0);
     }
+}
+
+long long RedisCommand(const RedisServer& redis, const std::vector<std::string>& args) {
+    redisContext* context = redisConnect("127.0.0.1", redis.Port());
+    if (!context || context->err) {
+        const std::string message = context ? context->errstr : "out of memory";
+        redisFree(context);
+        throw std::runtime_error("cannot reach the test's redis-server: " + message);
+    }
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+    for (const auto& arg : args) {
+        argv.push_back(arg.data());
+        lengths.push_back(arg.size());
+    }
+    auto* reply = static_cast<redisReply*>(
+        redisCommandArgv(context, static_cast<int>(args.size()), argv.data(), lengths.data()));
+    const bool integer = reply && reply->type == REDIS_REPLY_INTEGER;
+    const long long value = integer ? reply->integer : 0;
+    freeReplyObject(reply);
+    redisFree(context);
+    if (!integer)
+        throw std::runtime_error("redis answered " + args.at(0) + " with something else than a number");
+    return value;
+}
+
+long long SqliteNumber(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("sqlite: " + message);
+    }
+    const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+    const long long value = row ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (!row)
+        throw std::runtime_error("sqlite: no row for " + sql);
+    return value;
 }
 
 std::string BackendProgram() {

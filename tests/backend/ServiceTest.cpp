@@ -269,6 +269,15 @@ TEST_P(Service, AFunctionThatFailsSaysSoAndChangesNothing) {
         {{"matchResult", 0.5}},
         {{"watchedAd", true}},
         {{"matchResult", 0}, {"watchedAd", 1}},
+        // A match ID is 1 to 64 letters, digits or hyphens.
+        {{"matchResult", 0}, {"matchId", ""}},
+        {{"matchResult", 0}, {"matchId", std::string(65, 'a')}},
+        {{"matchResult", 0}, {"matchId", "a b"}},
+        {{"matchResult", 0}, {"matchId", "m:1"}},
+        {{"matchResult", 0}, {"matchId", "caf\u00e9"}},
+        {{"matchResult", 0}, {"matchId", 7}},
+        {{"matchResult", 0}, {"matchId", nullptr}},
+        {{"matchResult", 3}, {"matchId", "m-1"}},
     };
     for (const auto& parameter : parameters) {
         json body = {{"FunctionName", "FinishRankingMatch"}};
@@ -283,6 +292,113 @@ TEST_P(Service, AFunctionThatFailsSaysSoAndChangesNothing) {
     EXPECT_EQ(unknown["code"], 200);
     EXPECT_EQ(unknown["data"]["Error"]["Error"], "CloudScriptNotFound");
     EXPECT_EQ(Board(session.Ticket, "RankingScore")["Leaderboard"].size(), 0u);
+}
+
+// The answer of a FinishRankingMatch that succeeded.
+json Finish(ApiClient& client, const std::string& ticket, const json& parameter) {
+    const auto reply =
+        client.Call("ExecuteCloudScript",
+                    {{"FunctionName", "FinishRankingMatch"}, {"FunctionParameter", parameter}}, ticket);
+    EXPECT_EQ(reply.value("code", 0), 200) << reply.dump();
+    EXPECT_FALSE(reply["data"].contains("Error")) << reply.dump();
+    return reply["data"]["FunctionResult"];
+}
+
+TEST_P(Service, AMatchIdIsCountedOncePerPlayer) {
+    const auto ann = Login("phone-ann");
+    const auto bob = Login("phone-bob");
+    const json counted15 = {{"pointsAdded", 15}};
+    const json again = {{"pointsAdded", 0}, {"alreadyCounted", true}};
+    struct Case {
+        const char* what;
+        const ApiClient::Session& player;
+        json parameter;
+        json answer;
+    };
+    const std::vector<Case> cases = {
+        {"a new ID",
+         ann,
+         {{"matchResult", 0}, {"watchedAd", true}, {"matchId", "m-1"}},
+         {{"pointsAdded", 30}}},
+        {"sent again after a lost answer",
+         ann,
+         {{"matchResult", 0}, {"watchedAd", true}, {"matchId", "m-1"}},
+         again},
+        {"the same ID with another result", ann, {{"matchResult", 1}, {"matchId", "m-1"}}, again},
+        {"another ID", ann, {{"matchResult", 2}, {"matchId", "m-2"}}, {{"pointsAdded", 5}}},
+        {"IDs are the player's own", bob, {{"matchResult", 0}, {"matchId", "m-1"}}, counted15},
+        {"the longest ID", ann, {{"matchResult", 0}, {"matchId", std::string(64, 'Z')}}, counted15},
+        // An older client names no match: each call counts, as it always did.
+        {"no ID", ann, {{"matchResult", 1}}, {{"pointsAdded", 3}}},
+        {"no ID again", ann, {{"matchResult", 1}}, {{"pointsAdded", 3}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Finish(*_client, c.player.Ticket, c.parameter), c.answer) << c.what;
+    for (const auto* statistic :
+         {"RankingScore", "RankingScore_Daily", "RankingScore_Weekly", "RankingScore_Monthly"}) {
+        EXPECT_EQ(Around(ann.Ticket, statistic, 1)["Leaderboard"][0]["StatValue"], 30 + 5 + 15 + 3 + 3)
+            << statistic;
+        EXPECT_EQ(Around(bob.Ticket, statistic, 1)["Leaderboard"][0]["StatValue"], 15) << statistic;
+    }
+
+    // A day later the period boards have started again; an ID counted yesterday still counts nothing.
+    _clock->Advance(86'400'000);
+    const auto annNow = Login("phone-ann");
+    EXPECT_EQ(Finish(*_client, annNow.Ticket, {{"matchResult", 0}, {"matchId", "m-1"}}), again);
+    EXPECT_EQ(Around(annNow.Ticket, "RankingScore_Daily", 1)["Leaderboard"][0]["StatValue"], 0);
+    EXPECT_EQ(Around(annNow.Ticket, "RankingScore", 1)["Leaderboard"][0]["StatValue"], 56);
+}
+
+// Copies of one match arriving together, as a client that gave up waiting and sent it again would
+// send them: exactly one of them counts, on either store.
+TEST_P(Service, CopiesOfAMatchSentAtOnceCountOnce) {
+    const auto session = Login("phone-eager");
+    constexpr int COPIES = 8;
+    std::vector<json> answers(COPIES);
+    std::vector<std::thread> senders;
+    for (int i = 0; i < COPIES; ++i)
+        senders.emplace_back([&, i] {
+            ApiClient client("127.0.0.1", _server->Port());
+            answers[i] = Finish(client, session.Ticket, {{"matchResult", 0}, {"matchId", "same-match"}});
+        });
+    for (auto& sender : senders)
+        sender.join();
+    int counted = 0;
+    for (const auto& answer : answers) {
+        if (answer == json{{"pointsAdded", 15}})
+            ++counted;
+        else
+            EXPECT_EQ(answer, (json{{"pointsAdded", 0}, {"alreadyCounted", true}}));
+    }
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(Around(session.Ticket, "RankingScore", 1)["Leaderboard"][0]["StatValue"], 15);
+}
+
+// An ID is remembered for ninety days of the service's clock, far longer than a client keeps sending
+// a match, and no longer, so the store does not grow with every match ever played.
+TEST_P(Service, ACountedMatchIdIsRememberedForNinetyDays) {
+    constexpr std::int64_t DAY = 86'400'000;
+    const json parameter = {{"matchResult", 0}, {"matchId", "old-match"}};
+    auto session = Login("phone-slow");
+    EXPECT_EQ(Finish(*_client, session.Ticket, parameter), (json{{"pointsAdded", 15}}));
+    _clock->Advance(89 * DAY);
+    session = Login("phone-slow");
+    EXPECT_EQ(Finish(*_client, session.Ticket, parameter),
+              (json{{"pointsAdded", 0}, {"alreadyCounted", true}}));
+    if (GetParam() == "redis") {
+        // Redis clears the key away by itself, a little after the service has stopped counting it.
+        const auto ttl = RedisCommand(*_redis, {"PTTL", "ew:match:" + session.PlayFabId + ":old-match"});
+        EXPECT_GT(ttl, 89 * DAY);
+        EXPECT_LE(ttl, 90 * DAY + 3'600'000);
+    }
+    _clock->Advance(2 * DAY);
+    session = Login("phone-slow");
+    if (GetParam() == "sqlite") {
+        EXPECT_EQ(SqliteNumber(_dir.Path() / "backend.sqlite", "SELECT COUNT(*) FROM counted_matches"), 0)
+            << "cleared away at the login";
+    }
+    EXPECT_EQ(Finish(*_client, session.Ticket, parameter), (json{{"pointsAdded", 15}}));
+    EXPECT_EQ(Around(session.Ticket, "RankingScore", 1)["Leaderboard"][0]["StatValue"], 30);
 }
 
 TEST_P(Service, TheBoardRanksByValueThenByWhoReachedItFirst) {

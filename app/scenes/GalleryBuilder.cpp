@@ -253,12 +253,14 @@ void BuildArtAndSoundPage(GameObject& page, GalleryController::Parts& parts) {
 }
 
 // The ranked result window, until ranked matches exist: a trophy at the top left opens it as a won
-// ranked match ends. Here its button only closes it, so the gallery pays no crystals.
+// ranked match ends. Here it only shows: it pays no crystals and reports nothing, and its button only
+// closes it.
 void BuildRankedResultDemo(World& world, GameObject& root) {
     GameObject& windows =
         wb::BuildCanvas(world, "Windows", GameScreensBuilder::WINDOWS_SORTING_ORDER).GetGameObject();
     windows.AddComponent<InterfaceScalerRatioSetup>();
     RankingGameEndMatchWindow& window = RankingGameEndMatchWindowBuilder::Build(windows);
+    window.SetPaysAndReports(false);
     engine::ui::Button& open = ScreenWidgets::IconButton(root, "RankedResultButton", "Trophy",
                                                          "Ranked result", {100, 100}, {-240, 880});
     Handle<RankingGameEndMatchWindow> handle(&window);

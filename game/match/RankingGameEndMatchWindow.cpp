@@ -58,13 +58,24 @@ void RankingGameEndMatchWindow::ShowEndMatchWindow(Enums::MatchResult result, in
         reward->SetText(GameTexts::GetRewardText(_rewardAmount));
         reward->GetGameObject().SetActive(_rewardAmount > 0);
     }
+    if (_paysAndReports)
+        PayAndReport();
     PlayEntrance();
 }
 
+void RankingGameEndMatchWindow::PayAndReport() {
+    PlayerManager* players = PlayerManager::Instance();
+    if (!players)
+        return;
+    // One save: the crystals and the result (with the doubling flag) together or neither. The online
+    // service gets the result from the profile once it is saved.
+    const SaveBatch batch = players->BatchSaves();
+    players->ClaimReward(_rewardAmount);
+    players->AddRankedReport(_currentMatchResult, true);
+}
+
 void RankingGameEndMatchWindow::OnBack() {
-    if (PlayerManager* players = PlayerManager::Instance())
-        players->ClaimReward(_rewardAmount);
-    // The result goes to the online service (with the doubling flag) once the game has one.
+    // Paid and reported as the window opened.
     _scoreToAdd = 0;
     _rewardAmount = 0;
     if (MainMenuScreen* menu = MainMenuScreen::Instance())

@@ -1,7 +1,9 @@
 #pragma once
 // The window that ends a ranked match: "Victory!", "Defeat!" or "Draw", the ranking points gained and
-// the crystals won, both doubled by the end-of-match bonus. Closing it pays the crystals and reports the
-// result online; leaving the game while it is open pays and reports nothing.
+// the crystals won, both doubled by the end-of-match bonus. What it shows is kept as it opens: the
+// crystals are paid and the result is queued for the online service in one save of the profile, so a
+// game killed while the window is open has both, and the next run reports the result. Closing it only
+// goes back to the menu.
 #include "engine/core/Handle.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -16,8 +18,10 @@ namespace game {
 class RankingGameEndMatchWindow : public WindowBehaviour<RankingGameEndMatchWindow> {
 public:
     void ShowEndMatchWindow(Enums::MatchResult result, int scoreToAdd, int rewardAmount);
-    // The back button: pays, reports, back to the menu.
+    // The back button: back to the menu.
     void OnBack() override;
+    // false: the window only shows a result (the gallery's), paying and reporting nothing.
+    void SetPaysAndReports(bool paysAndReports) { _paysAndReports = paysAndReports; }
 
     // "Ranking points +30": a plus sign before zero and positive numbers, a minus before negative ones.
     static std::string GetRankingPointsText(int points);
@@ -44,6 +48,7 @@ protected:
 
 private:
     void PlayEntrance();
+    void PayAndReport();
 
     engine::Handle<engine::ui::Label> _matchResultText;
     engine::Handle<engine::ui::Label> _scoreText;
@@ -53,6 +58,7 @@ private:
     int _scoreToAdd = 0;
     int _rewardAmount = 0;
     Enums::MatchResult _currentMatchResult = Enums::MatchResult::Victory;
+    bool _paysAndReports = true;
 };
 
 } // namespace game

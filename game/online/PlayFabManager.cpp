@@ -64,10 +64,11 @@ void PlayFabManager::OnDestroy() {
     _playerLoadedSubscription.Reset();
     _tokenSubscription.Reset();
     _sessionExpiredSubscription.Reset();
+    _reportSubscription.Reset();
     Singleton<PlayFabManager>::OnDestroy();
 }
 
-// The selected skin is the account's avatar: every change of it is sent.
+// The selected skin is the account's avatar: every change of it is sent; so is every ranked result.
 void PlayFabManager::WatchProfile() {
     PlayerManager* players = PlayerManager::Instance();
     if (!players)
@@ -75,6 +76,7 @@ void PlayFabManager::WatchProfile() {
     Player& player = players->GetPlayer();
     _tokenSubscription = player.OnCurrentTokenChanged.Subscribe(
         [this, &player] { SavePlayerAvatar(player.CurrentTokenID()); });
+    _reportSubscription = player.OnRankedReportAdded.Subscribe([this] { SendRankedReports(); });
 }
 
 engine::Routine PlayFabManager::StartLogin() {
@@ -90,6 +92,8 @@ void PlayFabManager::TryLoginPlayer(bool internetConnectionStatus) {
     _isOnline = internetConnectionStatus;
     if (internetConnectionStatus && !IsClientLoggedIn())
         TryLoginPlayer();
+    else if (internetConnectionStatus)
+        SendRankedReports();
 }
 
 void PlayFabManager::TryLoginPlayer() {
@@ -165,6 +169,8 @@ void PlayFabManager::OnLoginSuccess(const LoginResult& result, const std::string
         _refreshLoopRunning = true;
         engine::StartRoutine(*this, RefreshPlayerRankingPositionLoop());
     }
+    // Results that waited for this login (finished offline, or in an earlier run).
+    SendRankedReports();
 }
 
 // The account takes a free default name first, so it is listed even when the typed one is taken; a
@@ -275,37 +281,75 @@ void PlayFabManager::SavePlayerAvatar(const std::string& id, int attempt) {
 }
 
 void PlayFabManager::FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd) {
-    if (!IsClientLoggedIn()) {
-        // Kept until a login lands rather than lost.
-        Retry(0, [self = engine::Handle<PlayFabManager>(this), matchResult, playerWatchedAd] {
-            if (self)
-                self->FinishRankingMatch(matchResult, playerWatchedAd, 1);
-        });
-        return;
-    }
-    FinishRankingMatch(matchResult, playerWatchedAd, 0);
+    // The profile's event sends it.
+    if (PlayerManager* players = PlayerManager::Instance())
+        players->AddRankedReport(matchResult, playerWatchedAd);
 }
 
-void PlayFabManager::FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd, int attempt) {
+void PlayFabManager::SendRankedReports() {
+    PlayerManager* players = PlayerManager::Instance();
+    if (!players || !_isOnline || !IsClientLoggedIn())
+        return;
+    Player& player = players->GetPlayer();
+    // Never ahead of the save: a result the service counted must be in the file already, or a game
+    // killed meanwhile would have its points without the crystals paid with them.
+    if (player.HasUnsavedChanges()) {
+        if (!_reportsWaitForSave) {
+            _reportsWaitForSave = true;
+            engine::StartRoutine(*this, SendRankedReportsOnceSaved());
+        }
+        return;
+    }
+    const std::vector<RankedReport> pending = player.PendingRankedReports();
+    for (const RankedReport& report : pending)
+        if (_reportsUnderWay.insert(report.matchId).second)
+            SendRankedReport(report, 0);
+}
+
+engine::Routine PlayFabManager::SendRankedReportsOnceSaved() {
+    co_await engine::WaitUntil([] {
+        PlayerManager* players = PlayerManager::Instance();
+        return !players || !players->GetPlayer().HasUnsavedChanges();
+    });
+    _reportsWaitForSave = false;
+    SendRankedReports();
+}
+
+void PlayFabManager::SendRankedReport(const RankedReport& report, int attempt) {
     engine::Handle<PlayFabManager> self(this);
-    json parameter{{"matchResult", static_cast<int>(matchResult)}, {"watchedAd", playerWatchedAd}};
+    json parameter{{"matchResult", static_cast<int>(report.matchResult)}, {"watchedAd", report.watchedAd}};
+    if (!report.matchId.empty())
+        parameter["matchId"] = report.matchId;
     PlayFabClientAPI::ExecuteCloudScript(
         "FinishRankingMatch", parameter,
-        [self](const json&) {
+        [self, matchId = report.matchId](const json&) {
             Log::Info("Score updated successfully ");
-            if (self)
-                self->RefreshPlayerRankingPosition();
+            if (!self)
+                return;
+            self->_reportsUnderWay.erase(matchId);
+            if (PlayerManager* players = PlayerManager::Instance())
+                players->GetPlayer().RemovePendingRankedReport(matchId);
+            self->RefreshPlayerRankingPosition();
         },
-        [self, matchResult, playerWatchedAd, attempt](const PlayFabError& error) {
+        [self, report, attempt](const PlayFabError& error) {
             LogPlayFabError(error);
-            if (self)
-                self->Retry(
-                    attempt,
-                    [self, matchResult, playerWatchedAd, attempt] {
-                        if (self)
-                            self->FinishRankingMatch(matchResult, playerWatchedAd, attempt + 1);
-                    },
-                    error.RetryAfterSeconds);
+            if (!self)
+                return;
+            self->Retry(
+                attempt,
+                [self, report, attempt] {
+                    if (!self)
+                        return;
+                    // The same ID again, while the profile still holds it (a profile made since may not).
+                    PlayerManager* players = PlayerManager::Instance();
+                    const std::vector<RankedReport> pending =
+                        players ? players->GetPlayer().PendingRankedReports() : std::vector<RankedReport>();
+                    if (std::find(pending.begin(), pending.end(), report) != pending.end())
+                        self->SendRankedReport(report, attempt + 1);
+                    else
+                        self->_reportsUnderWay.erase(report.matchId);
+                },
+                error.RetryAfterSeconds);
         });
 }
 

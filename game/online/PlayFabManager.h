@@ -7,16 +7,23 @@
 //
 // Calls that must eventually succeed (the default-nickname registration, the avatar, a ranked result)
 // are tried again after a failure with a back-off of 1 second doubling up to 30, and only while the
-// connection monitor says the game is online and a login is held: never in a tight loop, and a ranked
-// result finished before the login is sent once the login lands instead of being lost.
+// connection monitor says the game is online and a login is held: never in a tight loop.
+//
+// Ranked results wait in the profile (Player::PendingRankedReports) until the service has answered
+// for their match ID: each is sent once it is saved, at every login, when the connection comes back
+// and on the back-off's retries, and leaves the profile only on the service's success. A result that
+// waited through a restart is sent by the next run; one whose answer was lost is sent again under the
+// same ID, which the service counts once.
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "game/core/Enums.h"
 #include "game/online/PlayFabClientAPI.h"
 #include "game/profile/PlayFabAccountInfo.h"
+#include "game/profile/RankedReport.h"
 #include "game/ui/Singleton.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace game {
@@ -49,7 +56,11 @@ public:
     // The same; `onFailure` gets the service's refusal.
     void UpdatePlayerDisplayName(const std::string& displayName, Action onSuccess, ErrorAction onFailure);
     void SavePlayerAvatar(const std::string& id);
+    // Queues the result in the profile under a new match ID and sends it (see above).
     void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd);
+    // Sends every waiting ranked result that is not on its way already, once online, logged in and
+    // saved.
+    void SendRankedReports();
     void GetLeaderboardAroundPlayer(Enums::LeaderboardType leaderboardType,
                                     ResultAction<GetLeaderboardResult> resultCallback, Action onError,
                                     int maxResultsCount = MAX_COUNT_RESULTS_FOR_PLAYER_RANKING);
@@ -86,7 +97,8 @@ private:
     static ErrorAction IgnoringError(Action action);
     void GetDefaultNickname(std::function<void(std::string)> onSuccess, Action onError);
     void SavePlayerAvatar(const std::string& id, int attempt);
-    void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd, int attempt);
+    void SendRankedReport(const RankedReport& report, int attempt);
+    engine::Routine SendRankedReportsOnceSaved();
     void RefreshPlayerRankingPosition();
     engine::Routine RefreshPlayerRankingPositionLoop();
     // Runs `call` after the back-off of `attempt`, or after the wait the service asked for when that is
@@ -100,9 +112,13 @@ private:
     bool _isRegisteringNickname = false;
     bool _isOnline = false;
     bool _refreshLoopRunning = false;
+    // Match IDs whose request, or the wait before its retry, is under way.
+    std::set<std::string> _reportsUnderWay;
+    bool _reportsWaitForSave = false;
     engine::Subscription _connectionSubscription;
     engine::Subscription _playerLoadedSubscription;
     engine::Subscription _tokenSubscription;
+    engine::Subscription _reportSubscription;
     engine::Subscription _sessionExpiredSubscription;
 };
 

@@ -56,8 +56,9 @@ Player::Player(const PlayerJSON& saved)
       _collectedTokens(saved.collectedTokens && !saved.collectedTokens->empty() ? *saved.collectedTokens
                                                                                 : FallbackCollection()),
       _isNotificationsDisabled(saved.isNotificationsDisabled), _hasChangedNickname(saved.hasChangedNickname),
-      _shouldShowTutorial(false), _gameFinished(GameManager::OnGameFinished.Subscribe(
-                                      [this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
+      _pendingRankedReports(saved.pendingRankedReports), _shouldShowTutorial(false),
+      _gameFinished(
+          GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
     if (!DoesPlayerHaveToken(Constants::PREMIUM_TOKEN_ID))
         _collectedTokens.emplace_back(Constants::PREMIUM_TOKEN_ID);
     WatchBalance();
@@ -71,6 +72,11 @@ void Player::WatchBalance() {
 const std::string& Player::RewardToCollect() const {
     static const std::string none;
     return _rewardToCollect ? *_rewardToCollect : none;
+}
+
+const std::vector<RankedReport>& Player::PendingRankedReports() const {
+    static const std::vector<RankedReport> none;
+    return _pendingRankedReports ? *_pendingRankedReports : none;
 }
 
 std::string Player::Save() {
@@ -280,6 +286,29 @@ void Player::UpdatePlayerNickname(std::string_view nickname) {
     _playFabAccountInfo = PlayFabAccountInfo(account.id, std::string(nickname));
     OnPlayerChangedNickname();
     SaveChange();
+}
+
+// ---- ranked results waiting for the online service
+
+void Player::AddPendingRankedReport(RankedReport report) {
+    if (!_pendingRankedReports)
+        _pendingRankedReports.emplace();
+    _pendingRankedReports->push_back(std::move(report));
+    SaveChange();
+    OnRankedReportAdded();
+}
+
+bool Player::RemovePendingRankedReport(std::string_view matchId) {
+    if (!_pendingRankedReports)
+        return false;
+    auto& reports = *_pendingRankedReports;
+    const auto taken = std::find_if(reports.begin(), reports.end(),
+                                    [&](const RankedReport& r) { return r.matchId == matchId; });
+    if (taken == reports.end())
+        return false;
+    reports.erase(taken);
+    SaveChange();
+    return true;
 }
 
 } // namespace game

@@ -6,7 +6,8 @@
 //
 // Other parts change the profile only through its operations. Every change the player earned or chose
 // is saved at once: the crystal balance (each change of it), the wins against the computer, levels,
-// skins, a collected daily reward, the account, the nickname, the rate-us answers. A SaveBatch folds the
+// skins, a collected daily reward, the account, the nickname, the rate-us answers, a ranked result
+// waiting for the online service and its removal once taken. A SaveBatch folds the
 // saves of several such changes into one. Only the counters (finished matches, the daily-reward clock)
 // and the notification switch wait for the next save (the manager saves on pause and at shut-down).
 #include "engine/core/Event.h"
@@ -18,6 +19,7 @@
 #include "game/profile/Crystals.h"
 #include "game/profile/DailyRewardInfo.h"
 #include "game/profile/PlayFabAccountInfo.h"
+#include "game/profile/RankedReport.h"
 
 #include <memory>
 #include <optional>
@@ -72,6 +74,8 @@ public:
     const std::vector<std::string>& CollectedTokens() const { return _collectedTokens; }
     bool IsNotificationsDisabled() const { return _isNotificationsDisabled; }
     bool HasChangedNickname() const { return _hasChangedNickname; }
+    // Ranked results the online service has not taken yet, oldest first.
+    const std::vector<RankedReport>& PendingRankedReports() const;
     // Only a profile created in this run shows the tutorial.
     bool ShouldShowTutorial() const { return _shouldShowTutorial; }
 
@@ -80,6 +84,8 @@ public:
     engine::Event<> OnCampaignLevelCompleted;
     engine::Event<> OnCurrentTokenChanged;
     engine::Event<> OnPlayerChangedNickname;
+    // A ranked result was queued (it is saved once the SaveBatch held, if any, ends).
+    engine::Event<> OnRankedReportAdded;
 
     // ---- saving
     // Writes the profile to the store and answers its JSON text (also inside a SaveBatch).
@@ -146,6 +152,12 @@ public:
     // A different nickname: marks it changed, stores it, raises OnPlayerChangedNickname and saves.
     void UpdatePlayerNickname(std::string_view nickname);
 
+    // ---- ranked results waiting for the online service
+    // Queues a result, saves and raises OnRankedReportAdded.
+    void AddPendingRankedReport(RankedReport report);
+    // The service has taken the result of `matchId`: removed and saved. False when none waits.
+    bool RemovePendingRankedReport(std::string_view matchId);
+
 private:
     friend struct PlayerJSON;
     friend class SaveBatch;
@@ -174,6 +186,8 @@ private:
     std::vector<std::string> _collectedTokens;
     bool _isNotificationsDisabled = false;
     bool _hasChangedNickname = false;
+    // Kept absent when the save had none, so the save reads back the same.
+    std::optional<std::vector<RankedReport>> _pendingRankedReports;
     bool _shouldShowTutorial = true;
     bool _savingForbidden = false;
     bool _savingForbiddenQuietly = false;

@@ -118,6 +118,21 @@ PlayFabAccountInfo ReadAccount(const Json& value, const std::string& where) {
     return account;
 }
 
+RankedReport ReadRankedReport(const Json& value, const std::string& where) {
+    RankedReport report;
+    for (const auto& [key, member] : ReadObject(value, where).items()) {
+        if (member.is_null())
+            continue;
+        if (key == "matchId")
+            report.matchId = ReadText(member, where + "." + key);
+        else if (key == "matchResult")
+            report.matchResult = static_cast<Enums::MatchResult>(ReadInt(member, where + "." + key));
+        else if (key == "watchedAd")
+            report.watchedAd = ReadBool(member, where + "." + key);
+    }
+    return report;
+}
+
 } // namespace
 
 PlayerJSON::PlayerJSON(const Player& player)
@@ -130,7 +145,7 @@ PlayerJSON::PlayerJSON(const Player& player)
       hasShownRateUsPopupForFirstTime(player._hasShownRateUsPopupForFirstTime),
       lastRateUsPopupDate(player._lastRateUsPopupDate),
       isNotificationsDisabled(player._isNotificationsDisabled),
-      hasChangedNickname(player._hasChangedNickname) {}
+      hasChangedNickname(player._hasChangedNickname), pendingRankedReports(player._pendingRankedReports) {}
 
 std::string PlayerJSON::ToJson() const {
     Json doc = Json::object();
@@ -171,6 +186,14 @@ std::string PlayerJSON::ToJson() const {
     doc["lastRateUsPopupDate"] = lastRateUsPopupDate.ToIsoString();
     doc["isNotificationsDisabled"] = isNotificationsDisabled;
     doc["hasChangedNickname"] = hasChangedNickname;
+    if (pendingRankedReports) {
+        Json reports = Json::array();
+        for (const RankedReport& report : *pendingRankedReports)
+            reports.push_back(Json{{"matchId", report.matchId},
+                                   {"matchResult", static_cast<int>(report.matchResult)},
+                                   {"watchedAd", report.watchedAd}});
+        doc["pendingRankedReports"] = std::move(reports);
+    }
     // Texts come from the player (a nickname) and from this game, so they are UTF-8; a stray invalid byte
     // is replaced rather than losing the whole save.
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -236,6 +259,14 @@ PlayerJSON PlayerJSON::FromJson(std::string_view text) {
             out.isNotificationsDisabled = ReadBool(value, key);
         } else if (key == "hasChangedNickname") {
             out.hasChangedNickname = ReadBool(value, key);
+        } else if (key == "pendingRankedReports") {
+            if (!value.is_array())
+                Mismatch(key, "a list", value);
+            std::vector<RankedReport> reports;
+            for (const auto& report : value)
+                if (!report.is_null())
+                    reports.push_back(ReadRankedReport(report, key + "[]"));
+            out.pendingRankedReports = std::move(reports);
         }
     }
     return out;

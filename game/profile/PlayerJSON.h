@@ -12,6 +12,7 @@
 #include "game/core/OrderedDictionary.h"
 #include "game/profile/CurrencyJSON.h"
 #include "game/profile/PlayFabAccountInfo.h"
+#include "game/profile/RankedReport.h"
 
 #include <optional>
 #include <stdexcept>
@@ -44,6 +45,9 @@ struct PlayerJSON {
     DateTime lastRateUsPopupDate;
     bool isNotificationsDisabled = false;
     bool hasChangedNickname = false;
+    // Ranked results the online service has not taken yet: a list of {"matchId", "matchResult" (a
+    // number), "watchedAd"}. Saves from before it have none.
+    std::optional<std::vector<RankedReport>> pendingRankedReports;
 
     PlayerJSON() = default;
     // A copy of the profile's saved state.

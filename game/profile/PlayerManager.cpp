@@ -1,6 +1,7 @@
 #include "game/profile/PlayerManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Uuid.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WholeFile.h"
@@ -266,6 +267,10 @@ void PlayerManager::UpdatePlayerPlayFabAccount(const PlayFabAccountInfo& account
 
 void PlayerManager::UpdatePlayerNickname(std::string_view nickname) {
     GetPlayer().UpdatePlayerNickname(nickname);
+}
+
+void PlayerManager::AddRankedReport(Enums::MatchResult matchResult, bool watchedAd) {
+    GetPlayer().AddPendingRankedReport(RankedReport(engine::Uuid::NewGuid(), matchResult, watchedAd));
 }
 
 // ---- settings and feedback

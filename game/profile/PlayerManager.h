@@ -85,6 +85,9 @@ public:
     bool HasPlayFabNickname();
     void UpdatePlayerPlayFabAccount(const PlayFabAccountInfo& accountInfo);
     void UpdatePlayerNickname(std::string_view nickname);
+    // Queues the result of a ranked match that just ended, under a new random match ID, until the
+    // online service has taken it (saved with the change; see Player::AddPendingRankedReport).
+    void AddRankedReport(Enums::MatchResult matchResult, bool watchedAd);
 
     // ---- settings and feedback
     // The loaded profile's switch, without loading (false without a profile).

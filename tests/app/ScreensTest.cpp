@@ -264,7 +264,7 @@ TEST_F(ScreensTest, TheWinningLineIsNamedByItsDirection) {
     EXPECT_EQ(ResultView::DescribeLine({V{0, 0}, V{1, 0}}), "");
 }
 
-TEST_F(ScreensTest, TheRankedWindowDoublesPointsAndCrystalsAndPaysOnClosing) {
+TEST_F(ScreensTest, TheRankedWindowDoublesPointsAndCrystalsAndPaysAndReportsAsItOpens) {
     EXPECT_EQ(RankingGameEndMatchWindow::GetRankingPointsText(30), "Ranking points +30");
     EXPECT_EQ(RankingGameEndMatchWindow::GetRankingPointsText(0), "Ranking points +0");
     EXPECT_EQ(RankingGameEndMatchWindow::GetRankingPointsText(-7), "Ranking points -7");
@@ -281,8 +281,16 @@ TEST_F(ScreensTest, TheRankedWindowDoublesPointsAndCrystalsAndPaysOnClosing) {
           Case{Enums::MatchResult::Defeat, 3, 1, "Defeat!", "Ranking points +6", "Reward: 2[Crystals]"},
           Case{Enums::MatchResult::Draw, 5, 0, "Draw", "Ranking points +10", nullptr}}) {
         SCOPED_TRACE(c.title);
+        Player& player = PlayerManager::Instance()->GetPlayer();
+        const int before = player.GetCrystals().GetCurrencyAmount();
+        const std::size_t waiting = player.PendingRankedReports().size();
         window.ShowEndMatchWindow(c.result, c.points, c.reward);
         StepSeconds(1);
+        // Paid doubled, and the result queued for the online service with the doubling flag.
+        EXPECT_EQ(player.GetCrystals().GetCurrencyAmount(), before + 2 * c.reward);
+        ASSERT_EQ(player.PendingRankedReports().size(), waiting + 1);
+        EXPECT_EQ(player.PendingRankedReports().back().matchResult, c.result);
+        EXPECT_TRUE(player.PendingRankedReports().back().watchedAd);
         EXPECT_TRUE(HasText("Windows/RankingGameEndMatchWindow/Sheet/MatchResultText", c.title));
         EXPECT_TRUE(HasText("Windows/RankingGameEndMatchWindow/Sheet/ScoreText", c.pointsText));
         if (c.rewardText) {
@@ -291,18 +299,15 @@ TEST_F(ScreensTest, TheRankedWindowDoublesPointsAndCrystalsAndPaysOnClosing) {
             EXPECT_TRUE(Hidden("Windows/RankingGameEndMatchWindow/Sheet/RewardText"));
         }
         EXPECT_EQ(window.CurrentMatchResult(), c.result);
-        const int before =
-            PlayerManager::Instance()->GetCurrencyType(Enums::CurrencyType::Crystals)->GetCurrencyAmount();
-        // Escape is its back button: it closes, clears what it held and goes to the menu.
+        // Escape is its back button: it closes, clears what it held and goes to the menu, and pays and
+        // reports nothing more.
         PressKey(KeyCode::Escape);
         StepSeconds(1);
         EXPECT_TRUE(Hidden("Windows/RankingGameEndMatchWindow"));
         EXPECT_EQ(window.RewardAmount(), 0);
         EXPECT_EQ(window.ScoreToAdd(), 0);
-        // Paid on closing, doubled.
-        EXPECT_EQ(
-            PlayerManager::Instance()->GetCurrencyType(Enums::CurrencyType::Crystals)->GetCurrencyAmount(),
-            before + 2 * c.reward);
+        EXPECT_EQ(player.GetCrystals().GetCurrencyAmount(), before + 2 * c.reward);
+        EXPECT_EQ(player.PendingRankedReports().size(), waiting + 1);
         EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/OfflineButton"));
     }
 }

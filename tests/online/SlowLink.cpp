@@ -61,6 +61,16 @@ void SlowLink::Release(const std::string& path) {
     _released.notify_all();
 }
 
+void SlowLink::LoseAnswers(const std::string& path) {
+    std::lock_guard lock(_mutex);
+    _losing.insert(path);
+}
+
+void SlowLink::KeepAnswers(const std::string& path) {
+    std::lock_guard lock(_mutex);
+    _losing.erase(path);
+}
+
 int SlowLink::Waiting(const std::string& path) const {
     std::lock_guard lock(_mutex);
     auto found = _waiting.find(path);
@@ -95,7 +105,12 @@ void SlowLink::Pass(const std::string& path, Relay& relay) {
         relay.request.method == "POST"
             ? service.Post(path, headers, relay.request.body, type.empty() ? "application/json" : type)
             : service.Get(path, headers);
-    if (!answer) {
+    bool lost = false;
+    {
+        std::lock_guard lock(_mutex);
+        lost = _losing.contains(path);
+    }
+    if (!answer || lost) {
         relay.response.status = 502;
         return;
     }

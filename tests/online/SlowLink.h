@@ -2,7 +2,8 @@
 // The network between the game and the real service, at the edge of a test: a loopback relay that
 // passes every request on to the service and its answer back, except that the answers to chosen paths
 // ("/health", "/Client/LoginWithCustomID") are held until the test lets them through, as a slow or
-// stalled link would hold them.
+// stalled link would hold them, or lost on their way back after the service has acted on the request,
+// as a link that drops in the middle of a call loses them.
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     // Answers to `path` wait from now on, until Release.
     void Hold(const std::string& path);
     void Release(const std::string& path);
+    // From now on the service gets the requests to `path` but the game gets 502 instead of the
+    // answers, until KeepAnswers.
+    void LoseAnswers(const std::string& path);
+    void KeepAnswers(const std::string& path);
     // Requests to `path` waiting now, and all that arrived so far.
     int Waiting(const std::string& path) const;
     int Arrived(const std::string& path) const;
@@ -46,6 +51,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _released;
     std::set<std::string> _held;
+    std::set<std::string> _losing;
     std::map<std::string, int> _waiting;
     std::map<std::string, int> _arrived;
     bool _stopping = false;

@@ -59,6 +59,39 @@ TEST(PlayerJSONTest, ASavedProfileSavesBackByteForByte) {
     EXPECT_EQ(*player.WinsAgainstAI().Find(AIDifficulty::Easy), 17);
     EXPECT_EQ(*player.PlayerPlayFabAccountInfo().nickname, "Żółw \"the\" Swift");
     EXPECT_FALSE(player.ShouldShowTutorial());
+    EXPECT_TRUE(player.PendingRankedReports().empty());
+}
+
+// Ranked results waiting for the online service come after every older member, so a save from before
+// them is the same text without that member, and loads with none waiting.
+TEST(PlayerJSONTest, RankedResultsWaitingForTheServiceReadBackTheSame) {
+    const std::string before = PLAYED_PROFILE_TEXT.substr(0, PLAYED_PROFILE_TEXT.size() - 1);
+    struct Row {
+        const char* what;
+        std::string member;
+        std::vector<RankedReport> reports;
+    };
+    const std::vector<Row> rows = {
+        {"two results",
+         R"("pendingRankedReports":[{"matchId":"0f8fad5b-d9cb-469f-a165-70867728950e","matchResult":0,)"
+         R"("watchedAd":true},{"matchId":"7c9e6679-7425-40de-944b-e07fc1f90ae7","matchResult":2,"watchedAd":false}])",
+         {RankedReport("0f8fad5b-d9cb-469f-a165-70867728950e", Enums::MatchResult::Victory, true),
+          RankedReport("7c9e6679-7425-40de-944b-e07fc1f90ae7", Enums::MatchResult::Draw, false)}},
+        {"all of them taken", R"("pendingRankedReports":[])", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string text = before + "," + row.member + "}";
+        EXPECT_EQ(Resaved(text), text);
+        const Player player(PlayerJSON::FromJson(text));
+        EXPECT_EQ(player.PendingRankedReports(), row.reports);
+    }
+    // An entry with members missing or null gets their defaults; unknown members are ignored.
+    const Player partial(PlayerJSON::FromJson(
+        R"({"pendingRankedReports":[null,{"matchResult":1,"round":3},{"matchId":"m","watchedAd":null}]})"));
+    EXPECT_EQ(partial.PendingRankedReports(),
+              (std::vector<RankedReport>{RankedReport("", Enums::MatchResult::Defeat, false),
+                                         RankedReport("m", Enums::MatchResult::Victory, false)}));
 }
 
 TEST(PlayerJSONTest, MissingNullAndUnknownMembersFallBackToTheirDefaults) {
@@ -134,6 +167,11 @@ TEST(PlayerJSONTest, TextsThatDoNotFitTheRecordAreUnreadableAndQuoteNoValue) {
         R"({"hasGaveFeedback":1})",
         R"({"playFabAccountInfo":{"nickname":7}})",
         R"({"playFabAccountInfo":"secret"})",
+        R"({"pendingRankedReports":{"matchId":"m"}})",
+        R"({"pendingRankedReports":["m"]})",
+        R"({"pendingRankedReports":[{"matchId":7}]})",
+        R"({"pendingRankedReports":[{"matchResult":"0"}]})",
+        R"({"pendingRankedReports":[{"watchedAd":"yes"}]})",
     };
     for (const auto& text : bad) {
         try {

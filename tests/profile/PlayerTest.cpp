@@ -241,6 +241,17 @@ TEST_F(PlayerTest, EveryGainIsOnDiskAtOnce) {
         {"a skin", [](Player& p) { p.SaveToken("StormToken"); }, R"("PremiumToken","StormToken"])"},
         {"a skin selected", [](Player& p) { p.SetToken("PremiumToken"); },
          R"("currentTokenID":"PremiumToken")"},
+        {"a ranked result waiting for the service",
+         [](Player& p) { p.AddPendingRankedReport(RankedReport("m-1", Enums::MatchResult::Defeat, true)); },
+         R"("pendingRankedReports":[{"matchId":"m-1","matchResult":1,"watchedAd":true}]})"},
+        {"a ranked result the service took",
+         [](Player& p) {
+             p.AddPendingRankedReport(RankedReport("m-1", Enums::MatchResult::Victory, true));
+             p.AddPendingRankedReport(RankedReport("m-2", Enums::MatchResult::Draw, true));
+             EXPECT_FALSE(p.RemovePendingRankedReport("m-3"));
+             EXPECT_TRUE(p.RemovePendingRankedReport("m-1"));
+         },
+         R"("pendingRankedReports":[{"matchId":"m-2","matchResult":2,"watchedAd":true}]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include "tests/engine/platform/FileText.h"
 #include "tests/profile/ProfileTexts.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -130,6 +131,27 @@ protected:
                 return entry.path();
         return {};
     }
+    // Runs the program until the picture `shown` appears (taken by its script the moment the screen
+    // shows what the test is after) and kills it then with SIGKILL, so it saves nothing on the way out.
+    ::testing::AssertionResult RunUntilShownThenKill(const std::vector<std::string>& arguments,
+                                                     const fs::path& shown) const {
+        const pid_t pid = Spawn(arguments);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        int status = 0;
+        bool ended = false;
+        while (!fs::exists(shown) && std::chrono::steady_clock::now() < deadline)
+            if ((ended = ::waitpid(pid, &status, WNOHANG) == pid))
+                break;
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        if (!fs::exists(shown))
+            return ::testing::AssertionFailure() << "never shown: " << ReadFile(dir / "err");
+        if (!WIFSIGNALED(status))
+            return ::testing::AssertionFailure() << "the program ended by itself and may have saved then";
+        return ::testing::AssertionSuccess();
+    }
     std::vector<fs::path> UnreadableCopies() const {
         std::vector<fs::path> out;
         for (const auto& entry : fs::directory_iterator(data))
@@ -240,19 +262,7 @@ TEST_F(ProfileRunTest, AGainShownOnScreenSurvivesAKill) {
         std::vector<std::string> arguments = {"--set", "tutorial_on_first_start=false", "--script",
                                               (dir / "play.script").string()};
         arguments.insert(arguments.end(), gain.arguments.begin(), gain.arguments.end());
-        const pid_t pid = Spawn(arguments);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        int status = 0;
-        bool ended = false;
-        while (!fs::exists(shown) && std::chrono::steady_clock::now() < deadline)
-            if ((ended = ::waitpid(pid, &status, WNOHANG) == pid))
-                break;
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
-        ASSERT_TRUE(fs::exists(shown)) << ReadFile(dir / "err");
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended by itself and may have saved then";
+        ASSERT_TRUE(RunUntilShownThenKill(arguments, shown));
 
         const std::string profile = SavedProfile();
         for (const std::string& piece : gain.saved)
@@ -264,6 +274,61 @@ TEST_F(ProfileRunTest, AGainShownOnScreenSurvivesAKill) {
         const int found = Wait(Spawn({"--script", (dir / "found.script").string()}));
         EXPECT_TRUE(WIFEXITED(found) && WEXITSTATUS(found) == 0) << ReadFile(dir / "err");
     }
+}
+
+// A ranked match against the embedded service, with the connection lost as it starts: the match is lost
+// by the disconnect, and the result window that shows it has paid its crystals and queued the result in
+// the file, where the game killed at that moment leaves it. The next start, online again, reports it:
+// the service counts it once, the menu shows the player's place, and the file no longer holds it.
+TEST_F(ProfileRunTest, ARankedResultWaitsThroughALostConnectionAndARestartAndCountsOnce) {
+    const std::vector<std::string> online = {
+        "--set", "backend_url=embedded", "--set", "tutorial_on_first_start=false", "--seed", "3"};
+    const fs::path shown = dir / "shown.png";
+    std::ofstream(dir / "ranked.script") << "wait 7\n"
+                                            "wait-until-idle\n"
+                                            "tap-text Ranked\n"
+                                            "wait-until-shown \"Tap an arrow or an empty cell. Keys: arrows "
+                                            "to aim, Enter to play.\" 60\n"
+                                            "connection off\n"
+                                            "wait-until-shown Continue 60\n"
+                                            "screenshot "
+                                         << (dir / "shown").string() << "\nwait 600\n";
+    std::vector<std::string> arguments = online;
+    arguments.insert(arguments.end(), {"--script", (dir / "ranked.script").string()});
+    ASSERT_TRUE(RunUntilShownThenKill(arguments, shown));
+
+    const PlayerJSON played = PlayerJSON::FromJson(SavedProfile());
+    ASSERT_TRUE(played.pendingRankedReports) << SavedProfile();
+    ASSERT_EQ(played.pendingRankedReports->size(), 1u) << SavedProfile();
+    const RankedReport report = played.pendingRankedReports->front();
+    EXPECT_EQ(report.matchId.size(), 36u);
+    EXPECT_TRUE(report.watchedAd);
+    // Whatever ended the match (the disconnect, or the board before the game saw it go), the window
+    // paid what it showed: both doubled.
+    const int result = static_cast<int>(report.matchResult);
+    ASSERT_TRUE(result >= 0 && result <= 2);
+    const int points = std::array{30, 6, 10}[result];
+    const int crystals = 10 + std::array{8, 2, 0}[result];
+    ASSERT_TRUE(played.crystals);
+    EXPECT_EQ(played.crystals->currencyAmount, crystals);
+
+    // The next start: signed in, the waiting result goes out and is taken; the menu shows first place
+    // and the board the points once.
+    std::ofstream(dir / "next.script")
+        << "wait 7\n"
+           "wait-until-idle\n"
+           "expect-text MainMenu/MainMenuScreen/RankingBadge/RankingPosition 1\n"
+           "tap MainMenu/MainMenuScreen/LeaderboardsButton\n"
+           "wait-until-shown \""
+        << points << " pts\"\n";
+    arguments = online;
+    arguments.insert(arguments.end(), {"--script", (dir / "next.script").string()});
+    const int next = Wait(Spawn(arguments));
+    ASSERT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << ReadFile(dir / "err");
+    const PlayerJSON after = PlayerJSON::FromJson(SavedProfile());
+    ASSERT_TRUE(after.pendingRankedReports);
+    EXPECT_TRUE(after.pendingRankedReports->empty()) << SavedProfile();
+    EXPECT_EQ(after.crystals->currencyAmount, crystals);
 }
 
 TEST_F(ProfileRunTest, StoppingTheGameWithASignalSavesTheProfile) {

@@ -287,8 +287,12 @@ void PlayFabManager::FinishRankingMatch(Enums::MatchResult matchResult, bool pla
 }
 
 void PlayFabManager::SendRankedReports() {
+    // Held back only while the connection monitor says offline: before its first answer, a login that
+    // landed is the service answering. A call that fails then waits for the monitor's online (Retry).
     PlayerManager* players = PlayerManager::Instance();
-    if (!players || !_isOnline || !IsClientLoggedIn())
+    const InternetConnectionManager* monitor = InternetConnectionManager::Instance();
+    const bool knownOffline = monitor && monitor->HasFirstAnswer() && !monitor->LastInternetStatus();
+    if (!players || !IsClientLoggedIn() || knownOffline)
         return;
     Player& player = players->GetPlayer();
     // Never ahead of the save: a result the service counted must be in the file already, or a game

@@ -58,8 +58,8 @@ public:
     void SavePlayerAvatar(const std::string& id);
     // Queues the result in the profile under a new match ID and sends it (see above).
     void FinishRankingMatch(Enums::MatchResult matchResult, bool playerWatchedAd);
-    // Sends every waiting ranked result that is not on its way already, once online, logged in and
-    // saved.
+    // Sends every waiting ranked result that is not on its way already, once logged in and saved, unless
+    // the connection monitor says offline.
     void SendRankedReports();
     void GetLeaderboardAroundPlayer(Enums::LeaderboardType leaderboardType,
                                     ResultAction<GetLeaderboardResult> resultCallback, Action onError,

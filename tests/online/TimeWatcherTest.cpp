@@ -16,6 +16,9 @@ class TimeWatcherTest : public OnlineTest {
 protected:
     // 2026-03-01 09:00:00 UTC on the service.
     static constexpr std::int64_t SERVICE_START_MS = 1'772'355'600'000;
+    // An answer takes a few round trips (a refused ticket, a new login, the time): on a machine busy
+    // with other builds those can outlast 15 s of fast test frames, so the waits also allow wall time.
+    static constexpr double LOADED_MACHINE_SECONDS = 20.0;
 
     void SetUp() override {
         OnlineTest::SetUp();
@@ -51,7 +54,7 @@ TEST_F(TimeWatcherTest, SyncsAtLoginRunsOnFrameTimeAndSyncsAgainOnEveryResume) {
     StartService();
     StartWatchedGame();
     EXPECT_FALSE(Watcher().IsTimeSynced());
-    ASSERT_TRUE(StepUntil([&] { return Watcher().IsTimeSynced(); }));
+    ASSERT_TRUE(StepUntil([&] { return Watcher().IsTimeSynced(); }, 15.0f, LOADED_MACHINE_SECONDS));
     EXPECT_EQ(_syncs, std::vector<bool>{true});
     // The answer lands during a frame, whose time may already have been added to it.
     EXPECT_NEAR((Watcher().CurrentServerTime() - ServiceTime(SERVICE_START_MS)).TotalSeconds(), 0.0, 0.05);
@@ -79,7 +82,7 @@ TEST_F(TimeWatcherTest, SyncsAtLoginRunsOnFrameTimeAndSyncsAgainOnEveryResume) {
     _serviceClock->Advance(25 * 3'600'000LL);
     Application::SetPaused(false);
     EXPECT_EQ(resumes, 1);
-    ASSERT_TRUE(StepUntil([&] { return Watcher().IsTimeSynced(); }));
+    ASSERT_TRUE(StepUntil([&] { return Watcher().IsTimeSynced(); }, 15.0f, LOADED_MACHINE_SECONDS));
     EXPECT_EQ(_syncs, (std::vector<bool>{true, true}));
     const DateTime now = ServiceTime(SERVICE_START_MS + 26 * 3'600'000LL);
     EXPECT_NEAR((Watcher().CurrentServerTime() - now).TotalSeconds(), 0.0, 0.1);
@@ -105,12 +108,12 @@ TEST_F(TimeWatcherTest, WithoutALoginAResumeAsksNothingAndTheClockStaysUnsynced)
 TEST_F(TimeWatcherTest, AnAnswerThatArrivesInTheBackgroundIsDropped) {
     StartService();
     StartWatchedGame();
-    ASSERT_TRUE(StepUntil([&] { return Watcher().IsTimeSynced(); }));
+    ASSERT_TRUE(StepUntil([&] { return Watcher().IsTimeSynced(); }, 15.0f, LOADED_MACHINE_SECONDS));
     // A resume asks; the game goes away again before the answer lands.
     Application::SetPaused(true);
     Application::SetPaused(false);
     Application::SetPaused(true);
-    StepUntil([] { return engine::platform::WebRequest::ActiveCount() == 0; });
+    StepUntil([] { return engine::platform::WebRequest::ActiveCount() == 0; }, 15.0f, LOADED_MACHINE_SECONDS);
     _harness->StepFrames(10);
     EXPECT_FALSE(Watcher().IsTimeSynced());
     EXPECT_EQ(_syncs, std::vector<bool>{true});

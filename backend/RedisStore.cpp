@@ -529,12 +529,15 @@ StoreHealth RedisStore::Probe(std::int64_t nowMs) {
 std::int64_t RedisStore::TakeRateToken(const std::string& key, const RateRule& rule, std::int64_t nowMs) {
     if (rule.IntervalMs <= 0)
         return 0;
-    // Not sent twice: a call that reached Redis has taken its token.
-    auto c = Acquire();
-    return c
-        ->Eval(RateScript(), {"EVALSHA", RateScript().Sha, "1", PREFIX_RATE + key, std::to_string(nowMs),
-                              std::to_string(rule.IntervalMs), std::to_string(std::max(1, rule.Burst))})
-        ->integer;
+    // Sent again only on a connection that broke while it waited in the pool, which Redis had closed
+    // before the first copy went out: at worst a call takes two of its tokens, where failing it would
+    // fail the call it limits.
+    return Again([&](Connection& c) {
+        return c
+            .Eval(RateScript(), {"EVALSHA", RateScript().Sha, "1", PREFIX_RATE + key, std::to_string(nowMs),
+                                 std::to_string(rule.IntervalMs), std::to_string(std::max(1, rule.Burst))})
+            ->integer;
+    });
 }
 
 std::string RedisStore::Describe() const {

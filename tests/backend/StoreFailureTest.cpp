@@ -108,11 +108,11 @@ protected:
         if (!_redis)
             GTEST_SKIP() << NO_REDIS_SERVER;
     }
-    std::unique_ptr<BackendProcess> Start(const std::string& log = "backend.log") {
-        return std::make_unique<BackendProcess>(std::vector<std::string>{"--listen", "127.0.0.1:0", "--store",
-                                                                         _redis->Spec(), "--threads", "16",
-                                                                         "--rate-limits", "off"},
-                                                _dir.Path() / log);
+    std::unique_ptr<BackendProcess> Start(bool rateLimits = false) {
+        return std::make_unique<BackendProcess>(
+            std::vector<std::string>{"--listen", "127.0.0.1:0", "--store", _redis->Spec(), "--threads", "16",
+                                     "--rate-limits", rateLimits ? "on" : "off"},
+            _dir.Path() / "backend.log");
     }
     // Redis refuses writes while it wants a replica that it does not have.
     void RefuseWrites(bool refuse) const {
@@ -128,15 +128,16 @@ protected:
 };
 
 TEST_F(OnRedisFailing, ARestartWhileIdleFailsNoRequest) {
-    const auto backend = Start();
+    // With the rate limits, whose counters are in Redis too: a login takes a token first.
+    const auto backend = Start(true);
     // Sixteen connections in the pool, all of them from before the restart.
-    const auto everyone = [&](int round) {
+    const auto everyone = [&](int round, int logins) {
         std::vector<std::thread> clients;
         std::atomic<int> failed{0};
         for (int c = 0; c < 16; ++c)
             clients.emplace_back([&, c] {
                 ApiClient client("127.0.0.1", backend->Port());
-                for (int i = 0; i < 7; ++i) {
+                for (int i = 0; i < logins; ++i) {
                     const auto reply = Call(client, _answers, "LoginWithCustomID",
                                             {{"TitleId", "EDGEWISE"},
                                              {"CustomId", fmt::format("phone-{}-{}-{}", round, c, i)},
@@ -148,9 +149,9 @@ TEST_F(OnRedisFailing, ARestartWhileIdleFailsNoRequest) {
             client.join();
         return failed.load();
     };
-    ASSERT_EQ(everyone(0), 0);
+    ASSERT_EQ(everyone(0, 2), 0);
     _redis->Restart();
-    EXPECT_EQ(everyone(1), 0) << "logins failed on connections from before the restart";
+    EXPECT_EQ(everyone(1, 1), 0) << "logins failed on connections from before the restart";
 
     // Reads after the restart find the data of before it (Redis keeps them on disk here).
     ApiClient client("127.0.0.1", backend->Port());

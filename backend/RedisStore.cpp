@@ -660,8 +660,8 @@ bool RedisStore::AddMatchToBoards(const std::string& playFabId, const std::strin
                 PREFIX_MATCH + playFabId + ":" + matchId);
     args.push_back(std::to_string(nowMs));
     args.push_back(std::to_string(COUNTED_MATCH_LIFETIME_MS));
-    auto c = Acquire();
-    return c->Eval(AddMatchScript(), std::move(args))->integer == 1;
+    // Safe to send again: a copy that Redis did carry out makes the next one count nothing.
+    return Again([&](Connection& c) { return c.Eval(AddMatchScript(), args)->integer == 1; });
 }
 
 namespace {

@@ -127,6 +127,80 @@ protected:
     Answers _answers;
 };
 
+TEST_F(OnRedisFailing, FrozenMidScoringEveryMatchSentAgainIsCountedOnce) {
+    const auto backend = Start();
+    constexpr int PLAYERS = 6;
+    std::vector<ApiClient::Session> sessions;
+    {
+        ApiClient client("127.0.0.1", backend->Port());
+        for (int p = 0; p < PLAYERS; ++p)
+            sessions.push_back(client.Login("phone-" + std::to_string(p)));
+    }
+    // Each player sends matches one after another under IDs of its own; a match that failed is sent
+    // again with the same ID until it is answered, as the game does.
+    std::vector<std::atomic<int>> acknowledged(PLAYERS);
+    std::atomic<int> failures{0};
+    std::atomic<int> countedBefore{0}; // answered "already counted": a copy that failed was carried out
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> players;
+    for (int p = 0; p < PLAYERS; ++p)
+        players.emplace_back([&, p] {
+            ApiClient client("127.0.0.1", backend->Port());
+            for (int match = 0; !stop; ++match) {
+                const auto id = fmt::format("m-{}-{}", p, match);
+                const auto deadline = steady_clock::now() + std::chrono::seconds(60);
+                for (;;) {
+                    const auto reply =
+                        Call(client, _answers, "ExecuteCloudScript", FinishBody(id), sessions[p].Ticket);
+                    if (reply.value("code", 0) == 200 && !reply["data"].contains("Error")) {
+                        ++acknowledged[p];
+                        countedBefore += reply["data"]["FunctionResult"].value("alreadyCounted", false);
+                        break;
+                    }
+                    ++failures;
+                    EXPECT_TRUE(reply.contains("transport") || reply["code"] == 503) << reply;
+                    if (steady_clock::now() > deadline)
+                        return;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                }
+            }
+        });
+    const auto total = [&] {
+        int sum = 0;
+        for (const auto& n : acknowledged)
+            sum += n;
+        return sum;
+    };
+    const auto waitFor = [&](auto done) {
+        const auto deadline = steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    EXPECT_TRUE(waitFor([&] { return total() >= 30; })) << "the scoring never got going";
+    // Frozen longer than a call waits for Redis: the calls in flight fail, and Redis carries them out
+    // when it wakes.
+    _redis->Signal(SIGSTOP);
+    const auto frozenAt = steady_clock::now();
+    EXPECT_TRUE(waitFor([&] { return failures >= PLAYERS; })) << "no call failed while Redis was frozen";
+    std::this_thread::sleep_until(frozenAt + std::chrono::milliseconds(4000));
+    _redis->Signal(SIGCONT);
+    const int before = total();
+    EXPECT_TRUE(waitFor([&] { return total() >= before + 30; })) << "the scoring did not resume";
+    stop = true;
+    for (auto& player : players)
+        player.join();
+
+    // Calls that timed out while Redis was frozen were carried out when it woke: without the IDs
+    // they would have been counted twice.
+    EXPECT_GT(countedBefore, 0);
+    ApiClient client("127.0.0.1", backend->Port());
+    for (int p = 0; p < PLAYERS; ++p)
+        EXPECT_EQ(OverallScore(client, sessions[p].Ticket), 15 * acknowledged[p]) << "player " << p;
+    _answers.ExpectNoInternals({std::to_string(_redis->Port())});
+    EXPECT_THAT(ReadFile(_dir.Path() / "backend.log"), ::testing::HasSubstr("no answer within"));
+}
+
 TEST_F(OnRedisFailing, ARestartWhileIdleFailsNoRequest) {
     // With the rate limits, whose counters are in Redis too: a login takes a token first.
     const auto backend = Start(true);
@@ -159,6 +233,10 @@ TEST_F(OnRedisFailing, ARestartWhileIdleFailsNoRequest) {
     ASSERT_EQ(client.Call("ExecuteCloudScript", FinishBody("first"), alice.Ticket)["code"], 200);
     _redis->Restart();
     EXPECT_EQ(OverallScore(client, alice.Ticket), 15);
+    // A ranked report is safe to send again by its match ID, so it too goes through.
+    _redis->Restart();
+    EXPECT_EQ(client.Call("ExecuteCloudScript", FinishBody("second"), alice.Ticket)["code"], 200);
+    EXPECT_EQ(OverallScore(client, alice.Ticket), 30);
 }
 
 TEST_F(OnRedisFailing, HealthTellsWhetherRedisAnswersAndTakesWrites) {

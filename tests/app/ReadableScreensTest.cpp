@@ -6,6 +6,8 @@
 #include "app/MatchBoardText.h"
 #include "app/scenes/Scenes.h"
 #include "engine/render/TextMeasurer.h"
+#include "game/core/GameTexts.h"
+#include "game/core/Sprites.h"
 #include "game/match/GameManager.h"
 #include "game/match/LevelSelectionScreen.h"
 #include "game/match/MatchData.h"
@@ -200,10 +202,20 @@ TEST_F(ReadableScreensTest, ThePopups) {
         std::string panel;
     };
     const std::vector<Stop> stops{
-        {"coming-soon popup",
+        {"disconnected popup",
          [] {
              OKPopupWindow::Instance()->ShowPopup(
-                 Message("Daily Rewards", "Daily login rewards open in a coming update."));
+                 Message("", std::string(GameTexts::DISCONNECTED_FROM_SERVER_POPUP_BODY), "OK"));
+         },
+         OK_PANEL},
+        {"daily reward popup, with its two buttons",
+         [] {
+             OKPopupWindow::Instance()->ShowPopup(Message(
+                 std::string(GameTexts::DAILY_REWARD_POPUP_TITLE_TEXT),
+                 GameTexts::GetDailyRewardPopupBodyText(
+                     "160" + std::string(Sprites::GetCurrencySprite(Enums::CurrencyType::Crystals))),
+                 std::string(GameTexts::CLOSE_BUTTON), [] {}, std::string(GameTexts::CANCEL_BUTTON), nullptr,
+                 ""));
          },
          OK_PANEL},
         {"no-internet popup",

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
 #include "game/core/Constants.h"
+#include "game/profile/ContentFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,22 +21,8 @@ using nlohmann::json;
 
 constexpr const char* LOG_TAG = "[DailyRewardTableLoader]";
 
-// Reward IDs are stored in the profile: letters, digits and underscores only.
-bool IsValidId(const std::string& id) {
-    return !id.empty() && id.size() <= 64 &&
-           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-}
-
-template <class T> T Field(const json& data, const char* key, T fallback) {
-    const auto it = data.find(key);
-    if (it == data.end() || it->is_null())
-        return fallback;
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        throw std::invalid_argument(std::string("\"") + key + "\" has the wrong type");
-    }
-}
+using ContentFields::Field;
+using ContentFields::IsValidId;
 
 Enums::DailyRewardType RewardType(const std::string& name) {
     for (const auto type : Enums::GetValues<Enums::DailyRewardType>())

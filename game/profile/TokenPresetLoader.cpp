@@ -4,6 +4,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/SpriteLibrary.h"
 #include "game/core/Constants.h"
+#include "game/profile/ContentFields.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,22 +18,8 @@ namespace {
 
 using nlohmann::json;
 
-// IDs name picture files and are stored in the profile: letters, digits and underscores only.
-bool IsValidId(const std::string& id) {
-    return !id.empty() && id.size() <= 64 &&
-           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
-}
-
-template <class T> T Field(const json& data, const char* key, T fallback) {
-    const auto it = data.find(key);
-    if (it == data.end() || it->is_null())
-        return fallback;
-    try {
-        return it->get<T>();
-    } catch (const json::exception&) {
-        throw std::invalid_argument(std::string("\"") + key + "\" has the wrong type");
-    }
-}
+using ContentFields::Field;
+using ContentFields::IsValidId;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')

@@ -1,6 +1,7 @@
 #include "engine/core/AutomationScript.h"
 
 #include "engine/core/Duration.h"
+#include "engine/core/TextExcerpt.h"
 
 #include <algorithm>
 #include <charconv>
@@ -498,13 +499,7 @@ std::string AutomationResult::ToString() const {
 }
 
 std::string AutomationScript::Shorten(std::string_view text, size_t longest) {
-    if (text.size() <= longest)
-        return std::string(text);
-    // Cut before a character, never inside one.
-    size_t cut = longest;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "...";
+    return TextExcerpt::Of(text, longest);
 }
 
 std::vector<std::string> AutomationScript::Tokenize(std::string_view line) {

@@ -65,13 +65,31 @@ void Paths::RequireWritable(const std::filesystem::path& directory) {
         throw fail(S_ISREG(st.st_mode)                          ? "it is a file, not a folder"
                    : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a folder"
                                                                 : "it is not a folder");
-    // Permission bits do not answer for root or a read-only disk: a file made and removed does.
+    // Permission bits do not answer for root or a read-only disk: a file made and removed does. Its
+    // bytes are written and flushed, since a full disk still makes empty files.
     std::string probe = (directory / ".write-test-XXXXXX").string();
     const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
     if (fd < 0)
         throw fail(std::string("cannot make a file in it: ") + std::strerror(errno));
+    const std::string bytes(WRITE_PROBE_BYTES, 'x');
+    size_t written = 0;
+    int error = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
     ::close(fd);
     ::unlink(probe.c_str());
+    if (error != 0)
+        throw fail(std::string("cannot write a file in it: ") + std::strerror(error));
 }
 
 std::filesystem::path Paths::EnsureDataDir() {

@@ -24,10 +24,12 @@ public:
     static std::filesystem::path DataDir();
     // DataDir(), created if missing. Fails with std::filesystem::filesystem_error when it cannot be made.
     static std::filesystem::path EnsureDataDir();
-    // Creates `directory` if missing and proves a file can be made in it; fails with std::runtime_error
-    // naming the folder and the system's reason (a regular file or a device in the way, no permission,
-    // a read-only disk).
+    // Creates `directory` if missing and proves a file of WRITE_PROBE_BYTES can be written and flushed
+    // in it (then removed); fails with std::runtime_error naming the folder and the system's reason (a
+    // regular file or a device in the way, no permission, a read-only or full disk, a file-size limit).
     static void RequireWritable(const std::filesystem::path& directory);
+    // About what a profile save takes.
+    static constexpr size_t WRITE_PROBE_BYTES = 4096;
 };
 
 } // namespace engine::platform

@@ -1,6 +1,7 @@
 #include "engine/platform/Prefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextExcerpt.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/WholeFile.h"
 
@@ -129,7 +130,9 @@ void Prefs::Load() {
     _ints = std::move(ints);
 }
 
-void Prefs::SetAside(const std::string& reason) {
+void Prefs::SetAside(const std::string& longReason) {
+    // A parser quotes what it read, and a key may be any length: the log gets an excerpt.
+    const std::string reason = TextExcerpt::Of(longReason);
     auto target = _file;
     target += ".corrupt-" + UtcStamp();
     std::error_code ec;
@@ -151,6 +154,14 @@ void Prefs::SetAside(const std::string& reason) {
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto it = _strings.find(key);
     return it == _strings.end() ? std::string(defaultValue) : it->second;
+}
+
+std::vector<std::string> Prefs::StringKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_strings.size());
+    for (const auto& entry : _strings)
+        keys.push_back(entry.first);
+    return keys;
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
@@ -221,9 +232,14 @@ bool Prefs::Save() {
 }
 
 bool Prefs::Write() {
+    _lastWriteError = TryWrite();
+    return _lastWriteError.empty();
+}
+
+std::string Prefs::TryWrite() {
     if (_blocked) {
         Log::Error("Prefs: not saving over the unreadable {}", _file.string());
-        return false;
+        return fmt::format("{} could not be read or moved aside", _file.filename().string());
     }
     json doc = {{"strings", json::object()}, {"ints", json::object()}};
     for (const auto& [key, value] : _strings)
@@ -237,13 +253,13 @@ bool Prefs::Write() {
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         Log::Error("Prefs: cannot create the folder {}: {}", dir.string(), ec.message());
-        return false;
+        return ec.message();
     }
     if (std::string why = WholeFile::Write(_file, text); !why.empty()) {
         Log::Error("Prefs: cannot save {}: {}", _file.string(), why);
-        return false;
+        return why;
     }
-    return true;
+    return {};
 }
 
 } // namespace engine::platform

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::platform {
 
@@ -35,6 +36,8 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     bool SetInt(std::string_view key, int value);
     bool HasKey(std::string_view key) const;
+    // The keys that hold texts, in byte order.
+    std::vector<std::string> StringKeys() const;
     // True when the key is gone from the file (also when it was never there).
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
@@ -46,18 +49,23 @@ public:
     const std::filesystem::path& MovedAsidePath() const { return _movedAside; }
     // Unsaved changes are waiting (after a failed write).
     bool HasUnsavedChanges() const { return _dirty; }
+    // Why the last write failed ("No space left on device"); empty once a write has succeeded.
+    const std::string& LastWriteError() const { return _lastWriteError; }
 
 private:
     void Load();
-    void SetAside(const std::string& reason);
+    void SetAside(const std::string& longReason);
     bool Changed();
     bool Write();
+    // Empty when written; otherwise why not.
+    std::string TryWrite();
 
     std::filesystem::path _file;
     std::filesystem::path _movedAside;
     std::map<std::string, std::string, std::less<>> _strings;
     std::map<std::string, int, std::less<>> _ints;
     bool _dirty = false;
+    std::string _lastWriteError;
     // An unreadable file could not be moved aside: it is kept and the store never writes over it.
     bool _blocked = false;
 };

@@ -17,6 +17,21 @@ struct WebRequest::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string* text = nullptr;
+    bool tooLarge = false; // AppendBody refused an answer past MAX_RESPONSE_BYTES
+
+    // Refusing the bytes (returning less than was given) makes curl end the transfer with a write
+    // error, so an endless answer neither grows the game nor keeps it busy.
+    static size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (transfer.text->size() + bytes > WebRequest::MAX_RESPONSE_BYTES) {
+            transfer.tooLarge = true;
+            return 0;
+        }
+        transfer.text->append(data, bytes);
+        return bytes;
+    }
 
     ~Transfer() {
         if (easy)
@@ -59,12 +74,22 @@ struct WebRequestQueue {
         request._transfer.reset();
     }
 
+    static std::string TooLargeError() {
+        return fmt::format("Answer larger than {} bytes, cut off", WebRequest::MAX_RESPONSE_BYTES);
+    }
+
     static void FinishTransfer(WebRequest& request, CURLcode code) {
         long status = 0;
         curl_easy_getinfo(request._transfer->easy, CURLINFO_RESPONSE_CODE, &status);
         const std::string detail = request._transfer->errorBuffer;
+        const bool tooLarge = request._transfer->tooLarge || code == CURLE_FILESIZE_EXCEEDED;
         request._transfer.reset(); // the handle is no longer needed once the transfer is over
-        if (code != CURLE_OK) {
+        if (tooLarge) {
+            // What arrived of an answer cut off is no answer.
+            request._text.clear();
+            request._text.shrink_to_fit();
+            request.Finish(WebRequest::Result::ConnectionError, status, TooLargeError());
+        } else if (code != CURLE_OK) {
             request.Finish(WebRequest::Result::ConnectionError, status,
                            detail.empty() ? curl_easy_strerror(code) : detail);
         } else if (status >= 400) {
@@ -80,6 +105,10 @@ struct WebRequestQueue {
         for (auto& [request, response] : fakes) {
             if (request->IsDone())
                 continue;
+            if (response.body.size() > WebRequest::MAX_RESPONSE_BYTES) {
+                request->Finish(WebRequest::Result::ConnectionError, response.responseCode, TooLargeError());
+                continue;
+            }
             request->_text = std::move(response.body);
             if (!response.error.empty()) {
                 request->Finish(WebRequest::Result::ConnectionError, 0, std::move(response.error));
@@ -116,11 +145,6 @@ struct WebRequestQueue {
 };
 
 namespace {
-
-size_t AppendBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
 
 void Validate(const std::string& url, double timeoutSeconds) {
     if (url.empty())
@@ -200,8 +224,11 @@ std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<WebRequest> reques
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Edgewise");
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->_text);
+    transfer->text = &request->_text;
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::AppendBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    // An answer that says up front it is too large is refused before its body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
     if (request->_method == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,

@@ -6,7 +6,8 @@
 // world), advances every transfer and completes the finished ones there, so results and OnCompleted
 // callbacks always arrive on the main thread. A request in flight is kept alive by the queue even
 // when its creator drops it. An HTTP status of 400 or more is a completed transfer that reports
-// ProtocolError; no answer at all (refused, unresolved, timed out, aborted) is a ConnectionError.
+// ProtocolError; no answer at all (refused, unresolved, timed out, aborted, too large) is a
+// ConnectionError.
 // Main thread only.
 #include "engine/core/AsyncOperation.h"
 
@@ -36,6 +37,9 @@ public:
     using FakeTransport = std::function<std::optional<FakeResponse>(const WebRequest& request)>;
 
     static constexpr double DEFAULT_TIMEOUT_SECONDS = 30.0;
+    // No call of the game needs a larger answer: one past it is cut off while it arrives and the
+    // request is a ConnectionError with an empty Text.
+    static constexpr size_t MAX_RESPONSE_BYTES = size_t{1} << 20;
 
     // Fail with std::invalid_argument for an empty address or a time-out that is not a positive number.
     static std::shared_ptr<WebRequest> Get(std::string url, double timeoutSeconds);

@@ -116,13 +116,18 @@ std::string WholeFile::TemporaryPrefix(const std::filesystem::path& file) {
 int WholeFile::RemoveLeftovers(const std::filesystem::path& file,
                                std::filesystem::file_time_type::duration olderThan) {
     const std::string prefix = TemporaryPrefix(file);
+    const std::string legacyPrefix = file.filename().string() + ".tmp-";
     const auto now = std::filesystem::file_time_type::clock::now();
     int removed = 0;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(FolderOf(file), ec)) {
         const std::string name = entry.path().filename().string();
         // Exactly the names MakeTemporary gives: the prefix and six characters of mkstemp.
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        const bool ours = name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+        // Earlier versions wrote "<name>.tmp-<process id>".
+        const bool legacy = name.size() > legacyPrefix.size() && name.starts_with(legacyPrefix) &&
+                            name.find_first_not_of("0123456789", legacyPrefix.size()) == std::string::npos;
+        if (!ours && !legacy)
             continue;
         std::error_code entryError;
         if (!entry.is_regular_file(entryError))

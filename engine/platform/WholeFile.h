@@ -30,7 +30,8 @@ public:
     // (".prefs.json." for prefs.json): hidden while they are incomplete.
     static std::string TemporaryPrefix(const std::filesystem::path& file);
     // Removes the temporary files a killed writer of `file` left behind, those not changed for
-    // `olderThan` (a writer still at work is never older than a moment); returns how many went.
+    // `olderThan` (a writer still at work is never older than a moment); returns how many went. The
+    // "<name>.tmp-<process id>" files of earlier versions of the game go too.
     static int RemoveLeftovers(const std::filesystem::path& file,
                                std::filesystem::file_time_type::duration olderThan = std::chrono::minutes(1));
 

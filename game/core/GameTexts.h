@@ -17,6 +17,8 @@ inline constexpr std::string_view NICKNAME_CANNOT_BE_EMPTY_BODY = "Nickname cann
 inline constexpr std::string_view ENTER_NICKNAME_POPUP_BODY = "Enter nickname";
 inline constexpr std::string_view CONFIRM_BUTTON_TEXT = "Confirm";
 inline constexpr std::string_view NO_INTERNET_POPUP_BODY = "No internet connection";
+// Followed by the reason ("No space left on device").
+inline constexpr std::string_view SAVE_FAILED_POPUP_BODY = "Your progress cannot be saved: ";
 inline constexpr std::string_view DISCONNECTED_FROM_SERVER_POPUP_BODY = "Disconnected from server.";
 inline constexpr std::string_view NICKNAME_UNAVAILABLE_POPUP_BODY = "Nickname is taken.";
 // Why the service refused a nickname, when it is not taken.
@@ -31,9 +33,10 @@ inline constexpr std::string_view NICKNAME_NOT_ALLOWED_POPUP_BODY =
     "Nickname is not allowed. Try another one.";
 inline constexpr std::string_view NICKNAME_REFUSED_POPUP_BODY =
     "Nickname could not be saved. Try again later.";
-// A leaderboard without rows, and one without the player's row.
+// A leaderboard without rows, one without the player's row, and one that could not be loaded.
 inline constexpr std::string_view LEADERBOARD_EMPTY_TEXT = "No one has played yet";
 inline constexpr std::string_view LEADERBOARD_PLAYER_MISSING_TEXT = "Play a ranked match to appear here";
+inline constexpr std::string_view LEADERBOARD_UNREACHABLE_TEXT = "Could not load the leaderboards";
 inline constexpr std::string_view ACTIVE_TOKEN_TEXT = "Active";
 inline constexpr std::string_view SELECT_TOKEN_TEXT = "Select";
 inline constexpr std::string_view DAILY_REWARD_NOTIFICATION_TITLE_TEXT = "Daily reward";

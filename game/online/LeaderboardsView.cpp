@@ -59,6 +59,7 @@ void LeaderboardsView::LoadLeaderboardView(const std::vector<PlayerLeaderboardEn
     RankEntryTileUI* pinned = _top10PlayersEntryTile.Get();
     if (pinned)
         pinned->GetGameObject().SetActive(!isPlayerInTop10);
+    _rowsShown = entries.size();
     const float noticeHeight = ShowNotice(entries.size(), playerShown);
     if (auto* viewPort = _viewPort.Get()) {
         float height = _viewPortSize.y - noticeHeight;
@@ -90,6 +91,27 @@ engine::Routine LeaderboardsView::RefreshLayout() {
         scroll->SetVerticalNormalizedPosition(1);
 }
 
+void LeaderboardsView::ShowUnreachable() {
+    if (_rowsShown > 0)
+        return;
+    if (auto* pinned = _top10PlayersEntryTile.Get())
+        pinned->GetGameObject().SetActive(false);
+    ShowCentredNotice(GameTexts::LEADERBOARD_UNREACHABLE_TEXT);
+    RefreshScrollbarVisibility();
+}
+
+void LeaderboardsView::ShowCentredNotice(std::string_view text) {
+    engine::ui::Label* notice = _notice.Get();
+    if (!notice)
+        return;
+    engine::GameObject& object = notice->GetGameObject();
+    auto& rect = engine::ui::RectTransform::Ensure(object);
+    notice->SetText(std::string(text));
+    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect.SetPivot({0.5f, 0.5f});
+    object.SetActive(true);
+}
+
 float LeaderboardsView::ShowNotice(size_t rows, bool playerShown) {
     engine::ui::Label* notice = _notice.Get();
     if (!notice)
@@ -98,10 +120,7 @@ float LeaderboardsView::ShowNotice(size_t rows, bool playerShown) {
     auto& rect = engine::ui::RectTransform::Ensure(object);
     if (rows == 0) {
         // Alone in the middle of the empty list.
-        notice->SetText(std::string(GameTexts::LEADERBOARD_EMPTY_TEXT));
-        rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        rect.SetPivot({0.5f, 0.5f});
-        object.SetActive(true);
+        ShowCentredNotice(GameTexts::LEADERBOARD_EMPTY_TEXT);
         return 0;
     }
     if (playerShown) {

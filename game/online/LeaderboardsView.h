@@ -4,7 +4,8 @@
 // the top ten, the last entry goes to the pinned row below the list and the list is shortened by it.
 // A board without rows says "No one has played yet"; a board on which the player has no row says, in
 // the pinned row's place, "Play a ranked match to appear here". The scrollbar shows only while the
-// rows are more than the list can show.
+// rows are more than the list can show. A board that could not be loaded keeps the rows shown before;
+// with none, the list says "Could not load the leaderboards".
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -38,6 +39,8 @@ public:
     void SetParts(Parts parts);
 
     void LoadLeaderboardView(const std::vector<PlayerLeaderboardEntry>& entries, bool isPlayerInTop10);
+    // The board could not be loaded: the rows shown stay; an empty list says so.
+    void ShowUnreachable();
 
     // For tests and the screenshots: the rows made so far and the pinned row.
     const std::vector<engine::Handle<RankEntryTileUI>>& Pool() const { return _rankEntryTilesPool; }
@@ -52,6 +55,8 @@ private:
     engine::Routine RefreshLayout();
     // Shows the notice for a list of `rows` rows (the player's among them or not); its height, or 0.
     float ShowNotice(size_t rows, bool playerShown);
+    // The notice alone in the middle of the empty list.
+    void ShowCentredNotice(std::string_view text);
     // The scrollbar only while the content is taller than the viewport.
     void RefreshScrollbarVisibility();
 
@@ -64,6 +69,7 @@ private:
     engine::Vec2 _viewPortSize{};
     bool _viewPortSizeTaken = false;
     std::vector<engine::Handle<RankEntryTileUI>> _rankEntryTilesPool;
+    size_t _rowsShown = 0;
     engine::RoutineHandle _layout;
 };
 

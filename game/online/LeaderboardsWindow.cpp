@@ -49,6 +49,7 @@ void LeaderboardsWindow::ShowWindow() {
 }
 
 void LeaderboardsWindow::RefreshLeaderboards() {
+    engine::StopRoutine(_retry);
     if (_currentLeaderboardMode == LeaderboardMode::Top10)
         ShowTopTenResults();
     else
@@ -172,6 +173,17 @@ void LeaderboardsWindow::RefreshLeaderboardView(const std::vector<PlayerLeaderbo
 
 void LeaderboardsWindow::OnError() {
     SetLoading(false);
+    if (auto* view = _leaderboardsView.Get())
+        view->ShowUnreachable();
+    engine::StopRoutine(_retry);
+    if (IsOpen() && GetGameObject().ActiveInHierarchy())
+        _retry = engine::StartRoutine(*this, RetryLater());
+}
+
+engine::Routine LeaderboardsWindow::RetryLater() {
+    co_await engine::SecondsRealtime(RETRY_SECONDS);
+    if (IsOpen() && !_isLoading)
+        RefreshLeaderboards();
 }
 
 } // namespace game

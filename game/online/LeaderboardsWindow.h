@@ -3,8 +3,10 @@
 // top ten with the player's row pinned below when the player is not among them. Mode and period stay
 // as they were when the window is closed and opened again. While a query is out the tabs do not react
 // and a spinner turns; an error, or a query the client could not send (no login), leaves the last list
-// and makes the window usable again.
+// and makes the window usable again. A window with no list to show says it could not load the board,
+// and while it is open a failed query is sent again every RETRY_SECONDS until one is answered.
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "game/core/Enums.h"
 #include "game/online/LeaderboardsTopButtonsController.h"
@@ -22,6 +24,7 @@ public:
     using WindowBehaviour<LeaderboardsWindow>::CloseWindow;
 
     static constexpr float SPINNER_DEGREES_PER_SECOND = -270.0f;
+    static constexpr float RETRY_SECONDS = 5.0f;
 
     struct Parts {
         engine::ui::Button* backButton = nullptr;
@@ -53,6 +56,7 @@ private:
     void ShowTopTenResults();
     void OnShowTopTenResults(const GetLeaderboardResult& topTen);
     void OnError();
+    engine::Routine RetryLater();
     void SetLoading(bool loading);
 
     engine::Handle<engine::ui::Button> _backButton;
@@ -64,6 +68,7 @@ private:
     Enums::LeaderboardMode _currentLeaderboardMode = Enums::LeaderboardMode::Player;
     Enums::LeaderboardType _currentLeaderboardType = Enums::LeaderboardType::Overall;
     bool _isLoading = false;
+    engine::RoutineHandle _retry;
 };
 
 } // namespace game

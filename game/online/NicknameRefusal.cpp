@@ -18,7 +18,9 @@ int CountCharacters(std::string_view text) {
 } // namespace
 
 NicknameRefusal::Reason NicknameRefusal::ReasonOf(const PlayFabError& error, std::string_view nickname) {
-    if (error.HttpCode == 0)
+    // A service that failed, or an answer that cannot be read, says nothing about the name: the player
+    // keeps what was typed and hears that the service could not be reached.
+    if (error.HttpCode == 0 || error.HttpCode >= 500 || error.Error == "UnreadableAnswer")
         return Reason::NoAnswer;
     if (error.Error == "NameNotAvailable")
         return Reason::Taken;

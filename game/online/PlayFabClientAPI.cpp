@@ -45,7 +45,9 @@ std::string StringOr(const json& object, const char* key) {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
+
 // The first text of an errorDetails object ({"Field": ["why", ...]}); anything else gives none.
+
 std::string FirstDetail(const json& envelope) {
     const auto details = envelope.find("errorDetails");
     if (details == envelope.end() || !details->is_object())
@@ -54,6 +56,12 @@ std::string FirstDetail(const json& envelope) {
         if (reasons.is_array() && !reasons.empty() && reasons.front().is_string())
             return reasons.front().get<std::string>();
     return {};
+}
+
+// A member of the wrong type reads as missing: an answer is never trusted to have the shape it should.
+int IntOr(const json& object, const char* key, int fallback) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 } // namespace
 
@@ -122,11 +130,9 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
                            "the answer is not a JSON object"));
             return;
         }
-        const int code = envelope.value("code", static_cast<int>(done->ResponseCode()));
+        const int code = IntOr(envelope, "code", static_cast<int>(done->ResponseCode()));
         if (code != 200 || done->ResponseCode() != 200) {
-            const int errorCode = envelope.contains("errorCode") && envelope["errorCode"].is_number_integer()
-                                      ? envelope["errorCode"].get<int>()
-                                      : 0;
+            const int errorCode = IntOr(envelope, "errorCode", 0);
             // Only the ticket this call carried: a login that landed meanwhile keeps its new one.
             const bool ticketRefused = errorCode == INVALID_SESSION_TICKET || errorCode == NOT_AUTHENTICATED;
             if (!ticket.empty() && ticketRefused && State().sessionTicket == ticket) {
@@ -221,13 +227,24 @@ void PlayFabClientAPI::ExecuteCloudScript(const std::string& functionName,
 
 GetLeaderboardResult PlayFabClientAPI::ReadLeaderboard(const json& data) {
     GetLeaderboardResult result;
-    result.Version = data.value("Version", 0);
-    for (const json& item : data.at("Leaderboard")) {
+    if (!data.is_object())
+        throw json::type_error::create(302, "the leaderboard answer is not an object", nullptr);
+    result.Version = IntOr(data, "Version", 0);
+    const json& rows = data.at("Leaderboard");
+    if (!rows.is_array())
+        throw json::type_error::create(302, "Leaderboard is not a list", nullptr);
+    // A row that cannot be read is left out; the others are still the board.
+    for (const json& item : rows) {
+        const auto stat = item.is_object() ? item.find("StatValue") : item.end();
+        const auto position = item.is_object() ? item.find("Position") : item.end();
+        if (!item.is_object() || stat == item.end() || position == item.end() || !stat->is_number_integer() ||
+            !position->is_number_integer() || position->get<long long>() < 0)
+            continue;
         PlayerLeaderboardEntry entry;
         entry.PlayFabId = StringOr(item, "PlayFabId");
         entry.DisplayName = StringOr(item, "DisplayName");
-        entry.StatValue = item.at("StatValue").get<int>();
-        entry.Position = item.at("Position").get<int>();
+        entry.StatValue = IntOr(item, "StatValue", 0);
+        entry.Position = IntOr(item, "Position", 0);
         if (auto profile = item.find("Profile"); profile != item.end() && profile->is_object()) {
             entry.Profile.PlayerId = StringOr(*profile, "PlayerId");
             entry.Profile.DisplayName = StringOr(*profile, "DisplayName");

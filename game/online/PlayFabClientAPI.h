@@ -101,7 +101,7 @@ public:
     static void GetTime(ResultCallback<GetTimeResult> onSuccess, ErrorCallback onError);
 
     // Reads a leaderboard answer's data (also used by tests on recorded answers). Throws
-    // nlohmann::json::exception on a wrong shape.
+    // nlohmann::json::exception when the answer is not a board; rows that cannot be read are left out.
     static GetLeaderboardResult ReadLeaderboard(const nlohmann::json& data);
 
 private:

@@ -1,6 +1,7 @@
 #include "game/online/PlayFabManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextExcerpt.h"
 #include "game/online/InternetConnectionManager.h"
 #include "game/profile/PlayerManager.h"
 
@@ -219,7 +220,7 @@ void PlayFabManager::GetDefaultNickname(std::function<void(std::string)> onSucce
             auto name = result.is_object() ? result.find("defaultPlayerName") : result.end();
             if (!result.is_object() || name == result.end() || !name->is_string()) {
                 Log::Error("Playfab error GetDefaultUsername answered no defaultPlayerName: " +
-                           result.dump());
+                           engine::TextExcerpt::Of(result.dump()));
                 if (onError)
                     onError();
                 return;

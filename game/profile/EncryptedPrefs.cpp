@@ -120,4 +120,20 @@ std::optional<std::string> EncryptedPrefs::Decrypt(std::string_view stored) {
     }
 }
 
+std::vector<std::string> EncryptedPrefs::OtherKeys(std::string_view key) {
+    std::vector<std::string> names;
+    if (!Cipher())
+        return names;
+    for (const std::string& stored : Prefs::Default().StringKeys()) {
+        // The settings are stored in the clear beside the enciphered entries: those are not ours.
+        try {
+            std::string name = Cipher()->Decrypt(stored);
+            if (name != key)
+                names.push_back(std::move(name));
+        } catch (const PrefsCipherError&) {
+        }
+    }
+    return names;
+}
+
 } // namespace game

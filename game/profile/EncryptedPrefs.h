@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -41,6 +42,9 @@ public:
     // The transformation with the store's logging: none when it fails.
     static std::optional<std::string> Encrypt(std::string_view text);
     static std::optional<std::string> Decrypt(std::string_view stored);
+    // The names, deciphered, of the enciphered entries other than `key` (an entry another version of
+    // the game wrote under a name of its own); entries this store's cipher does not read are not listed.
+    static std::vector<std::string> OtherKeys(std::string_view key);
 
 private:
     // The cipher when initialised; logs the warning otherwise.

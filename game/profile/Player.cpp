@@ -1,6 +1,7 @@
 #include "game/profile/Player.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
 #include "game/core/Constants.h"
 #include "game/match/GameManager.h"
 #include "game/profile/EncryptedPrefs.h"
@@ -56,9 +57,9 @@ Player::Player(const PlayerJSON& saved)
       _collectedTokens(saved.collectedTokens && !saved.collectedTokens->empty() ? *saved.collectedTokens
                                                                                 : FallbackCollection()),
       _isNotificationsDisabled(saved.isNotificationsDisabled), _hasChangedNickname(saved.hasChangedNickname),
-      _pendingRankedReports(saved.pendingRankedReports), _shouldShowTutorial(false),
-      _gameFinished(
-          GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
+      _pendingRankedReports(saved.pendingRankedReports), _unknownSaveMembers(saved.unknownMembers),
+      _shouldShowTutorial(false), _gameFinished(GameManager::OnGameFinished.Subscribe(
+                                      [this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
     if (!DoesPlayerHaveToken(Constants::PREMIUM_TOKEN_ID))
         _collectedTokens.emplace_back(Constants::PREMIUM_TOKEN_ID);
     WatchBalance();
@@ -88,7 +89,12 @@ std::string Player::Save() {
                 "Player: not saving over the saved profile that could not be read or kept aside");
         return text;
     }
-    EncryptedPrefs::SetString(Constants::SAVE_PLAYER_KEY, text);
+    // A store without its key (a build without settings) has said so in the log; only a save that an
+    // initialised store could not write is the player's concern.
+    if (!EncryptedPrefs::SetString(Constants::SAVE_PLAYER_KEY, text) && EncryptedPrefs::IsInitialized()) {
+        const std::string& why = engine::platform::Prefs::Default().LastWriteError();
+        OnSaveFailed(why.empty() ? std::string("the profile could not be enciphered") : why);
+    }
     return text;
 }
 

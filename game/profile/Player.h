@@ -90,6 +90,9 @@ public:
     // ---- saving
     // Writes the profile to the store and answers its JSON text (also inside a SaveBatch).
     std::string Save();
+    // A save did not reach the disk (a full disk, a read-only folder, a file-size limit): the reason.
+    // Play goes on with the profile in memory; the next save tries again.
+    static inline engine::Event<const std::string&> OnSaveFailed;
     // A change is waiting for the end of a SaveBatch (or for the next save).
     bool HasUnsavedChanges() const { return _unsavedChanges; }
     // A profile that stands in for a save that could not be read nor kept aside never writes over it.
@@ -188,6 +191,8 @@ private:
     bool _hasChangedNickname = false;
     // Kept absent when the save had none, so the save reads back the same.
     std::optional<std::vector<RankedReport>> _pendingRankedReports;
+    // What a newer version saved that this one does not read, written back as it was (PlayerJSON).
+    std::string _unknownSaveMembers;
     bool _shouldShowTutorial = true;
     bool _savingForbidden = false;
     bool _savingForbiddenQuietly = false;

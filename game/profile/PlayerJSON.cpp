@@ -145,7 +145,8 @@ PlayerJSON::PlayerJSON(const Player& player)
       hasShownRateUsPopupForFirstTime(player._hasShownRateUsPopupForFirstTime),
       lastRateUsPopupDate(player._lastRateUsPopupDate),
       isNotificationsDisabled(player._isNotificationsDisabled),
-      hasChangedNickname(player._hasChangedNickname), pendingRankedReports(player._pendingRankedReports) {}
+      hasChangedNickname(player._hasChangedNickname), pendingRankedReports(player._pendingRankedReports),
+      unknownMembers(player._unknownSaveMembers) {}
 
 std::string PlayerJSON::ToJson() const {
     Json doc = Json::object();
@@ -196,6 +197,13 @@ std::string PlayerJSON::ToJson() const {
     }
     // Texts come from the player (a nickname) and from this game, so they are UTF-8; a stray invalid byte
     // is replaced rather than losing the whole save.
+    if (!unknownMembers.empty()) {
+        const Json unknown = Json::parse(unknownMembers, nullptr, false);
+        if (unknown.is_object())
+            for (const auto& [key, value] : unknown.items())
+                if (!doc.contains(key))
+                    doc[key] = value;
+    }
     return doc.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -212,6 +220,7 @@ PlayerJSON PlayerJSON::FromJson(std::string_view text) {
                                           doc.is_null() ? std::string_view("null") : KindOf(doc)));
 
     PlayerJSON out;
+    Json unknown = Json::object();
     for (const auto& [key, value] : doc.items()) {
         if (value.is_null())
             continue;
@@ -267,8 +276,12 @@ PlayerJSON PlayerJSON::FromJson(std::string_view text) {
                 if (!report.is_null())
                     reports.push_back(ReadRankedReport(report, key + "[]"));
             out.pendingRankedReports = std::move(reports);
+        } else {
+            unknown[key] = value;
         }
     }
+    if (!unknown.empty())
+        out.unknownMembers = unknown.dump(-1, ' ', false, Json::error_handler_t::replace);
     return out;
 }
 

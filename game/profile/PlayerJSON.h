@@ -4,9 +4,12 @@
 // The text is compact, with the keys below in this order. Members without a value (the optionals) are
 // left out on writing; null values are skipped on reading, and a missing key leaves the member at its
 // empty default. Enumeration values are numbers, enumeration dictionary keys their names, level IDs
-// decimal texts, date-times the round-trip ISO text of DateTime. Keys the record does not know are
-// ignored. Anything else that does not fit (a text where a number belongs, a broken date) makes the
-// whole text unreadable: PlayerJSONError, naming the key and never quoting a value.
+// decimal texts, date-times the round-trip ISO text of DateTime. Top-level keys the record does not
+// know (a newer version's) are kept as they were read, in their order, and written back after the
+// known ones, so a save by this version loses nothing of them (a null one is dropped like a known one;
+// unknown keys inside a known member are not kept). Anything else that does not fit (a text where a
+// number belongs, a broken date) makes the whole text unreadable: PlayerJSONError, naming the key and
+// never quoting a value.
 #include "game/core/DateTime.h"
 #include "game/core/Enums.h"
 #include "game/core/OrderedDictionary.h"
@@ -48,6 +51,9 @@ struct PlayerJSON {
     // Ranked results the online service has not taken yet: a list of {"matchId", "matchResult" (a
     // number), "watchedAd"}. Saves from before it have none.
     std::optional<std::vector<RankedReport>> pendingRankedReports;
+    // The members this version does not know, as the compact text of a JSON object in the order read;
+    // empty when there were none.
+    std::string unknownMembers;
 
     PlayerJSON() = default;
     // A copy of the profile's saved state.

@@ -1,6 +1,7 @@
 #include "game/profile/PlayerManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TextExcerpt.h"
 #include "engine/core/Uuid.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
@@ -71,6 +72,8 @@ void PlayerManager::LoadPlayerData() {
         }
         if (!loaded)
             keptAside = KeepUnreadableSave(*stored, reason);
+    } else {
+        KeepSavesUnderOtherNames();
     }
     if (loaded) {
         Log::Info("PlayerManager: the saved profile is loaded");
@@ -84,7 +87,8 @@ void PlayerManager::LoadPlayerData() {
     OnPlayerLoaded(*_player);
 }
 
-bool PlayerManager::KeepUnreadableSave(const std::string& storedText, const std::string& reason) {
+bool PlayerManager::KeepUnreadableSave(const std::string& storedText, const std::string& longReason) {
+    const std::string reason = engine::TextExcerpt::Of(longReason);
     std::filesystem::path dir;
     try {
         dir = engine::platform::Paths::EnsureDataDir();
@@ -113,6 +117,21 @@ bool PlayerManager::KeepUnreadableSave(const std::string& storedText, const std:
         "profile starts and will not be saved over it",
         reason, dir.string(), error);
     return false;
+}
+
+// A profile saved under a name this version does not read (another version's) is not this profile,
+// yet it may be the player's progress: it is kept aside, reported like an unreadable save, and taken
+// out of the store once it is safe in its copy, so that the next start does not copy it again.
+void PlayerManager::KeepSavesUnderOtherNames() {
+    for (const std::string& name : EncryptedPrefs::OtherKeys(Constants::SAVE_PLAYER_KEY)) {
+        const auto stored = EncryptedPrefs::GetStoredText(name);
+        if (!stored)
+            continue;
+        const std::string reason =
+            fmt::format("it is saved under another name, \"{}\"", engine::TextExcerpt::Of(name, 60));
+        if (KeepUnreadableSave(*stored, reason))
+            EncryptedPrefs::DeleteKey(name);
+    }
 }
 
 void PlayerManager::SavePlayerData() {

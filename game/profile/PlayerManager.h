@@ -9,7 +9,9 @@
 //
 // A save that cannot be deciphered or read is never thrown away: its stored text goes to
 // "PlayerSave-unreadable-<UTC time>.txt" in the user data folder, an error names that file, and a new
-// profile starts (and is saved over it only once the copy is safe).
+// profile starts (and is saved over it only once the copy is safe). With no "PlayerSave", an enciphered
+// entry under another name (a profile another version saved) is kept aside the same way and then taken
+// out of the store. The error quotes at most a few hundred bytes of the reason, never the stored text.
 #include "engine/core/Event.h"
 #include "game/core/DateTime.h"
 #include "game/core/Enums.h"
@@ -107,7 +109,8 @@ private:
     void LoadPlayerData();
     void SavePlayerData();
     // Copies the stored text of an unreadable save to a file of its own; true when it is safe there.
-    bool KeepUnreadableSave(const std::string& storedText, const std::string& reason);
+    bool KeepUnreadableSave(const std::string& storedText, const std::string& longReason);
+    void KeepSavesUnderOtherNames();
 
     std::unique_ptr<Player> _player;
     engine::Subscription _pauseSubscription;

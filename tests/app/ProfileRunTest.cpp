@@ -357,8 +357,9 @@ TEST_F(ProfileRunTest, StoppingTheGameWithASignalSavesTheProfile) {
 }
 
 TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
-    // Each run finds a profile that is not in the game's own form (an extra member, a missing skin), so
-    // the save when the game stops really rewrites the file.
+    // Each run finds a profile that is not in the game's own form (a member of a newer version first, a
+    // missing skin), so the save when the game stops really rewrites the file; the newer member is kept,
+    // after the game's own.
     auto oldText = [](int n) {
         return R"({"run":)" + std::to_string(n) + R"(,"crystals":{"currencyType":0,"currencyAmount":)" +
                std::to_string(n) + R"(},"collectedTokens":["YellowToken"]})";
@@ -369,7 +370,8 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
                R"("collectedTokens":["YellowToken","PremiumToken"],"currentTokenID":"YellowToken",)"
                R"("loginDaysInRow":0,"hasGaveFeedback":false,"numberOfCompletedGamesSinceLastRateUsPrompt":0,)"
                R"("hasShownRateUsPopupForFirstTime":false,"lastRateUsPopupDate":"0001-01-01T00:00:00",)"
-               R"("isNotificationsDisabled":false,"hasChangedNickname":false})";
+               R"("isNotificationsDisabled":false,"hasChangedNickname":false,"run":)" +
+               std::to_string(n) + "}";
     };
 
     // How long a whole run takes here; the save is in its last moments.

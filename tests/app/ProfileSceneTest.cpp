@@ -1,11 +1,13 @@
 // The profile in the game scene as the game builds it: loaded first, answering the match's questions,
-// and counting the matches that end.
+// counting the matches that end, and telling the player once when progress cannot be saved.
 #include "app/scenes/Scenes.h"
+#include "engine/platform/Prefs.h"
 #include "game/core/Config.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchServices.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerManager.h"
+#include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,37 @@ TEST_F(ProfileScene, TheGameSceneLoadsTheProfileAndAnswersTheMatchFromIt) {
     EXPECT_EQ(players->GetPlayer().NumberOfCompletedGamesSinceLastRateUsPrompt(), 1);
     players->UpdatePlayerNickname("Ada");
     EXPECT_EQ(services.playFabNickname(), "Ada");
+}
+
+// A save that cannot reach the disk (here a file-size limit; a full disk and a read-only folder fail the
+// same write) is told to the player with the reason, once in the run: play goes on, the crystals stay
+// in memory, and the first save after the limit is lifted writes them all.
+TEST_F(ProfileScene, ASaveThatFailsIsToldOnceWithTheReasonAndPlayGoesOn) {
+    const std::string OK_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
+    LoadScene(Scenes::GAME);
+    StepSeconds(1.0f);
+    Player& player = PlayerManager::Instance()->GetPlayer();
+    const int before = player.GetCrystals().GetCurrencyAmount();
+    {
+        engine::platform::testing::FileSizeLimit limit(64);
+        player.GetCrystals().AddCurrency(5);
+        StepSeconds(0.6f);
+        EXPECT_TRUE(IsVisible("PopupsCanvas/OKPopupWindow"));
+        EXPECT_EQ(Text(OK_BODY), "Your progress cannot be saved: File too large");
+        Tap("PopupsCanvas/OKPopupWindow/Panel/ConfirmButton");
+        StepSeconds(0.6f);
+        // Every later save fails too, without another word.
+        player.GetCrystals().AddCurrency(5);
+        player.SaveToken("MintToken");
+        StepSeconds(0.6f);
+        EXPECT_FALSE(IsVisible("PopupsCanvas/OKPopupWindow"));
+    }
+    EXPECT_EQ(player.GetCrystals().GetCurrencyAmount(), before + 10);
+    player.GetCrystals().AddCurrency(1);
+    EXPECT_FALSE(engine::platform::Prefs::Default().HasUnsavedChanges());
+    EXPECT_EQ(engine::platform::Prefs::Default().LastWriteError(), "");
+    StepSeconds(0.6f);
+    EXPECT_FALSE(IsVisible("PopupsCanvas/OKPopupWindow"));
 }
 
 } // namespace

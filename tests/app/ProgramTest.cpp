@@ -558,6 +558,9 @@ TEST_F(ProgramTest, AnUnusableDataFolderIsRefusedAtStart) {
         {"locked/data", unprivileged, "the user data folder locked/data cannot be used: Permission denied"},
         {"locked", unprivileged,
          "the user data folder locked cannot be used: cannot make a file in it: Permission denied"},
+        // Files can be made but not filled, as on a full disk.
+        {"limited", "ulimit -f 2 &&",
+         "the user data folder limited cannot be used: cannot write a file in it"},
     };
     for (const auto& c : cases) {
         const ProgramRun run =

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "tests/online/OnlineFixture.h"
+#include "tests/online/SlowLink.h"
 #include "tests/support/HostileNames.h"
 
 namespace game::testing {
@@ -195,6 +196,65 @@ TEST_F(LeaderboardsWindowTest, NamesFromTheServiceShowAsTyped) {
     StepUntil([] { return false; }, 0.2f);
     ASSERT_TRUE(_harness->IsVisible(LIST + "/PinnedRow"));
     expectPlain(LIST + "/PinnedRow", *GetPlayer().PlayerPlayFabAccountInfo().nickname);
+}
+
+// The service's health answers while its leaderboard calls fail in every way a broken service or proxy
+// can: the window never stands blank, it says the board could not be loaded and asks again later, and
+// shows the board once the service answers. A row that cannot be read is left out, not the board.
+TEST_F(LeaderboardsWindowTest, FailingCallsSayTheBoardCouldNotLoadAndAreTriedAgain) {
+    StartEmbedded();
+    SeedPlayers(3);
+    SlowLink link(_embedded->BaseUrl());
+    _baseUrl = link.BaseUrl();
+    StartGameScene();
+    const std::string AROUND = "/Client/GetLeaderboardAroundPlayer";
+
+    const std::vector<std::pair<std::string, SlowLink::Change>> failures{
+        {"a server error", [](int& status, std::string& body) { status = 500, body = "Internal error"; }},
+        {"not JSON", [](int&, std::string& body) { body = "<html>gateway</html>"; }},
+        {"a code of the wrong type", [](int&, std::string& body) { body = R"({"code":"200","data":{}})"; }},
+        {"a board that is not a list",
+         [](int&, std::string& body) { body = R"({"code":200,"data":{"Leaderboard":"rows"}})"; }},
+        {"an answer past the size limit",
+         [](int&, std::string& body) { body.append(engine::platform::WebRequest::MAX_RESPONSE_BYTES, ' '); }},
+    };
+    for (const auto& [what, change] : failures) {
+        SCOPED_TRACE(what);
+        link.Rewrite(AROUND, change);
+        const int asked = link.Arrived(AROUND);
+        _harness->Tap("MainMenu/MainMenuScreen/LeaderboardsButton");
+        ASSERT_TRUE(StepUntil([&] { return Window().IsVisible() && !Window().IsLoading(); }));
+        EXPECT_TRUE(ShownRows().empty());
+        EXPECT_EQ(Notice(), "Could not load the leaderboards");
+        EXPECT_FALSE(_harness->IsVisible(LIST + "/Scrollbar"));
+        EXPECT_TRUE(Window().GetControlGroup()->Interactable());
+        // Asked again while the window stays open, and still usable after each try.
+        ASSERT_TRUE(StepUntil([&] { return link.Arrived(AROUND) >= asked + 2 && !Window().IsLoading(); },
+                              3 * LeaderboardsWindow::RETRY_SECONDS));
+        EXPECT_EQ(Notice(), "Could not load the leaderboards");
+        _harness->Tap(WINDOW + "/Panel/BackButton");
+        ASSERT_TRUE(StepUntil([&] { return !Window().IsOpen(); }));
+    }
+
+    // The service answers again: the next try shows the board without the window being touched.
+    link.Rewrite(AROUND, nullptr);
+    _harness->Tap("MainMenu/MainMenuScreen/LeaderboardsButton");
+    link.Rewrite(AROUND, [](int& status, std::string&) { status = 503; });
+    ASSERT_TRUE(StepUntil([&] { return Notice() == "Could not load the leaderboards"; }));
+    link.Rewrite(AROUND, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return ShownRows().size() == 3; }, 2 * LeaderboardsWindow::RETRY_SECONDS));
+    EXPECT_EQ(Notice(), "Play a ranked match to appear here");
+
+    // One row the game cannot read: the two others are still listed.
+    link.Rewrite(AROUND, [](int&, std::string& body) {
+        auto answer = nlohmann::json::parse(body);
+        answer["data"]["Leaderboard"][1]["StatValue"] = "thirty";
+        body = answer.dump();
+    });
+    _harness->Tap(WINDOW + "/Panel/Tabs/Weekly");
+    ASSERT_TRUE(StepUntil([&] { return !Window().IsLoading(); }));
+    StepUntil([] { return false; }, 0.2f);
+    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"1 Other 0 45 pts", "3 Other 2 15 pts"}));
 }
 
 } // namespace

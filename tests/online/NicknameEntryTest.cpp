@@ -9,6 +9,7 @@
 #include "game/online/PlayFabNicknameEnterWindow.h"
 #include "game/ui/MainMenuScreen.h"
 #include "tests/online/OnlineFixture.h"
+#include "tests/online/SlowLink.h"
 
 #include <set>
 
@@ -111,6 +112,10 @@ TEST_F(NicknameEntryTest, EachReasonHasItsOwnWords) {
     EXPECT_EQ(NicknameRefusal::ReasonOf({400, "ProfaneDisplayName", 1234, "", ""}, "Rude"),
               Reason::NotAllowed);
     EXPECT_EQ(NicknameRefusal::ReasonOf({0, "ServiceUnavailable", 0, "", ""}, "Anna"), Reason::NoAnswer);
+    // A failing service says nothing about the name.
+    EXPECT_EQ(NicknameRefusal::ReasonOf({500, "InternalServerError", 0, "", ""}, "Anna"), Reason::NoAnswer);
+    EXPECT_EQ(NicknameRefusal::ReasonOf({503, "", 0, "", ""}, "Al"), Reason::NoAnswer);
+    EXPECT_EQ(NicknameRefusal::ReasonOf({200, "UnreadableAnswer", 0, "", ""}, "Anna"), Reason::NoAnswer);
     EXPECT_EQ(NicknameRefusal::ReasonOf({429, "APIClientRequestRateLimitExceeded", 1199, "", ""}, "Anna"),
               Reason::Other);
 }
@@ -171,6 +176,65 @@ TEST_F(NicknameEntryTest, ThePopupSaysWhyAndStaysUsableUntilANameIsAccepted) {
 
     Confirm("Anna Karenina");
     EXPECT_TRUE(finished);
+    EXPECT_FALSE(Popup().IsOpen());
+    EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo().nickname, "Anna Karenina");
+}
+
+// A change the service fails on (an error, an unreadable answer, no answer before the time-out) is told
+// as a service that could not be reached, and the popup keeps what was typed for the next try; only a
+// name the service says is taken is "Nickname is taken.".
+TEST_F(NicknameEntryTest, AFailingServiceKeepsTheTypedNameAndSaysItCouldNotBeReached) {
+    StartEmbedded();
+    SeedTakenName();
+    SlowLink link(_embedded->BaseUrl());
+    _baseUrl = link.BaseUrl();
+    StartGameScene();
+    MainMenuScreen::Instance()->ShowEnterNicknamePopup(nullptr);
+    _harness->StepSeconds(0.6f);
+    ASSERT_TRUE(Popup().IsVisible());
+    const std::string CHANGE = "/Client/UpdateUserTitleDisplayName";
+
+    const std::vector<std::pair<std::string, SlowLink::Change>> failures{
+        {"a server error",
+         [](int& status, std::string& body) {
+             status = 500;
+             body = R"({"code":500,"status":"InternalServerError","error":"InternalServerError"})";
+         }},
+        {"a gateway page",
+         [](int& status, std::string& body) { status = 502, body = "<html>bad gateway</html>"; }},
+        {"not JSON", [](int&, std::string& body) { body = "{\"code\":200,"; }},
+        {"no answer", nullptr},
+    };
+    for (const auto& [what, change] : failures) {
+        SCOPED_TRACE(what);
+        if (change)
+            link.Rewrite(CHANGE, change);
+        else
+            link.Hold(CHANGE);
+        _harness->Tap(POPUP + "Input");
+        Popup().GetInputField()->SetText("Anna Karenina");
+        _harness->Tap(POPUP + "ConfirmButton");
+        // The time-out is the client's own, in real time.
+        ASSERT_TRUE(StepUntil([&] { return !Popup().IsWaiting(); }, 15.0f,
+                              change ? 0.0 : PlayFabClientAPI::REQUEST_TIMEOUT_SECONDS + 5));
+        _harness->StepSeconds(0.6f);
+        EXPECT_EQ(_harness->Text(OK_BODY), "No internet connection");
+        _harness->Tap(OK_BUTTON);
+        _harness->StepSeconds(0.6f);
+        EXPECT_TRUE(Popup().IsVisible());
+        EXPECT_EQ(Popup().GetInputField()->Text(), "Anna Karenina");
+        EXPECT_TRUE(Popup().GetControlGroup()->Interactable());
+        link.Rewrite(CHANGE, nullptr);
+        link.Release(CHANGE);
+    }
+    EXPECT_NE(GetPlayer().PlayerPlayFabAccountInfo().nickname, "Anna Karenina");
+
+    // A real refusal still says the name is taken, and the same popup then takes a free name.
+    Confirm("taken name");
+    EXPECT_EQ(_harness->Text(OK_BODY), "Nickname is taken.");
+    _harness->Tap(OK_BUTTON);
+    _harness->StepSeconds(0.6f);
+    Confirm("Anna Karenina");
     EXPECT_FALSE(Popup().IsOpen());
     EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo().nickname, "Anna Karenina");
 }

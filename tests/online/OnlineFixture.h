@@ -112,8 +112,9 @@ protected:
         _harness = std::make_unique<engine::test::Harness>();
         _harness->RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
         _harness->LoadScene(Scenes::GAME);
-        ASSERT_TRUE(
-            StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
+        // The sign-in is the service's, in real time: a loaded machine or a relay between takes longer.
+        ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); },
+                              15.0f, 20.0));
     }
 
     // Steps frames until `done` holds; false after `seconds` of game time and, when the wait is for a

@@ -71,6 +71,14 @@ void SlowLink::KeepAnswers(const std::string& path) {
     _losing.erase(path);
 }
 
+void SlowLink::Rewrite(const std::string& path, Change change) {
+    std::lock_guard lock(_mutex);
+    if (change)
+        _rewrites[path] = std::move(change);
+    else
+        _rewrites.erase(path);
+}
+
 int SlowLink::Waiting(const std::string& path) const {
     std::lock_guard lock(_mutex);
     auto found = _waiting.find(path);
@@ -114,8 +122,15 @@ void SlowLink::Pass(const std::string& path, Relay& relay) {
         relay.response.status = 502;
         return;
     }
-    relay.response.status = answer->status;
-    relay.response.set_content(answer->body, answer->get_header_value("Content-Type"));
+    int status = answer->status;
+    std::string body = answer->body;
+    {
+        std::lock_guard lock(_mutex);
+        if (auto rewrite = _rewrites.find(path); rewrite != _rewrites.end())
+            rewrite->second(status, body);
+    }
+    relay.response.status = status;
+    relay.response.set_content(body, answer->get_header_value("Content-Type"));
 }
 
 } // namespace game::testing

@@ -3,8 +3,10 @@
 // passes every request on to the service and its answer back, except that the answers to chosen paths
 // ("/health", "/Client/LoginWithCustomID") are held until the test lets them through, as a slow or
 // stalled link would hold them, or lost on their way back after the service has acted on the request,
-// as a link that drops in the middle of a call loses them.
+// as a link that drops in the middle of a call loses them; and the answers to chosen paths can be
+// changed on their way back, as a failing service or a broken proxy would change them.
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,10 @@ public:
     // answers, until KeepAnswers.
     void LoseAnswers(const std::string& path);
     void KeepAnswers(const std::string& path);
+    // From now on the service's answer to `path` (its status and body) goes through `change` before it
+    // reaches the game; an empty function lets the answers through as they are again.
+    using Change = std::function<void(int& status, std::string& body)>;
+    void Rewrite(const std::string& path, Change change);
     // Requests to `path` waiting now, and all that arrived so far.
     int Waiting(const std::string& path) const;
     int Arrived(const std::string& path) const;
@@ -52,6 +58,7 @@ private:
     std::condition_variable _released;
     std::set<std::string> _held;
     std::set<std::string> _losing;
+    std::map<std::string, Change> _rewrites;
     std::map<std::string, int> _waiting;
     std::map<std::string, int> _arrived;
     bool _stopping = false;

@@ -131,7 +131,7 @@ TEST(PlayerJSONTest, MissingNullAndUnknownMembersFallBackToTheirDefaults) {
          R"("currentTokenID":"YellowToken","loginDaysInRow":0,"hasGaveFeedback":false,)"
          R"("playFabAccountInfo":{"nickname":"N"},"numberOfCompletedGamesSinceLastRateUsPrompt":0,)"
          R"("hasShownRateUsPopupForFirstTime":false,"lastRateUsPopupDate":"0001-01-01T00:00:00",)"
-         R"("isNotificationsDisabled":false,"hasChangedNickname":false})"},
+         R"("isNotificationsDisabled":false,"hasChangedNickname":false,"version":7})"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Resaved(row.text), row.resaved) << row.why;
@@ -140,6 +140,25 @@ TEST(PlayerJSONTest, MissingNullAndUnknownMembersFallBackToTheirDefaults) {
     EXPECT_THAT(player.CollectedTokens(), ElementsAre("StormToken", "PremiumToken"));
     EXPECT_FALSE(player.HasPlayFabAccount());
     EXPECT_EQ(player.RewardToCollect(), "");
+}
+
+// A newer version's members survive a save by this one: kept in the order they were read, after the
+// known ones, whatever they hold; a known member never gets a second copy.
+TEST(PlayerJSONTest, MembersOfANewerVersionAreWrittenBackInTheirOrder) {
+    const std::string newer = R"({"seasonPass":{"tier":3,"ends":"2027-01-01"},"crystals":{"currencyType":0,)"
+                              R"("currencyAmount":9},"friends":["A","B"],"zFlag":true,"aCount":2})";
+    const std::string known = Resaved(R"({"crystals":{"currencyType":0,"currencyAmount":9}})");
+    const std::string extra =
+        R"("seasonPass":{"tier":3,"ends":"2027-01-01"},"friends":["A","B"],"zFlag":true,"aCount":2})";
+    EXPECT_EQ(Resaved(newer), known.substr(0, known.size() - 1) + "," + extra);
+    EXPECT_EQ(Resaved(Resaved(newer)), Resaved(newer)) << "a second save changes nothing";
+
+    // The player's own changes are saved beside them.
+    Player player(PlayerJSON::FromJson(newer));
+    player.GetCrystals().AddCurrency(1);
+    const std::string saved = PlayerJSON(player).ToJson();
+    EXPECT_THAT(saved, HasSubstr(R"("currencyAmount":10)"));
+    EXPECT_THAT(saved, HasSubstr(extra));
 }
 
 TEST(PlayerJSONTest, TextsThatDoNotFitTheRecordAreUnreadableAndQuoteNoValue) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "game/core/Constants.h"
+#include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/PrefsCipher.h"
 #include "tests/profile/ProfileFixture.h"
@@ -171,6 +172,63 @@ TEST_F(PlayerManagerTest, AnUnreadableSaveIsKeptAsideAndANewProfileStarts) {
         DestroyManager(manager);
         EXPECT_EQ(SavedProfile(), NEW_PROFILE_TEXT);
     }
+}
+
+// Without "PlayerSave", a profile another version saved under a name of its own is not lost: it is kept
+// aside and reported like an unreadable save, and leaves the store so a second start copies nothing.
+// The settings stored in the clear beside it are left alone.
+TEST_F(PlayerManagerTest, AProfileUnderAnotherNameIsKeptAsideAndReported) {
+    const std::string profile = R"({"crystals":{"currencyType":0,"currencyAmount":777}})";
+    auto& prefs = engine::platform::Prefs::Default();
+    ASSERT_TRUE(
+        prefs.SetString(*EncryptedPrefs::Encrypt("PlayerSave_v2"), *EncryptedPrefs::Encrypt(profile)));
+    ASSERT_TRUE(prefs.SetString("Language", "en"));
+    const std::string stored = *EncryptedPrefs::GetStoredText("PlayerSave_v2");
+    {
+        Log::Capture log;
+        PlayerManager& manager = CreateManager();
+        const auto copy = DataDir() / "PlayerSave-unreadable-20261223T180000Z.txt";
+        EXPECT_EQ(manager.UnreadableSaveCopy(), copy);
+        EXPECT_EQ(engine::platform::testing::ReadFile(copy), stored);
+        const auto errors = log.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr("saved under another name, \"PlayerSave_v2\""));
+        EXPECT_THAT(errors[0], HasSubstr(copy.string()));
+        EXPECT_THAT(errors[0], ::testing::Not(HasSubstr(stored))) << "the enciphered profile is never logged";
+        EXPECT_EQ(manager.GetCurrencyType(CurrencyType::Crystals)->GetCurrencyAmount(), 10);
+        EXPECT_FALSE(EncryptedPrefs::HasKey("PlayerSave_v2"));
+        EXPECT_EQ(prefs.GetString("Language"), "en");
+        DestroyManager(manager);
+    }
+    Log::Capture log;
+    PlayerManager& again = CreateManager();
+    EXPECT_TRUE(again.UnreadableSaveCopy().empty());
+    EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+}
+
+// A profile saved by a newer version, loaded and saved again through the real store: what this version
+// does not read is still in the file.
+TEST_F(PlayerManagerTest, ANewerVersionsMembersStayInTheSavedFile) {
+    const std::string newer =
+        R"({"crystals":{"currencyType":0,"currencyAmount":40},"seasonPass":{"tier":3}})";
+    ASSERT_TRUE(
+        engine::platform::Prefs::Default().SetString(SAVE_KEY_STORED, *EncryptedPrefs::Encrypt(newer)));
+    PlayerManager& manager = CreateManager();
+    manager.AddCurrency(CurrencyType::Crystals, 2);
+    EXPECT_THAT(SavedProfile(), HasSubstr(R"("currencyAmount":42)"));
+    EXPECT_THAT(SavedProfile(), HasSubstr(R"(,"seasonPass":{"tier":3}})"));
+}
+
+// A long reason (a parser quoting a huge token, a key name of a megabyte) is cut in the log.
+TEST_F(PlayerManagerTest, TheReasonInTheLogIsAnExcerpt) {
+    const std::string name(1 << 20, 'n');
+    ASSERT_TRUE(engine::platform::Prefs::Default().SetString(*EncryptedPrefs::Encrypt(name),
+                                                             *EncryptedPrefs::Encrypt("{}")));
+    Log::Capture log;
+    CreateManager();
+    const auto errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 1000u);
 }
 
 TEST_F(PlayerManagerTest, ASecondUnreadableSaveInTheSameSecondGetsAFileOfItsOwn) {

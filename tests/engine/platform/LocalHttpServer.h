@@ -7,6 +7,8 @@
 //   POST /echo     200 with the method, the X-Test and Content-Type headers and the body, one per line
 //   any  /silent   never answers (until the client gives up or the server stops)
 //   GET  /kept     200 "kept", and the connection stays open for the client to reuse (or close)
+//   GET  /endless  200 and 200 MB of body without a length, sent until the client stops reading
+//   GET  /declared 200 with "Content-Length: 209715200" and the same body
 #include <arpa/inet.h>
 #include <atomic>
 #include <cctype>
@@ -63,6 +65,8 @@ public:
     int RequestsSeen() const { return _requests; }
     // Connections answered on /kept that the client has since closed.
     int KeptConnectionsClosed() const { return _keptClosed; }
+    // 64 KB pieces of /endless and /declared that the client's socket took.
+    long ChunksSent() const { return _chunksSent; }
 
 private:
     void AcceptLoop() {
@@ -153,6 +157,22 @@ private:
                 ++_keptClosed;
             return;
         }
+        if (path == "/endless" || path == "/declared") {
+            const size_t total = size_t{200} << 20;
+            std::string response = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+            if (path == "/declared")
+                response += "Content-Length: " + std::to_string(total) + "\r\n";
+            response += "\r\n";
+            if (::send(fd, response.data(), response.size(), MSG_NOSIGNAL) < 0)
+                return;
+            const std::string chunk(64 * 1024, 'x');
+            for (size_t sent = 0; sent < total && !_stop; sent += chunk.size()) {
+                if (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0)
+                    break;
+                ++_chunksSent;
+            }
+            return;
+        }
         if (path == "/hello") {
             reply = "hello";
         } else if (path == "/echo") {
@@ -176,6 +196,7 @@ private:
     std::atomic<bool> _stop{false};
     std::atomic<int> _requests{0};
     std::atomic<int> _keptClosed{0};
+    std::atomic<long> _chunksSent{0};
     std::thread _acceptor;
     std::mutex _mutex;
     std::vector<std::thread> _workers;

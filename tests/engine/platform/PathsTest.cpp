@@ -1,9 +1,11 @@
 #include "engine/platform/Paths.h"
 
+#include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/engine/platform/TempDir.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -74,6 +76,23 @@ TEST(PathsTest, EnsureDataDirReportsAFolderThatCannotBeMade) {
     Paths::SetDataDir(dir / "plain-file" / "data");
     EXPECT_THROW(Paths::EnsureDataDir(), std::filesystem::filesystem_error);
     Paths::SetDataDir({});
+}
+
+// A folder in which an empty file can be made but no bytes written (what a full disk does too) is
+// refused at start, not found at the first save; nothing of the check stays in it.
+TEST(PathsTest, RequireWritableWritesRealBytes) {
+    TempDir dir;
+    EXPECT_NO_THROW(Paths::RequireWritable(dir / "data"));
+    {
+        testing::FileSizeLimit limit(Paths::WRITE_PROBE_BYTES / 2);
+        try {
+            Paths::RequireWritable(dir / "data");
+            ADD_FAILURE() << "a folder where nothing can be written was taken";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("cannot write a file in it: File too large"));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "data"));
 }
 
 } // namespace

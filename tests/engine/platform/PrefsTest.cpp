@@ -68,14 +68,17 @@ TEST(PrefsTest, AStartClearsTheUnfinishedSaveOfAKilledRun) {
     TempDir dir;
     const auto file = dir / "prefs.json";
     WriteFile(file, R"({"strings": {}, "ints": {"MuteMusic": 1}})");
-    WriteFile(dir / ".prefs.json.Ab12Cd", R"({"strings": {}, "in)");
-    std::filesystem::last_write_time(dir / ".prefs.json.Ab12Cd",
-                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    // Today's writer's leftover, and an earlier version's.
+    for (const char* leftover : {".prefs.json.Ab12Cd", "prefs.json.tmp-31337"}) {
+        WriteFile(dir / leftover, R"({"strings": {}, "in)");
+        std::filesystem::last_write_time(dir / leftover, std::filesystem::file_time_type::clock::now() -
+                                                             std::chrono::hours(2));
+    }
     Log::Capture log;
     Prefs prefs(file);
     EXPECT_EQ(prefs.GetInt("MuteMusic"), 1);
     EXPECT_THAT(OtherFiles(dir.Path(), "prefs.json"), IsEmpty());
-    EXPECT_TRUE(log.ContainsFragment(LogLevel::Info, "removed 1 unfinished save"));
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Info, "removed 2 unfinished save"));
 }
 
 TEST(PrefsTest, AKeyHoldsOneKindAndDeletesReachTheFile) {
@@ -142,6 +145,25 @@ TEST(PrefsTest, UnreadableFilesAreMovedAsideIntactAndReported) {
     }
 }
 
+// What an unreadable file says reaches the log as an excerpt: a parser's message quoting a huge token,
+// a key of a megabyte. The file itself is kept whole.
+TEST(PrefsTest, TheReasonForSettingAFileAsideIsCutInTheLog) {
+    const std::string huge(1 << 20, 'k');
+    for (const std::string& content :
+         {R"({"strings": {"a": )" + huge, R"({"ints": {")" + huge + R"(": "x"}})"}) {
+        TempDir dir;
+        const auto file = dir / "prefs.json";
+        WriteFile(file, content);
+        Log::Capture log;
+        Prefs prefs(file);
+        const auto errors = log.Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_LT(errors[0].size(), 1000u);
+        EXPECT_THAT(errors[0], HasSubstr(prefs.MovedAsidePath().string())) << "the copy is still named";
+        EXPECT_EQ(ReadFile(prefs.MovedAsidePath()), content);
+    }
+}
+
 TEST(PrefsTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
     TempDir dir;
     const auto file = dir / "prefs.json";
@@ -181,10 +203,12 @@ TEST(PrefsTest, AFailedWriteIsReportedAndRetriedBySave) {
     EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "cannot create the folder"));
     EXPECT_EQ(prefs.GetInt("MuteSounds"), 1);
     EXPECT_FALSE(prefs.Save());
+    EXPECT_THAT(prefs.LastWriteError(), HasSubstr("Not a directory")) << "the reason the player is told";
 
     std::filesystem::remove(folder);
     EXPECT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.HasUnsavedChanges());
+    EXPECT_EQ(prefs.LastWriteError(), "");
     EXPECT_EQ(Prefs(file).GetInt("MuteSounds"), 1);
 }
 

@@ -110,6 +110,34 @@ TEST_F(WebRequestTest, NoAnswerIsAConnectionError) {
     EXPECT_EQ(wrongScheme->Text(), "");
 }
 
+// A 200 MB answer, with or without a length up front, is refused while it arrives: the request fails
+// as one that got no answer, keeps nothing of it, and the server stops well short of sending it all.
+TEST_F(WebRequestTest, AnAnswerPastTheSizeLimitIsCutOffAndFails) {
+    for (const char* path : {"/endless", "/declared"}) {
+        auto request = WebRequest::Get(_server.Url(path), 20);
+        PollUntilDone(request);
+        EXPECT_EQ(request->GetResult(), Result::ConnectionError) << path;
+        EXPECT_THAT(request->Error(), HasSubstr("larger than 1048576 bytes")) << path;
+        EXPECT_EQ(request->Text(), "") << path;
+    }
+    // Past the limit only what the kernel buffers between the two ends went out: a few MB, not 400.
+    EXPECT_LT(_server.ChunksSent(), 32 * 16) << "64 KB pieces sent for both answers";
+
+    // A fake answer is held to the same limit; one of exactly the limit passes.
+    WebRequest::SetFakeTransport([](const WebRequest& r) {
+        const size_t size =
+            r.Url().ends_with("/over") ? WebRequest::MAX_RESPONSE_BYTES + 1 : WebRequest::MAX_RESPONSE_BYTES;
+        return WebRequest::FakeResponse{200, std::string(size, 'y'), {}};
+    });
+    auto over = WebRequest::Get("http://fake/over", 5);
+    auto exact = WebRequest::Get("http://fake/exact", 5);
+    PollUntilDone(over);
+    PollUntilDone(exact);
+    EXPECT_EQ(over->GetResult(), Result::ConnectionError);
+    EXPECT_EQ(exact->GetResult(), Result::Success);
+    EXPECT_EQ(exact->Text().size(), WebRequest::MAX_RESPONSE_BYTES);
+}
+
 TEST_F(WebRequestTest, AbortCompletesAtOnceAndOnlyOnce) {
     auto request = WebRequest::Get(_server.Url("/silent"), 10);
     int completions = 0;

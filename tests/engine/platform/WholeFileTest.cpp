@@ -1,5 +1,6 @@
 #include "engine/platform/WholeFile.h"
 
+#include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/engine/platform/FileText.h"
 #include "tests/engine/platform/TempDir.h"
 
@@ -15,6 +16,7 @@ namespace engine::platform {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::FileSizeLimit;
 using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::TempDir;
@@ -27,27 +29,6 @@ std::vector<std::string> Names(const std::filesystem::path& dir) {
     std::sort(out.begin(), out.end());
     return out;
 }
-
-// Lowers the largest file this process may write for the life of the object (a write past it fails
-// with "File too large" instead of a signal).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &_before);
-        _handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = _before;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_before);
-        std::signal(SIGXFSZ, _handler);
-    }
-
-private:
-    rlimit _before{};
-    void (*_handler)(int) = nullptr;
-};
 
 TEST(WholeFileTest, WriteReplacesAndWriteNewOnlyCreates) {
     TempDir dir;
@@ -106,8 +87,11 @@ TEST(WholeFileTest, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
     const auto file = dir / "prefs.json";
     ASSERT_EQ(WholeFile::Write(file, "whole"), "");
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const char* name : {".prefs.json.a1B2c3", ".prefs.json.zzzzzz", ".prefs.json.new123",
-                             ".prefs.json.toolong1", ".other.json.a1B2c3", "prefs.json.a1B2c3"}) {
+    // Earlier versions' "prefs.json.tmp-<pid>" go too; other names that look alike stay.
+    for (const char* name :
+         {".prefs.json.a1B2c3", ".prefs.json.zzzzzz", ".prefs.json.new123", ".prefs.json.toolong1",
+          ".other.json.a1B2c3", "prefs.json.a1B2c3", "prefs.json.tmp-4242", "prefs.json.tmp-",
+          "prefs.json.tmp-12x", "other.json.tmp-4242"}) {
         WriteFile(dir / name, "part");
         if (std::string(name) != ".prefs.json.new123")
             std::filesystem::last_write_time(dir / name, old);
@@ -115,10 +99,11 @@ TEST(WholeFileTest, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
     std::filesystem::create_directory(dir / ".prefs.json.folder");
     std::filesystem::last_write_time(dir / ".prefs.json.folder", old);
 
-    EXPECT_EQ(WholeFile::RemoveLeftovers(file), 2);
+    EXPECT_EQ(WholeFile::RemoveLeftovers(file), 3);
     EXPECT_THAT(Names(dir.Path()),
                 ElementsAre(".other.json.a1B2c3", ".prefs.json.folder", ".prefs.json.new123",
-                            ".prefs.json.toolong1", "prefs.json", "prefs.json.a1B2c3"));
+                            ".prefs.json.toolong1", "other.json.tmp-4242", "prefs.json", "prefs.json.a1B2c3",
+                            "prefs.json.tmp-", "prefs.json.tmp-12x"));
     EXPECT_EQ(ReadFile(file), "whole");
 }
 

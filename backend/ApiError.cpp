@@ -16,10 +16,14 @@ const char* HttpStatusText(int status) {
         return "NotFound";
     case 405:
         return "MethodNotAllowed";
+    case 411:
+        return "LengthRequired";
     case 413:
         return "PayloadTooLarge";
     case 429:
         return "TooManyRequests";
+    case 501:
+        return "NotImplemented";
     case 503:
         return "ServiceUnavailable";
     default:

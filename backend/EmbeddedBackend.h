@@ -1,12 +1,11 @@
 #pragma once
 // The service inside another program: a SQLite store in one file, served on a free loopback port by
-// a thread of its own. The game talks to it over HTTP exactly as to a remote service.
+// the server's own threads. The game talks to it over HTTP exactly as to a remote service.
 #include "backend/Clock.h"
 #include "backend/HttpServer.h"
 
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace backend {
 
@@ -32,12 +31,11 @@ public:
     int Port() const { return _server->Port(); }
     // "http://127.0.0.1:PORT", the base of every request.
     std::string BaseUrl() const;
-    // Stops serving and waits for the thread; also done by the destructor.
+    // Stops serving; also done by the destructor.
     void Stop();
 
 private:
     std::unique_ptr<HttpServer> _server;
-    std::thread _thread;
 };
 
 } // namespace backend

@@ -4,10 +4,12 @@
 #include "game/core/Config.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fmt/format.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -26,6 +28,19 @@ bool SplitHostPort(const std::string& text, std::string& host, int& port) {
     }
 }
 
+// Every connection is a file: the usual soft limit of 1024 would refuse clients long before
+// --max-connections does.
+void RaiseOpenFileLimit(unsigned connections) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const rlim_t wanted = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(connections) + 256);
+    if (limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,7 +49,7 @@ int main(int argc, char** argv) {
     std::string storeSpec = "sqlite:edgewise-backend.sqlite";
     std::string configFile;
     std::string titleId;
-    int threads = 64;
+    backend::ServerOptions options;
     std::string rateLimits = "on";
     app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free one")
         ->capture_default_str();
@@ -42,7 +57,7 @@ int main(int argc, char** argv) {
     app.add_option("--config", configFile, "settings file (config/edgewise.json) for backend_title_id");
     app.add_option("--title-id", titleId,
                    "title id that logins must name (default: the setting backend_title_id)");
-    app.add_option("--threads", threads, "worker threads (one per connection being served)")
+    app.add_option("--threads", options.Threads, "worker threads that run the calls")
         ->capture_default_str()
         ->check(CLI::Range(1, 4096));
     app.add_option("--rate-limits", rateLimits,
@@ -50,6 +65,15 @@ int main(int argc, char** argv) {
                    "for load measurements and a service behind a proxy that limits them")
         ->capture_default_str()
         ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--network-threads", options.NetworkThreads, "threads that read and write the sockets")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 256));
+    app.add_option("--max-connections", options.MaxConnections, "open connections at most")
+        ->capture_default_str()
+        ->check(CLI::Range(1u, 1'000'000u));
+    app.add_option("--max-connections-per-address", options.MaxConnectionsPerAddress,
+                   "open connections from one client address at most; 0: no limit (behind a balancer)")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
 
     std::string host;
@@ -83,13 +107,12 @@ int main(int argc, char** argv) {
                          health.Problem.c_str());
             return 2;
         }
-        backend::ServerOptions options;
         if (rateLimits == "off")
             options.Limits = backend::RateLimits::None();
         options.Host = host;
         options.Port = port;
         options.TitleId = titleId;
-        options.Threads = threads;
+        RaiseOpenFileLimit(options.MaxConnections);
         const auto described = store->Describe();
         server = std::make_unique<backend::HttpServer>(std::move(store), options);
         std::printf("edgewise-backend: listening on %s:%d, store %s, title %s\n", host.c_str(),

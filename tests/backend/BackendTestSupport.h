@@ -98,6 +98,7 @@ public:
     BackendProcess(const std::vector<std::string>& args, const std::filesystem::path& errorLog);
     ~BackendProcess();
     int Port() const { return _port; }
+    pid_t Pid() const { return _pid; }
     const std::string& StartLine() const { return _startLine; }
     // Sends a signal and waits for the exit; returns the wait status.
     int Signal(int signal);

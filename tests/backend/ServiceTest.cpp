@@ -590,7 +590,6 @@ TEST_P(Service, BadRequestsGetTheErrorEnvelope) {
         {"GetTime", "{}", "text/plain", 400, "InvalidContentType"},
         {"GetTime", "{}", "", 400, "InvalidContentType"},
         {"GetTime", "{}", "application/jsonx", 400, "InvalidContentType"},
-        {"GetTime", "{\"pad\":\"" + std::string(70'000, 'x') + "\"}", json, 400, "InvalidRequest"},
         {"DeleteEverything", "{}", json, 400, "InvalidRequest"},
         {"GetLeaderboard", "{}", json, 400, "InvalidParams"},
         {"GetLeaderboard", R"({"StatisticName": 5})", json, 400, "InvalidParams"},

@@ -1,0 +1,81 @@
+#include "backend/ConnectionDeadlines.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace backend {
+
+namespace {
+// How often deadlines are looked at: a connection lives at most this much past its deadline.
+constexpr auto SWEEP_INTERVAL = std::chrono::milliseconds(100);
+} // namespace
+
+ConnectionDeadlines::ConnectionDeadlines() : _sweeper([this] { Sweep(); }) {}
+
+ConnectionDeadlines::~ConnectionDeadlines() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    _sweeper.join();
+    for (Watch* watch : _watches) {
+        ::close(watch->Socket);
+        delete watch;
+    }
+}
+
+ConnectionDeadlines::Watch* ConnectionDeadlines::Open(int socket, Clock::time_point deadline) {
+    const int copy = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return nullptr;
+    auto* watch = new Watch;
+    watch->Socket = copy;
+    watch->Deadline.store(deadline, std::memory_order_relaxed);
+    std::lock_guard lock(_mutex);
+    _watches.insert(watch);
+    return watch;
+}
+
+void ConnectionDeadlines::Close(Watch* watch) {
+    if (!watch)
+        return;
+    {
+        std::lock_guard lock(_mutex);
+        _watches.erase(watch);
+    }
+    ::close(watch->Socket);
+    delete watch;
+}
+
+void ConnectionDeadlines::CutShort(Watch* watch, const std::string& answer, Clock::duration grace) {
+    if (!watch)
+        return;
+    // Nothing else is being sent on the connection while its request is still arriving, so the
+    // answer goes out whole into an empty buffer.
+    std::size_t sent = 0;
+    while (sent < answer.size()) {
+        const auto n = ::send(watch->Socket, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            break;
+        sent += static_cast<std::size_t>(n);
+    }
+    ::shutdown(watch->Socket, SHUT_WR);
+    Set(watch, Clock::now() + grace);
+}
+
+void ConnectionDeadlines::Sweep() {
+    std::unique_lock lock(_mutex);
+    while (!_wake.wait_for(lock, SWEEP_INTERVAL, [this] { return _stopping; })) {
+        const auto now = Clock::now();
+        for (Watch* watch : _watches)
+            if (watch->Deadline.load(std::memory_order_relaxed) <= now) {
+                // Both ways: the library's next read finds the end and closes its side.
+                ::shutdown(watch->Socket, SHUT_RDWR);
+                watch->Deadline.store(NONE, std::memory_order_relaxed);
+            }
+    }
+}
+
+} // namespace backend

@@ -1,6 +1,8 @@
 #include "backend/ConnectionDeadlines.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,17 +54,28 @@ void ConnectionDeadlines::Close(Watch* watch) {
 void ConnectionDeadlines::CutShort(Watch* watch, const std::string& answer, Clock::duration grace) {
     if (!watch)
         return;
-    // Nothing else is being sent on the connection while its request is still arriving, so the
-    // answer goes out whole into an empty buffer.
+    // Nothing else is sent on the connection meanwhile; a client too slow to take the answer within
+    // the grace loses it.
+    const auto giveUp = Clock::now() + grace;
     std::size_t sent = 0;
-    while (sent < answer.size()) {
+    while (sent < answer.size() && Clock::now() < giveUp) {
         const auto n = ::send(watch->Socket, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd writable{watch->Socket, POLLOUT, 0};
+            ::poll(&writable, 1, 100);
+        } else {
             break;
-        sent += static_cast<std::size_t>(n);
+        }
     }
     ::shutdown(watch->Socket, SHUT_WR);
     Set(watch, Clock::now() + grace);
+}
+
+bool ConnectionDeadlines::PeerFinished(Watch* watch) {
+    char byte = 0;
+    return watch && ::recv(watch->Socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 void ConnectionDeadlines::Sweep() {

@@ -40,6 +40,8 @@ public:
     // unread bytes would reset the connection and could lose the answer). For a request refused in
     // the middle of its body, which this HTTP library cannot answer itself.
     static void CutShort(Watch* watch, const std::string& answer, Clock::duration grace);
+    // Whether the client has ended its sending side (a half-close), without reading anything.
+    static bool PeerFinished(Watch* watch);
 
 private:
     void Sweep();

@@ -144,6 +144,15 @@ Deadlines::Watch* WatchOf(MHD_Connection* connection) {
     return info ? static_cast<Deadlines::Watch*>(info->socket_context) : nullptr;
 }
 
+// A whole answer as it goes on the wire, for the answers sent past the library; the connection ends
+// after it.
+std::string RawAnswer(int status, const std::string& body, int retryAfterSeconds = 0) {
+    return fmt::format(
+        "HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\n{}Connection: close\r\n\r\n{}", status,
+        MHD_get_reason_phrase_for(static_cast<unsigned>(status)), JSON_TYPE, body.size(),
+        retryAfterSeconds > 0 ? fmt::format("Retry-After: {}\r\n", retryAfterSeconds) : "", body);
+}
+
 MHD_Result Queue(MHD_Connection* connection, int status, const std::string& body, bool close = false,
                  const char* allow = nullptr, int retryAfterSeconds = 0) {
     MHD_Response* response =
@@ -168,7 +177,8 @@ struct HttpServer::Request {
     bool HeadersSeen = false;
     // Refused before its body was read: what still arrives is dropped, and the connection closes.
     bool Refused = false;
-    // Answered by hand in the middle of its body (see CutShort).
+    ConnectionDeadlines::Watch* Watch = nullptr;
+    // Answered by hand, in the middle of its body or to a client that half-closed (see CutShort).
     bool CutShort = false;
     bool Health = false;
     bool Served = false;
@@ -189,6 +199,7 @@ struct HttpCallbacks {
         auto* request = static_cast<HttpServer::Request*>(*context);
         if (!request) {
             request = new HttpServer::Request;
+            request->Watch = WatchOf(connection);
             *context = request;
         }
         if (!request->HeadersSeen) {
@@ -211,11 +222,7 @@ struct HttpCallbacks {
                                         server._options.MaxBodyBytes));
                 const auto body = RequestEnvelope(413, fmt::format("The request body is larger than {} bytes",
                                                                    server._options.MaxBodyBytes));
-                Deadlines::CutShort(WatchOf(connection),
-                                    fmt::format("HTTP/1.1 413 Content Too Large\r\nContent-Type: {}\r\n"
-                                                "Content-Length: {}\r\nConnection: close\r\n\r\n{}",
-                                                JSON_TYPE, body.size(), body),
-                                    CUT_SHORT_GRACE);
+                Deadlines::CutShort(request->Watch, RawAnswer(413, body), CUT_SHORT_GRACE);
                 return MHD_YES;
             }
             request->Body.append(upload, size);
@@ -244,6 +251,14 @@ struct HttpCallbacks {
         server._workers->Post([&server, request, connection] {
             server.Serve(*request);
             request->Served = true;
+            // The library drops a resumed connection whose client has half-closed before it writes the
+            // answer, so such a client gets its answer from here.
+            if (Deadlines::PeerFinished(request->Watch)) {
+                request->CutShort = true;
+                Deadlines::CutShort(request->Watch,
+                                    RawAnswer(request->Status, request->Answer, request->RetryAfterSeconds),
+                                    CUT_SHORT_GRACE);
+            }
             MHD_resume_connection(connection);
             std::lock_guard lock(server._mutex);
             if (--server._inFlight == 0)

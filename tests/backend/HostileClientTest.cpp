@@ -5,6 +5,7 @@
 #include "ServiceFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fmt/format.h>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -152,6 +153,22 @@ TEST_P(HostileClients, MalformedRequestsGetTheirStatusAndTheErrorEnvelope) {
             EXPECT_TRUE(envelope["errorMessage"].is_string()) << c.Name;
         }
     }
+    // Half-closing clients at once: the end of their requests reaches the service while their calls run.
+    std::atomic<int> answered{0};
+    std::vector<std::thread> halfClosers;
+    for (int t = 0; t < 8; ++t)
+        halfClosers.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                RawConnection client(Port());
+                client.Send(Post("GetTime", "{}", auth));
+                client.CloseSending();
+                if (StatusOf(client.ReadAnswer(ANSWER_SECONDS)) == 200)
+                    ++answered;
+            }
+        });
+    for (auto& thread : halfClosers)
+        thread.join();
+    EXPECT_EQ(answered, 8 * 20) << "half-closing clients lost their answers";
     EXPECT_EQ(Health(), 200) << "the service did not survive the requests";
 }
 

@@ -177,6 +177,9 @@ int GameProgram::OpenOutput() {
             held.Replay();
         } else {
             _renderer = Renderer::CreateHeadless(_options.width, _options.height);
+            // Headless frames never wait, except for the network: while an answer is awaited they keep
+            // to real time, so the online service answers within the frames it would in a window.
+            engine::platform::WebRequest::SetRealTimePacing(HEADLESS_FRAME_SECONDS);
         }
     } catch (const RendererError& e) {
         if (e.GetKind() == RendererError::Kind::NoDisplay) {

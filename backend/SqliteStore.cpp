@@ -285,14 +285,21 @@ public:
             throw StoreError(fmt::format("sqlite: cannot open {}: {}", path, message));
         }
         sqlite3_busy_timeout(_db, 5000);
-        // WAL: readers never wait for the writer. NORMAL: a commit survives the process being killed;
-        // only a power cut can take the last commits with it.
-        Exec("PRAGMA journal_mode=WAL");
-        Exec("PRAGMA synchronous=NORMAL");
-        Exec("PRAGMA foreign_keys=ON");
-        // Reads go straight to the file's pages in the system's cache rather than into a copy per
-        // connection (every pooled connection would otherwise keep its own).
-        Exec("PRAGMA mmap_size=1073741824");
+        try {
+            // WAL: readers never wait for the writer. NORMAL: a commit survives the process being
+            // killed; only a power cut can take the last commits with it.
+            Exec("PRAGMA journal_mode=WAL");
+            Exec("PRAGMA synchronous=NORMAL");
+            Exec("PRAGMA foreign_keys=ON");
+            // Reads go straight to the file's pages in the system's cache rather than into a copy per
+            // connection (every pooled connection would otherwise keep its own).
+            Exec("PRAGMA mmap_size=1073741824");
+        } catch (...) {
+            // A constructor that throws runs no destructor: the handle is closed here (a folder that
+            // cannot be written refuses the WAL on its first pragma).
+            sqlite3_close(_db);
+            throw;
+        }
     }
     ~Connection() {
         for (auto* stmt : _stmts)

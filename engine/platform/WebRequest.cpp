@@ -4,12 +4,14 @@
 #include "engine/platform/WebRequestPolling.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <curl/curl.h>
 #include <fmt/format.h>
 #include <map>
 #include <stdexcept>
 #include <strings.h>
+#include <thread>
 
 namespace engine::platform {
 
@@ -48,6 +50,8 @@ struct WebRequestQueue {
     std::vector<std::pair<std::shared_ptr<WebRequest>, WebRequest::FakeResponse>> faked;
     WebRequest::FakeTransport fake;
     bool offline = false;
+    double pacingSeconds = 0;
+    std::chrono::steady_clock::time_point lastPoll;
 
     // Never destroyed: requests may still be alive in static objects at exit.
     static WebRequestQueue& Get() {
@@ -120,8 +124,15 @@ struct WebRequestQueue {
             }
         }
 
-        if (active.empty())
+        if (active.empty()) {
+            lastPoll = std::chrono::steady_clock::now();
             return;
+        }
+        if (pacingSeconds > 0 && lastPoll != std::chrono::steady_clock::time_point())
+            std::this_thread::sleep_until(lastPoll +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(pacingSeconds)));
+        lastPoll = std::chrono::steady_clock::now();
         int running = 0;
         curl_multi_perform(multi, &running);
         std::vector<std::pair<std::shared_ptr<WebRequest>, CURLcode>> done;
@@ -299,6 +310,10 @@ void WebRequest::SetOffline(bool offline) {
     queue.active.clear();
     for (auto& [request, response] : queue.faked)
         response = FakeResponse{0, {}, OFFLINE_ERROR};
+}
+
+void WebRequest::SetRealTimePacing(double frameSeconds) {
+    WebRequestQueue::Get().pacingSeconds = std::isfinite(frameSeconds) && frameSeconds > 0 ? frameSeconds : 0;
 }
 
 bool WebRequest::IsOffline() {

@@ -64,6 +64,12 @@ public:
     // requests through again.
     static void SetOffline(bool offline);
     static bool IsOffline();
+    // A headless game runs its frames as fast as it can, so its game time outruns the wall clock that
+    // the network keeps: a service's answer that takes 5 ms arrives a few frames late in a window but
+    // many frames late headless. With a frame length set here (0: off, the default), a poll that finds
+    // a transfer in flight first waits until that long has passed since the previous poll, so that while
+    // the game waits for an answer its frames keep to real time, as a windowed game's do.
+    static void SetRealTimePacing(double frameSeconds);
     static constexpr const char* OFFLINE_ERROR = "Couldn't connect to server (offline)";
 
     ~WebRequest() override;

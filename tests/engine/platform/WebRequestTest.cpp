@@ -110,6 +110,31 @@ TEST_F(WebRequestTest, NoAnswerIsAConnectionError) {
     EXPECT_EQ(wrongScheme->Text(), "");
 }
 
+// Paced, a poll that finds an answer awaited waits out a frame since the previous poll (game time then
+// keeps to the wall clock, as in a window); with nothing in flight it waits for nothing.
+TEST_F(WebRequestTest, PacedPollsKeepToRealTimeOnlyWhileAnAnswerIsAwaited) {
+    constexpr double FRAME = 0.05;
+    WebRequest::SetRealTimePacing(FRAME);
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+
+    // Nothing in flight: forty polls that would take two seconds paced come back at once.
+    WebRequest::PollAll();
+    auto start = Clock::now();
+    for (int i = 0; i < 40; ++i)
+        WebRequest::PollAll();
+    EXPECT_LT(seconds(Clock::now() - start), 40 * FRAME / 2);
+
+    auto request = WebRequest::Get(_server.Url("/silent"), 1.0);
+    WebRequest::PollAll();
+    start = Clock::now();
+    for (int i = 0; i < 4 && !request->IsDone(); ++i)
+        WebRequest::PollAll();
+    EXPECT_GE(seconds(Clock::now() - start), 4 * FRAME - 1e-3);
+    PollUntilDone(request);
+    WebRequest::SetRealTimePacing(0);
+}
+
 // A 200 MB answer, with or without a length up front, is refused while it arrives: the request fails
 // as one that got no answer, keeps nothing of it, and the server stops well short of sending it all.
 TEST_F(WebRequestTest, AnAnswerPastTheSizeLimitIsCutOffAndFails) {

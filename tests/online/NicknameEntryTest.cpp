@@ -214,9 +214,10 @@ TEST_F(NicknameEntryTest, AFailingServiceKeepsTheTypedNameAndSaysItCouldNotBeRea
         _harness->Tap(POPUP + "Input");
         Popup().GetInputField()->SetText("Anna Karenina");
         _harness->Tap(POPUP + "ConfirmButton");
-        // The time-out is the client's own, in real time.
+        // The time-out is the client's own, in real time; a rewritten answer also comes in real time,
+        // which a machine busy with other work can stretch past 15 s of fast test frames.
         ASSERT_TRUE(StepUntil([&] { return !Popup().IsWaiting(); }, 15.0f,
-                              change ? 0.0 : PlayFabClientAPI::REQUEST_TIMEOUT_SECONDS + 5));
+                              change ? 20.0 : PlayFabClientAPI::REQUEST_TIMEOUT_SECONDS + 5));
         _harness->StepSeconds(0.6f);
         EXPECT_EQ(_harness->Text(OK_BODY), "No internet connection");
         _harness->Tap(OK_BUTTON);

@@ -276,9 +276,23 @@ struct HttpCallbacks {
 
     // Answered (or abandoned): the connection waits for the next request.
     static void OnRequestDone(void* cls, MHD_Connection* connection, void** context,
-                              MHD_RequestTerminationCode) {
+                              MHD_RequestTerminationCode code) {
         auto& server = *static_cast<HttpServer*>(cls);
-        delete static_cast<HttpServer::Request*>(*context);
+        auto* request = static_cast<HttpServer::Request*>(*context);
+        // A half-close that reached the library between the worker's look for it and the library's own
+        // write of the answer ends the request with an error before anything was written: the call has
+        // been served, so the client gets its answer from here, as a half-close seen in time does.
+        const bool failed = code == MHD_REQUEST_TERMINATED_WITH_ERROR ||
+                            code == MHD_REQUEST_TERMINATED_READ_ERROR ||
+                            code == MHD_REQUEST_TERMINATED_CLIENT_ABORT;
+        if (request && failed && request->Served && !request->CutShort && request->Watch &&
+            Deadlines::PeerFinished(request->Watch)) {
+            request->CutShort = true;
+            Deadlines::CutShort(request->Watch,
+                                RawAnswer(request->Status, request->Answer, request->RetryAfterSeconds),
+                                CUT_SHORT_GRACE);
+        }
+        delete request;
         *context = nullptr;
         Deadlines::Set(WatchOf(connection), After(server._options.KeepAliveSeconds));
     }

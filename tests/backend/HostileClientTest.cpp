@@ -168,10 +168,7 @@ TEST_P(HostileClients, MalformedRequestsGetTheirStatusAndTheErrorEnvelope) {
         });
     for (auto& thread : halfClosers)
         thread.join();
-    // One race is left: a half-close that reaches the service between the worker's look for it and the
-    // HTTP library's write of the answer loses that answer (about one in a thousand here). It is open
-    // work; the bound catches the fault this test was written for (seven in ten lost).
-    EXPECT_GE(answered, 8 * 20 - 2) << "half-closing clients lost their answers";
+    EXPECT_EQ(answered, 8 * 20) << "half-closing clients lost their answers";
     EXPECT_EQ(Health(), 200) << "the service did not survive the requests";
 }
 

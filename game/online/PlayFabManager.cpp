@@ -144,9 +144,20 @@ void PlayFabManager::LogIn(std::string playerID, std::string playerNickname, Act
             if (!self)
                 return;
             self->_isDuringLogin = false;
+            // Held back by the service's limit on logins: asked again once the wait it named is over,
+            // rather than at the next change of the connection.
+            if (error.RetryAfterSeconds > 0)
+                engine::StartRoutine(*self.Get(),
+                                     self->LogInAgainAfter(static_cast<float>(error.RetryAfterSeconds)));
             if (onFailure)
                 onFailure(error);
         });
+}
+
+engine::Routine PlayFabManager::LogInAgainAfter(float seconds) {
+    co_await engine::SecondsRealtime(seconds);
+    if (_isOnline && !IsClientLoggedIn())
+        TryLoginPlayer();
 }
 
 void PlayFabManager::OnLoginSuccess(const LoginResult& result, const std::string& typedNickname,

@@ -88,6 +88,7 @@ protected:
 
 private:
     engine::Routine StartLogin();
+    engine::Routine LogInAgainAfter(float seconds);
     void TryLoginPlayer();
     void TryLoginPlayer(bool internetConnectionStatus);
     void OnLoginSuccess(const LoginResult& result, const std::string& typedNickname, Action onSuccess,

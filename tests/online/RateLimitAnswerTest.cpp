@@ -32,5 +32,26 @@ TEST_F(OnlineTest, ARefusedReportCarriesTheServicesRetryTime) {
     EXPECT_EQ(errors[0].RetryAfterSeconds, 7);
 }
 
+TEST_F(OnlineTest, ALoginHeldBackByTheLimitIsAskedAgainOnceTheWaitIsOver) {
+    _embedded = std::make_unique<backend::EmbeddedBackend>(
+        backend::EmbeddedBackend::Options{.DatabasePath = (DataDir() / "service.sqlite").string(),
+                                          .Log = [](const std::string&) {},
+                                          .Limits = {{3, 10'000}, {1, 3'000}}});
+    _baseUrl = _embedded->BaseUrl();
+    StartGame();
+    ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
+    int logins = 0;
+    engine::Subscription loggedIn = PlayFabManager::OnClientLoggedIn.Subscribe([&] { ++logins; });
+
+    // The ticket refused at once after the first login: the next login comes too soon for the limit.
+    PlayFabClientAPI::ForgetAllCredentials();
+    PlayFabClientAPI::OnSessionExpired();
+    ASSERT_TRUE(StepUntil([&] { return !Manager().IsDuringLogin(); }));
+    EXPECT_FALSE(PlayFabManager::IsClientLoggedIn());
+    // Nothing changes in the connection, yet the game is signed in again after the wait it was given.
+    ASSERT_TRUE(StepUntil([&] { return PlayFabManager::IsClientLoggedIn(); }, 8.0f, 20.0));
+    EXPECT_EQ(logins, 1);
+}
+
 } // namespace
 } // namespace game::testing

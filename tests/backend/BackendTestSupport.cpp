@@ -191,7 +191,9 @@ RedisServer::~RedisServer() {
     }
 }
 
-long long RedisCommand(const RedisServer& redis, const std::vector<std::string>& args) {
+namespace {
+// One command on a connection of its own, its arguments sent as they are (binary-safe).
+redisReply* SendArgv(const RedisServer& redis, const std::vector<std::string>& args) {
     redisContext* context = redisConnect("127.0.0.1", redis.Port());
     if (!context || context->err) {
         const std::string message = context ? context->errstr : "out of memory";
@@ -206,13 +208,26 @@ long long RedisCommand(const RedisServer& redis, const std::vector<std::string>&
     }
     auto* reply = static_cast<redisReply*>(
         redisCommandArgv(context, static_cast<int>(args.size()), argv.data(), lengths.data()));
+    redisFree(context);
+    return reply;
+}
+} // namespace
+
+long long RedisCommand(const RedisServer& redis, const std::vector<std::string>& args) {
+    auto* reply = SendArgv(redis, args);
     const bool integer = reply && reply->type == REDIS_REPLY_INTEGER;
     const long long value = integer ? reply->integer : 0;
     freeReplyObject(reply);
-    redisFree(context);
     if (!integer)
         throw std::runtime_error("redis answered " + args.at(0) + " with something else than a number");
     return value;
+}
+
+bool RedisRun(const RedisServer& redis, const std::vector<std::string>& args) {
+    auto* reply = SendArgv(redis, args);
+    const bool ok = reply && reply->type != REDIS_REPLY_ERROR;
+    freeReplyObject(reply);
+    return ok;
 }
 
 long long SqliteNumber(const std::filesystem::path& file, const std::string& sql) {

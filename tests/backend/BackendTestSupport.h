@@ -87,6 +87,8 @@ private:
 
 // The integer a command answers on the test's redis-server (PTTL, EXISTS...). Fails the test on an error.
 long long RedisCommand(const RedisServer& redis, const std::vector<std::string>& args);
+// Sends one command of any answer; false when Redis answers it with an error.
+bool RedisRun(const RedisServer& redis, const std::vector<std::string>& args);
 // The first column of the first row of `sql` on a SQLite file (read while the service has it open).
 long long SqliteNumber(const std::filesystem::path& file, const std::string& sql);
 

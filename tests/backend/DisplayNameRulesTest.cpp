@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
-#include <hiredis/hiredis.h>
 #include <sqlite3.h>
 
 namespace backend::test {
@@ -197,19 +196,8 @@ private:
     }
 
     void WriteRedis() {
-        redisContext* redis = redisConnect("127.0.0.1", _redis->Port());
-        ASSERT_TRUE(redis && !redis->err);
         const auto run = [&](const std::vector<std::string>& args) {
-            std::vector<const char*> argv;
-            std::vector<std::size_t> lengths;
-            for (const auto& arg : args) {
-                argv.push_back(arg.data());
-                lengths.push_back(arg.size());
-            }
-            auto* reply = static_cast<redisReply*>(
-                redisCommandArgv(redis, static_cast<int>(args.size()), argv.data(), lengths.data()));
-            EXPECT_TRUE(reply && reply->type != REDIS_REPLY_ERROR) << args[0];
-            freeReplyObject(reply);
+            EXPECT_TRUE(RedisRun(*_redis, args)) << args[0];
         };
         // The newest first, so that the migration meets a key held by the younger account too.
         for (std::size_t i = EARLIER.size(); i-- > 0;) {
@@ -222,7 +210,6 @@ private:
             run({"HSET", "ew:names", a.Id, a.Name});
         }
         run({"SET", "ew:layout", "2"});
-        redisFree(redis);
     }
 };
 

@@ -99,7 +99,7 @@ DailyLoginWindow& DailyLoginWindowBuilder::Build(World& world) {
     parts.closeButton = &close;
 
     GameObject& days = wb::BuildStretched(panel, "Days").GetGameObject();
-    const Vec2 gridCentre{0, 70};
+    const Vec2 gridCentre{0, 25}; // clear of the close button in the corner above
     for (int day = 1; day <= Constants::MAX_LOGIN_DAY_NUMBER; ++day)
         parts.rewardTiles.push_back(&Tile(days, day, TileCentre(day, gridCentre)));
 

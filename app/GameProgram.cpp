@@ -25,8 +25,8 @@
 #include "engine/ui/UiAutomation.h"
 #include "game/core/Clock.h"
 #include "game/core/Randomizer.h"
-#include "game/profile/GameSounds.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
+#include "game/audio/GameSounds.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/profile/ButtonClickSound.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/audio/ButtonClickSound.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game::CurrencyWidgetsBuilder {
 

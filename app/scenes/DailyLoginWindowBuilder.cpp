@@ -9,11 +9,11 @@
 #include "game/core/Constants.h"
 #include "game/profile/DailyLoginWindow.h"
 #include "game/profile/RewardTile.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/InitChildrenAtStart.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/InitChildrenAtStart.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

@@ -24,12 +24,12 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/Constants.h"
 #include "game/match/RankingGameEndMatchWindow.h"
-#include "game/profile/ButtonClickSound.h"
-#include "game/profile/GameSounds.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/audio/ButtonClickSound.h"
+#include "game/audio/GameSounds.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 #include <algorithm>
 #include <filesystem>

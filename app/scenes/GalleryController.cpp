@@ -4,12 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioMixer.h"
-#include "game/profile/GameSounds.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/Message.h"
-#include "game/ui/OKPopupWindow.h"
-#include "game/ui/SettingsWindow.h"
-#include "game/ui/YesNoPopupWindow.h"
+#include "game/audio/GameSounds.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/shell/Message.h"
+#include "game/shell/OKPopupWindow.h"
+#include "game/menu/SettingsWindow.h"
+#include "game/shell/YesNoPopupWindow.h"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -12,7 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "game/ui/ButtonWithText.h"
+#include "game/shell/ButtonWithText.h"
 
 #include <map>
 #include <string>

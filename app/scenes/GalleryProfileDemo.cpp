@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TokenPresetLoader.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 #include <fmt/format.h>
 #include <memory>

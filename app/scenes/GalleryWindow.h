@@ -1,6 +1,6 @@
 #pragma once
 // The gallery's plain window: it fades in and out like every window of the game.
-#include "game/ui/WindowBehaviour.h"
+#include "game/shell/WindowBehaviour.h"
 
 namespace game {
 

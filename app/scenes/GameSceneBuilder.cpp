@@ -11,9 +11,9 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
-#include "game/ui/CameraSizeController.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/CameraSizeController.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

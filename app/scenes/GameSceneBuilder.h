@@ -1,12 +1,12 @@
 #pragma once
-// The game scene: the board of a match with its managers (game/match/BoardBuilder), the camera fitted
+// The game scene: the board of a match with its managers (app/scenes/BoardBuilder), the camera fitted
 // to the board's width, and a canvas with the title.
 //
 //   PlayerManager                        the profile (ProfileBuilder)
 //   Main Camera, CameraSizeController
 //   Board, GameManager, EnemyManager     see BoardBuilder
 //   Canvas                               interface scaler set-up; Title
-#include "game/match/BoardBuilder.h"
+#include "app/scenes/BoardBuilder.h"
 
 namespace engine {
 class World;

@@ -20,13 +20,13 @@
 #include "game/match/RankingGameEndMatchWindow.h"
 #include "game/match/ResultView.h"
 #include "game/profile/TokenPresetLoader.h"
-#include "game/ui/BackKeyHandler.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/InitChildrenAtStart.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/MainMenuScreen.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/BackKeyHandler.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/InitChildrenAtStart.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/menu/MainMenuScreen.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

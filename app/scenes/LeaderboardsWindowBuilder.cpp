@@ -14,12 +14,12 @@
 #include "game/online/LeaderboardsView.h"
 #include "game/online/LeaderboardsWindow.h"
 #include "game/online/RankEntryTileUI.h"
-#include "game/profile/ButtonClickSound.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/InitChildrenAtStart.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/audio/ButtonClickSound.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/InitChildrenAtStart.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

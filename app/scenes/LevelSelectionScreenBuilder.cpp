@@ -10,8 +10,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/match/LevelSelectionScreen.h"
 #include "game/match/LevelUI.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/LoadingSpinner.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/shell/LoadingSpinner.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

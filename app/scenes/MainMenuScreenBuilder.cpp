@@ -5,9 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/ControlGroup.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/MainMenuScreen.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/menu/MainMenuScreen.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/online/PlayFabManager.h"
 #include "game/profile/DailyRewardManager.h"
 #include "game/profile/NotificationsScheduler.h"
-#include "game/profile/SoundsManager.h"
+#include "game/audio/SoundsManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CrashlyticsInit.h"

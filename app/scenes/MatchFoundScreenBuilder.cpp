@@ -6,7 +6,7 @@
 #include "engine/ui/ControlGroup.h"
 #include "game/online/MatchFoundScreen.h"
 #include "game/online/SpinningCoinAnimation.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include "app/scenes/SceneColors.h"
 #include "app/scenes/ScreenWidgets.h"
 #include "engine/core/World.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/OfflineGamesScreen.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/menu/OfflineGamesScreen.h"
+#include "game/shell/WidgetBuilders.h"
 
 #include <array>
 

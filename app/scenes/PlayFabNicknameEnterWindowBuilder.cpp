@@ -6,8 +6,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/ControlGroup.h"
 #include "game/match/ResultView.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

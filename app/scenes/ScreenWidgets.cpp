@@ -4,7 +4,7 @@
 #include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game::ScreenWidgets {
 

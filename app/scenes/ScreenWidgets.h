@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/ui/ButtonWithText.h"
+#include "game/shell/ButtonWithText.h"
 
 #include <string>
 

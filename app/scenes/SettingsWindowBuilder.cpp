@@ -5,14 +5,14 @@
 #include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/ImageToggle.h"
-#include "game/ui/InitChildrenAtStart.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/MainMenuScreen.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/SettingsWindow.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/ImageToggle.h"
+#include "game/shell/InitChildrenAtStart.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/menu/MainMenuScreen.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/menu/SettingsWindow.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
-#include "game/profile/GameSounds.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/SceneLoader.h"
-#include "game/ui/Splash.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/audio/GameSounds.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/Splash.h"
+#include "game/shell/WidgetBuilders.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,8 @@
 #include "game/match/MatchServices.h"
 #include "game/match/TutorialManager.h"
 #include "game/match/TutorialScreen.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/WidgetBuilders.h"
 
 #include <array>
 

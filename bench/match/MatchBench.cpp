@@ -12,12 +12,12 @@
 #include "game/core/BoardNotation.h"
 #include "game/core/Randomizer.h"
 #include "game/match/Arrow.h"
-#include "game/match/BoardBuilder.h"
+#include "app/scenes/BoardBuilder.h"
 #include "game/match/EnemyManager.h"
 #include "game/match/Field.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

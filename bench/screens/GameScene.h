@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/core/Config.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

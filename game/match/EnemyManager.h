@@ -3,7 +3,7 @@
 #include "engine/core/Event.h"
 #include "game/core/Enums.h"
 #include "game/match/Bots.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "game/match/Token.h"
 #include "game/online/InternetConnectionManager.h"
 #include "game/profile/TokenPresetLoader.h"
-#include "game/ui/LoadingSpinner.h"
+#include "game/shell/LoadingSpinner.h"
 
 #include <algorithm>
 #include <cmath>

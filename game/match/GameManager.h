@@ -14,7 +14,7 @@
 #include "game/match/LevelInfo.h"
 #include "game/match/MatchData.h"
 #include "game/profile/TokenPreset.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <functional>
 #include <memory>

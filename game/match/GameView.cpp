@@ -8,8 +8,8 @@
 #include "game/match/GameboardManager.h"
 #include "game/match/LevelSelectionScreen.h"
 #include "game/match/MatchAnalytics.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/menu/MainMenuScreen.h"
 
 namespace game {
 

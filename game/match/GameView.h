@@ -12,7 +12,7 @@
 #include "game/match/TimeSliderUI.h"
 #include "game/match/TurnPanel.h"
 #include "game/match/WinsCounterPanel.h"
-#include "game/ui/Screen.h"
+#include "game/shell/Screen.h"
 
 #include <optional>
 

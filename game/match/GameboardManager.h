@@ -10,7 +10,7 @@
 #include "game/core/Board.h"
 #include "game/core/Enums.h"
 #include "game/match/FieldArrayLayout.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <vector>
 

@@ -5,8 +5,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/match/GameManager.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/menu/MainMenuScreen.h"
 
 #include <algorithm>
 #include <cmath>

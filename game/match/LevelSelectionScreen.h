@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/match/LevelUI.h"
-#include "game/ui/Screen.h"
+#include "game/shell/Screen.h"
 
 #include <utility>
 #include <vector>

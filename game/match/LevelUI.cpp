@@ -4,7 +4,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/LevelSelectionScreen.h"
 #include "game/profile/PlayerManager.h"
-#include "game/ui/ButtonExtensions.h"
+#include "game/shell/ButtonExtensions.h"
 
 namespace game {
 

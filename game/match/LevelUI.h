@@ -6,7 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Image.h"
 #include "game/match/LevelInfo.h"
-#include "game/ui/ButtonWithText.h"
+#include "game/shell/ButtonWithText.h"
 
 #include <optional>
 

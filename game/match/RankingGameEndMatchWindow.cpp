@@ -5,8 +5,8 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/GameTexts.h"
 #include "game/profile/PlayerManager.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/menu/MainMenuScreen.h"
 
 #include <fmt/format.h>
 

@@ -8,8 +8,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Enums.h"
-#include "game/ui/ButtonWithText.h"
-#include "game/ui/WindowBehaviour.h"
+#include "game/shell/ButtonWithText.h"
+#include "game/shell/WindowBehaviour.h"
 
 #include <string>
 

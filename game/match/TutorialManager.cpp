@@ -13,8 +13,8 @@
 #include "game/match/PooledObject.h"
 #include "game/match/Token.h"
 #include "game/services/EventsManager.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/menu/MainMenuScreen.h"
 
 namespace game {
 

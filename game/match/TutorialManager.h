@@ -13,7 +13,7 @@
 #include "game/core/Enums.h"
 #include "game/match/TutorialScript.h"
 #include "game/match/TutorialStepAvailableMovesDictionary.h"
-#include "game/ui/WindowBehaviour.h"
+#include "game/shell/WindowBehaviour.h"
 
 #include <array>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "game/match/TutorialScreen.h"
 
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/menu/MainMenuScreen.h"
 
 namespace game {
 

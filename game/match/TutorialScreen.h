@@ -3,7 +3,7 @@
 // the main menu at any time; its back button returns there.
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
-#include "game/ui/Screen.h"
+#include "game/shell/Screen.h"
 
 namespace game {
 

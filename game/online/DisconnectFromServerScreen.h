@@ -4,9 +4,9 @@
 #include "engine/core/Event.h"
 #include "game/core/GameTexts.h"
 #include "game/online/InternetConnectionManager.h"
-#include "game/ui/Message.h"
-#include "game/ui/OKPopupWindow.h"
-#include "game/ui/Screen.h"
+#include "game/shell/Message.h"
+#include "game/shell/OKPopupWindow.h"
+#include "game/shell/Screen.h"
 
 #include <string>
 

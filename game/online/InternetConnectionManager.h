@@ -6,7 +6,7 @@
 // tells that default apart from an answer, for callers that would rather wait than guess.
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "engine/core/Time.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
-#include "game/ui/ControlGroupExtensions.h"
+#include "game/shell/ControlGroupExtensions.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "game/online/LeaderboardsTopButtonsController.h"
 #include "game/online/LeaderboardsView.h"
 #include "game/online/PlayFabClientAPI.h"
-#include "game/ui/WindowBehaviour.h"
+#include "game/shell/WindowBehaviour.h"
 
 #include <array>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "game/core/Randomizer.h"
 #include "game/match/EnemyManager.h"
 #include "game/match/GameManager.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/menu/MainMenuScreen.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/online/OnlineAnswer.h"
 
 #include "game/online/PlayFabManager.h"
-#include "game/ui/LoadingSpinner.h"
+#include "game/shell/LoadingSpinner.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "game/online/PlayFabClientAPI.h"
 #include "game/profile/PlayFabAccountInfo.h"
 #include "game/profile/RankedReport.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <functional>
 #include <set>

@@ -6,8 +6,8 @@
 #include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
-#include "game/ui/ControlGroupExtensions.h"
-#include "game/ui/OKPopupWindow.h"
+#include "game/shell/ControlGroupExtensions.h"
+#include "game/shell/OKPopupWindow.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 // or while the first login is still in flight, it waits for that answer behind the loading spinner.
 #include "engine/core/Handle.h"
 #include "engine/ui/InputField.h"
-#include "game/ui/PopupWindow.h"
+#include "game/shell/PopupWindow.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "game/online/LeaderboardsWindow.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/SpritesLoaderManager.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/menu/MainMenuScreen.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "game/match/GameManager.h"
 #include "game/online/MatchFoundScreen.h"
 #include "game/services/EventsManager.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/menu/MainMenuScreen.h"
 
 #include <string>
 

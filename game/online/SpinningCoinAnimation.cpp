@@ -4,7 +4,7 @@
 #include "engine/tween/ValueTween.h"
 #include "game/core/Randomizer.h"
 #include "game/match/GameManager.h"
-#include "game/ui/CurvedPathAnimation.h"
+#include "game/shell/CurvedPathAnimation.h"
 
 #include <cmath>
 #include <numbers>

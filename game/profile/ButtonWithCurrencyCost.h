@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/profile/CurrencyViewData.h"
-#include "game/ui/ButtonWithText.h"
+#include "game/shell/ButtonWithText.h"
 
 #include <optional>
 

@@ -8,10 +8,10 @@
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/services/EventsManager.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/MainMenuScreen.h"
-#include "game/ui/Message.h"
-#include "game/ui/OKPopupWindow.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/menu/MainMenuScreen.h"
+#include "game/shell/Message.h"
+#include "game/shell/OKPopupWindow.h"
 
 #include <fmt/format.h>
 

@@ -13,8 +13,8 @@
 #include "engine/ui/Label.h"
 #include "game/profile/DailyReward.h"
 #include "game/profile/RewardTile.h"
-#include "game/ui/ButtonWithText.h"
-#include "game/ui/WindowBehaviour.h"
+#include "game/shell/ButtonWithText.h"
+#include "game/shell/WindowBehaviour.h"
 
 #include <memory>
 #include <vector>

@@ -14,7 +14,7 @@
 #include "game/profile/DailyReward.h"
 #include "game/profile/DailyRewardDictionary.h"
 #include "game/profile/TokenPreset.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <cstdint>
 #include <memory>

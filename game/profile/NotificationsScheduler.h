@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "game/core/DateTime.h"
 #include "game/profile/Notification.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <string_view>
 

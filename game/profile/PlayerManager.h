@@ -17,7 +17,7 @@
 #include "game/core/Enums.h"
 #include "game/profile/Player.h"
 #include "game/profile/SaveBatch.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <filesystem>
 #include <memory>

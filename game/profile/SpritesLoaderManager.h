@@ -7,7 +7,7 @@
 // picture of its folder) and caches each under its own key, so later requests for any picture of that
 // sheet are cache look-ups; only a name the sheet lacks goes back to the resources.
 #include "engine/render/Sprite.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <functional>
 #include <map>

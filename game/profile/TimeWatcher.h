@@ -6,7 +6,7 @@
 // the rest of the game, and every part that acts on them subscribes here.
 #include "engine/core/Event.h"
 #include "game/core/DateTime.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/core/Enums.h"
 #include "game/profile/ButtonWithCurrencyCost.h"
 #include "game/profile/TokenPreset.h"
-#include "game/ui/ButtonWithText.h"
+#include "game/shell/ButtonWithText.h"
 
 #include <optional>
 

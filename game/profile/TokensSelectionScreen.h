@@ -5,8 +5,8 @@
 #include "engine/core/Handle.h"
 #include "game/profile/TokenPreset.h"
 #include "game/profile/TokenView.h"
-#include "game/ui/ButtonWithText.h"
-#include "game/ui/Screen.h"
+#include "game/shell/ButtonWithText.h"
+#include "game/shell/Screen.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the mobile ads service when the scene starts, with the application's ad-network ID (the
 // setting "ads_app_id"), and does nothing else: the game requests, loads and shows no advertisement.
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@
 #include "game/profile/RewardTile.h"
 #include "game/services/AnalyticsEventFile.h"
 #include "game/services/GameAnalytics.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/menu/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // window over the menu. A popup without a back button (the nickname entry) closes without running
 // its waiting step, and Escape never reaches the window behind an open popup.
 #include "game/online/PlayFabNicknameEnterWindow.h"
-#include "game/ui/BackKeyHandler.h"
-#include "game/ui/OKPopupWindow.h"
-#include "game/ui/SettingsWindow.h"
-#include "game/ui/YesNoPopupWindow.h"
+#include "game/shell/BackKeyHandler.h"
+#include "game/shell/OKPopupWindow.h"
+#include "game/menu/SettingsWindow.h"
+#include "game/shell/YesNoPopupWindow.h"
 #include "tests/app/OfflineGameTest.h"
 
 #include <gtest/gtest.h>

@@ -23,8 +23,8 @@
 #include "game/profile/TimeWatcher.h"
 #include "game/services/AnalyticsEventFile.h"
 #include "game/services/GameAnalytics.h"
-#include "game/ui/LoadingSpinner.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/shell/LoadingSpinner.h"
+#include "game/menu/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
 #include <cmath>

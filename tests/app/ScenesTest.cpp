@@ -16,8 +16,8 @@
 #include "game/core/BoardNotation.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
-#include "game/profile/GameSounds.h"
-#include "game/ui/SceneLoader.h"
+#include "game/audio/GameSounds.h"
+#include "game/shell/SceneLoader.h"
 #include "tests/ui/ShellTest.h"
 
 #include <cmath>

@@ -14,7 +14,7 @@
 #include "game/core/Config.h"
 #include "game/core/Constants.h"
 #include "game/match/Arrow.h"
-#include "game/match/BoardBuilder.h"
+#include "app/scenes/BoardBuilder.h"
 #include "game/match/BoardKeyboardControl.h"
 #include "game/match/BoardTouchArea.h"
 #include "game/match/EnemyManager.h"
@@ -29,7 +29,7 @@
 #include "game/match/Token.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerManager.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/menu/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

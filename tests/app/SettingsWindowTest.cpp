@@ -1,7 +1,7 @@
 // The settings window as a player uses it, in the scenes that hold it: the switches read the stored
 // state when the scene starts, a tap on a switch applies and stores it at once and swaps its picture,
 // and the nickname button shows only until the nickname has been changed.
-#include "game/ui/SettingsWindow.h"
+#include "game/menu/SettingsWindow.h"
 
 #include "app/scenes/Scenes.h"
 #include "app/scenes/SettingsWindowBuilder.h"
@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/Config.h"
 #include "game/profile/PlayerManager.h"
-#include "game/profile/SoundsManager.h"
+#include "game/audio/SoundsManager.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

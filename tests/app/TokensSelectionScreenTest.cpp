@@ -9,7 +9,7 @@
 #include "game/core/Constants.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TokenPresetLoader.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 #include "tests/profile/SkinsFixture.h"
 
 #include <filesystem>

@@ -9,14 +9,14 @@
 #include "game/core/Randomizer.h"
 #include "game/match/Arrow.h"
 #include "game/match/ArrowsController.h"
-#include "game/match/BoardBuilder.h"
+#include "app/scenes/BoardBuilder.h"
 #include "game/match/EnemyManager.h"
 #include "game/match/Field.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
 #include "game/match/MatchServices.h"
 #include "game/match/Token.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 #include "tests/support/Harness.h"
 
 #include <fmt/format.h>

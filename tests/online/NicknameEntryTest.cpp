@@ -7,7 +7,7 @@
 #include "game/core/GameTexts.h"
 #include "game/online/NicknameRefusal.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
-#include "game/ui/MainMenuScreen.h"
+#include "game/menu/MainMenuScreen.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/SlowLink.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "game/core/GameTexts.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
-#include "game/ui/LoadingSpinner.h"
+#include "game/shell/LoadingSpinner.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/SlowLink.h"
 

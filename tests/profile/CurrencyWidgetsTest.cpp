@@ -10,7 +10,7 @@
 #include "game/profile/CurrencyPanel.h"
 #include "game/profile/CurrencyViewData.h"
 #include "game/profile/PlayerManager.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 #include "tests/profile/SkinsFixture.h"
 
 #include <gtest/gtest.h>

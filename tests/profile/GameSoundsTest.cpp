@@ -1,6 +1,6 @@
 // The game's sound table as the program gets it: synthesised on worker threads from the start scene,
 // then handed whole to whoever asks, the same clips a direct render gives.
-#include "game/profile/GameSounds.h"
+#include "game/audio/GameSounds.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"

@@ -8,7 +8,7 @@
 #include "game/core/Clock.h"
 #include "game/core/Config.h"
 #include "game/profile/EncryptedPrefs.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 #include "tests/engine/platform/FileText.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/profile/ProfileTexts.h"

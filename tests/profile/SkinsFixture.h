@@ -4,7 +4,7 @@
 // singletons put back at the end.
 #include "engine/platform/AudioDevice.h"
 #include "game/profile/PlayerManager.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 #include "tests/profile/ProfileFixture.h"
 #include "tests/support/Harness.h"
 

@@ -1,6 +1,6 @@
 // The sounds manager in a scene: the two stored switches (plain integers in the preferences file),
 // their mixer groups, the sources and clips it plays, and the click sound every control gets.
-#include "game/profile/SoundsManager.h"
+#include "game/audio/SoundsManager.h"
 
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/AudioMixer.h"
@@ -9,9 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/Constants.h"
-#include "game/profile/ButtonClickSound.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/shell/WidgetBuilders.h"
 #include "tests/engine/platform/FileText.h"
 #include "tests/ui/ShellTest.h"
 

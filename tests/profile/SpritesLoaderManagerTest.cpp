@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include <gtest/gtest.h>
 #include <string>

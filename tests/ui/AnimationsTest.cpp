@@ -4,9 +4,9 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Randomizer.h"
-#include "game/ui/CurvedPathAnimation.h"
-#include "game/ui/MagnifierAnimation.h"
-#include "game/ui/RandomAnimationInit.h"
+#include "game/shell/CurvedPathAnimation.h"
+#include "game/shell/MagnifierAnimation.h"
+#include "game/shell/RandomAnimationInit.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

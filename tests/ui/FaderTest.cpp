@@ -1,4 +1,4 @@
-#include "game/ui/Fader.h"
+#include "game/shell/Fader.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/ControlGroup.h"

@@ -1,11 +1,11 @@
 // ImageToggle: every change of its toggle, by a tap or by code, is reported with the new value, and the
 // pictures follow the rule of a switch that means "switched off": the off picture shows while on.
-#include "game/ui/ImageToggle.h"
+#include "game/shell/ImageToggle.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/WidgetBuilders.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The loading spinner's wait: shown and taking input until the answer, one wait at a time, the icon
 // turning in steps, and never longer than its bound on the wall clock.
-#include "game/ui/LoadingSpinner.h"
+#include "game/shell/LoadingSpinner.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/ControlGroup.h"

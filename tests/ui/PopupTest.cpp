@@ -1,9 +1,9 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/Message.h"
-#include "game/ui/OKPopupWindow.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/YesNoPopupWindow.h"
+#include "game/shell/Message.h"
+#include "game/shell/OKPopupWindow.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/YesNoPopupWindow.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

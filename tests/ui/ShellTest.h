@@ -4,7 +4,7 @@
 // folder in a temporary folder of the test's own, so what the game stores never lands in the real one.
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/support/Harness.h"
 

@@ -1,8 +1,8 @@
-#include "game/ui/Singleton.h"
+#include "game/shell/Singleton.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/ui/Screen.h"
+#include "game/shell/Screen.h"
 
 #include <gtest/gtest.h>
 

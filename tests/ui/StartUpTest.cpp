@@ -3,11 +3,11 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/UiScreen.h"
-#include "game/ui/CameraSizeController.h"
-#include "game/ui/InterfaceScalerRatioSetup.h"
-#include "game/ui/SceneLoader.h"
-#include "game/ui/Singleton.h"
-#include "game/ui/Splash.h"
+#include "game/shell/CameraSizeController.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/Singleton.h"
+#include "game/shell/Splash.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

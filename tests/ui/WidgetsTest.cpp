@@ -4,11 +4,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/core/Constants.h"
-#include "game/ui/ButtonExtensions.h"
-#include "game/ui/ButtonWithText.h"
-#include "game/ui/EnumsUi.h"
-#include "game/ui/HorizontalScrollSnap.h"
-#include "game/ui/WidgetBuilders.h"
+#include "game/shell/ButtonExtensions.h"
+#include "game/shell/ButtonWithText.h"
+#include "game/shell/EnumsUi.h"
+#include "game/shell/HorizontalScrollSnap.h"
+#include "game/shell/WidgetBuilders.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

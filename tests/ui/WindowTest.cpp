@@ -1,11 +1,11 @@
 #include "engine/ui/ControlGroup.h"
-#include "game/ui/BackKeyHandler.h"
-#include "game/ui/BackKeyTarget.h"
-#include "game/ui/ControlGroupExtensions.h"
-#include "game/ui/InitChildrenAtStart.h"
-#include "game/ui/PopupBuilders.h"
-#include "game/ui/WidgetBuilders.h"
-#include "game/ui/WindowBehaviour.h"
+#include "game/shell/BackKeyHandler.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/ControlGroupExtensions.h"
+#include "game/shell/InitChildrenAtStart.h"
+#include "game/shell/PopupBuilders.h"
+#include "game/shell/WidgetBuilders.h"
+#include "game/shell/WindowBehaviour.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

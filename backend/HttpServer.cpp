@@ -34,6 +34,8 @@ constexpr std::string_view API_PREFIX = "/Client/";
 constexpr std::size_t MAX_OPERATION_LENGTH = 64;
 // How long a client refused in the middle of its body has to read the answer before it is cut off.
 constexpr auto CUT_SHORT_GRACE = std::chrono::seconds(2);
+// How long a stop waits for the answers of the calls it took to be written.
+constexpr auto STOP_WRITE_GRACE = std::chrono::seconds(5);
 
 std::string Envelope(int status, const char* error, int code, const std::string& message,
                      const std::map<std::string, std::vector<std::string>>& details = {},
@@ -182,6 +184,8 @@ struct HttpServer::Request {
     bool CutShort = false;
     bool Health = false;
     bool Served = false;
+    // Handed to a worker: counted in _unanswered until the library ends the request.
+    bool Taken = false;
     std::string Operation;
     std::string ContentType;
     std::optional<std::string> Ticket;
@@ -246,6 +250,8 @@ struct HttpCallbacks {
                 return Queue(connection, 503, RequestEnvelope(503, "The service is stopping"), true);
             }
             ++server._inFlight;
+            ++server._unanswered;
+            request->Taken = true;
         }
         MHD_suspend_connection(connection);
         server._workers->Post([&server, request, connection] {
@@ -291,6 +297,11 @@ struct HttpCallbacks {
             Deadlines::CutShort(request->Watch,
                                 RawAnswer(request->Status, request->Answer, request->RetryAfterSeconds),
                                 CUT_SHORT_GRACE);
+        }
+        if (request && request->Taken) {
+            std::lock_guard lock(server._mutex);
+            if (--server._unanswered == 0)
+                server._changed.notify_all();
         }
         delete request;
         *context = nullptr;
@@ -526,8 +537,11 @@ void HttpServer::Stop() {
         return;
     }
     _stopping = true;
-    // Every suspended connection must be given back before the library may stop.
+    // Every suspended connection must be given back before the library may stop, and the answers of
+    // the calls taken written out (the library drops what it has not sent when it stops); a client that
+    // does not read its answer holds the stop up for STOP_WRITE_GRACE at most.
     _changed.wait(lock, [this] { return _inFlight == 0; });
+    _changed.wait_for(lock, STOP_WRITE_GRACE, [this] { return _unanswered == 0; });
     lock.unlock();
     MHD_stop_daemon(_daemon);
     _daemon = nullptr;

@@ -95,6 +95,8 @@ private:
     std::mutex _mutex;
     std::condition_variable _changed;
     int _inFlight = 0;
+    // Calls taken whose requests have not ended yet: their answers may still be on their way out.
+    int _unanswered = 0;
     bool _stopping = false;
     bool _stopped = false;
 };

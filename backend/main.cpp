@@ -1,7 +1,6 @@
 // edgewise-backend: the online service on its own, for many players.
 #include "backend/HttpServer.h"
 #include "backend/Store.h"
-#include "game/core/Config.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <fmt/format.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <systemd/sd-daemon.h>
 #include <thread>
 
 namespace {
@@ -47,16 +47,19 @@ int main(int argc, char** argv) {
     CLI::App app{"Edgewise online service: accounts, display names, leaderboards, server time"};
     std::string listen = "127.0.0.1:8080";
     std::string storeSpec = "sqlite:edgewise-backend.sqlite";
-    std::string configFile;
-    std::string titleId;
+    // The title the game's own settings name (backend_title_id in config/edgewise.json).
+    std::string titleId = "EDGEWISE";
     backend::ServerOptions options;
     std::string rateLimits = "on";
     app.add_option("--listen", listen, "HOST:PORT to serve on; port 0 picks a free one")
         ->capture_default_str();
     app.add_option("--store", storeSpec, "sqlite:FILE or redis://HOST:PORT")->capture_default_str();
-    app.add_option("--config", configFile, "settings file (config/edgewise.json) for backend_title_id");
-    app.add_option("--title-id", titleId,
-                   "title id that logins must name (default: the setting backend_title_id)");
+    // Every option below can also be a line of the settings file (`store = "redis://..."`); an option
+    // on the command line wins over the file. A line the service does not know stops it: a typo in a
+    // host's settings would otherwise pass unseen.
+    app.set_config("--config", "", "settings file: one `name = value` line per option below, `#` comments");
+    app.allow_config_extras(CLI::config_extras_mode::error);
+    app.add_option("--title-id", titleId, "title id that logins must name")->capture_default_str();
     app.add_option("--threads", options.Threads, "worker threads that run the calls")
         ->capture_default_str()
         ->check(CLI::Range(1, 4096));
@@ -93,12 +96,6 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<backend::HttpServer> server;
     try {
-        if (titleId.empty()) {
-            game::Config config;
-            if (!configFile.empty())
-                config.LoadFile(configFile);
-            titleId = config.Get("backend_title_id");
-        }
         std::shared_ptr<backend::Store> store = backend::OpenStore(storeSpec);
         // A store that cannot be written would fail every login: refused here, with the reason.
         const auto health = store->Probe(backend::Clock::System()->NowMs());
@@ -118,6 +115,9 @@ int main(int argc, char** argv) {
         std::printf("edgewise-backend: listening on %s:%d, store %s, title %s\n", host.c_str(),
                     server->Port(), described.c_str(), titleId.c_str());
         std::fflush(stdout);
+        // Under systemd (Type=notify) the unit counts as started only now that the port takes
+        // connections; elsewhere NOTIFY_SOCKET is unset and this does nothing.
+        sd_notifyf(0, "READY=1\nSTATUS=listening on %s:%d", host.c_str(), server->Port());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "edgewise-backend: cannot start: %s\n", error.what());
         return 2;
@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        sd_notify(0, "STOPPING=1");
         server->Stop();
     });
     const bool ok = server->Run();

@@ -1,5 +1,5 @@
 // The installed game: `cmake --install` into a fresh prefix gives a program that starts from
-// PREFIX/bin with its assets and settings, from any working folder, and draws what the build draws.
+// PREFIX/games with its assets and settings, from any working folder, and draws what the build draws.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,11 +61,11 @@ TEST_F(InstallTest, TheInstalledGameStartsWithItsAssetsAndSettings) {
     else
         fs::remove(manifest);
     ASSERT_EQ(installed, 0) << installLog;
-    EXPECT_NE(listed.find((prefix / "bin" / "edgewise").string()), std::string::npos) << listed;
-    const fs::path program = prefix / "bin" / "edgewise";
+    EXPECT_NE(listed.find((prefix / "games" / "edgewise").string()), std::string::npos) << listed;
+    const fs::path program = prefix / "games" / "edgewise";
     ASSERT_TRUE(fs::is_regular_file(program)) << installLog;
-    EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / "edgewise-cli"));
-    EXPECT_FALSE(fs::exists(prefix / "bin" / "edgewise-source-tree")) << "the build's pointer is not shipped";
+    EXPECT_TRUE(fs::is_regular_file(prefix / "games" / "edgewise-cli"));
+    EXPECT_FALSE(fs::exists(prefix / "games" / "edgewise-source-tree")) << "the build's pointer is not shipped";
 
     const std::string frames = "--headless --frames 30 --size 540x960 --screenshot ";
     const auto [status, log] = Game(program, frames + "'" + (dir / "installed.png").string() + "'");

@@ -6,12 +6,19 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace backend::test {
 namespace {
@@ -74,6 +81,90 @@ TEST(BackendProcess, ChecksTheTitleIdItWasGiven) {
     EXPECT_NO_THROW(client.Login("x", "TOURNEY"));
 }
 
+// A service manager's notify socket, as systemd gives a Type=notify unit: each message a datagram.
+class NotifySocket {
+public:
+    explicit NotifySocket(const std::filesystem::path& path) {
+        _fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (_fd < 0 || bind(_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot bind " + path.string());
+    }
+    ~NotifySocket() { close(_fd); }
+    // The next message, or "" when none comes within 10 s.
+    std::string Next() {
+        pollfd poller{_fd, POLLIN, 0};
+        if (poll(&poller, 1, 10'000) <= 0)
+            return "";
+        char buffer[1024];
+        const auto got = recv(_fd, buffer, sizeof buffer, 0);
+        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
+    }
+
+private:
+    int _fd = -1;
+};
+
+// The host's settings file gives the options; one on the command line wins over its line, and a name
+// the service does not know stops it rather than passing unseen. Under systemd it says READY=1 only
+// once it listens, and STOPPING=1 on SIGTERM.
+TEST(BackendProcess, StartsFromItsSettingsFileAndTellsTheServiceManager) {
+    TempDir dir;
+    const auto settings = dir.Path() / "edgewise-backend.conf";
+    const std::string written = "# written by the host\n"
+                                "listen = \"127.0.0.1:0\"\n"
+                                "store = \"sqlite:" +
+                                (dir.Path() / "db.sqlite").string() +
+                                "\"\n"
+                                "title-id = \"TOURNEY\"\n"
+                                "rate-limits = \"off\"\n";
+    std::ofstream(settings) << written;
+    {
+        NotifySocket manager(dir.Path() / "notify");
+        ::setenv("NOTIFY_SOCKET", (dir.Path() / "notify").c_str(), 1);
+        BackendProcess backend({"--config", settings.string()}, dir.Path() / "errors.log");
+        ::unsetenv("NOTIFY_SOCKET");
+        EXPECT_THAT(backend.StartLine(),
+                    ::testing::HasSubstr("sqlite:" + (dir.Path() / "db.sqlite").string()));
+        EXPECT_THAT(backend.StartLine(), ::testing::HasSubstr("title TOURNEY"));
+        const std::string ready = manager.Next();
+        EXPECT_THAT(ready, ::testing::HasSubstr("READY=1"));
+        EXPECT_THAT(ready, ::testing::HasSubstr("listening on 127.0.0.1:" + std::to_string(backend.Port())));
+        ApiClient client("127.0.0.1", backend.Port());
+        EXPECT_NO_THROW(client.Login("x", "TOURNEY"));
+        const int status = backend.Signal(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(manager.Next(), "STOPPING=1");
+    }
+    {
+        BackendProcess backend({"--config", settings.string(), "--title-id", "OTHER"},
+                               dir.Path() / "errors.log");
+        EXPECT_THAT(backend.StartLine(), ::testing::HasSubstr("title OTHER"));
+    }
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"titel-id = \"TOURNEY\"\n", "titel-id"},
+        {"threads = 0\n", "threads"},
+    };
+    for (const auto& [line, message] : refused) {
+        std::ofstream(settings) << written << line;
+        try {
+            BackendProcess backend({"--config", settings.string()}, dir.Path() / "errors.log");
+            ADD_FAILURE() << "started with " << line;
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(message)) << line;
+        }
+    }
+    try {
+        BackendProcess backend({"--config", (dir.Path() / "missing.conf").string()},
+                               dir.Path() / "errors.log");
+        ADD_FAILURE() << "started without its settings file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("missing.conf"));
+    }
+}
+
 TEST(BackendProcess, RefusesToStartWithAClearMessage) {
     TempDir dir;
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -94,60 +185,83 @@ TEST(BackendProcess, RefusesToStartWithAClearMessage) {
     }
 }
 
+// Six players sending matches as fast as the answers come, and `signal` sent once every player has had
+// answers, with all of them sending: it lands in the middle of the traffic however fast the machine is.
+struct Traffic {
+    std::vector<ApiClient::Session> Sessions;
+    std::vector<int> Acknowledged;
+    int Status = -1;
+};
+Traffic SignalMidTraffic(const TempDir& dir, int signal) {
+    constexpr int PLAYERS = 6;
+    Traffic traffic;
+    std::vector<std::atomic<int>> acknowledged(PLAYERS);
+    BackendProcess backend(SqliteArgs(dir), dir.Path() / "errors.log");
+    ApiClient setup("127.0.0.1", backend.Port());
+    for (int i = 0; i < PLAYERS; ++i)
+        traffic.Sessions.push_back(setup.Login("phone-" + std::to_string(i)));
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < PLAYERS; ++i)
+        senders.emplace_back([&, i, port = backend.Port()] {
+            ApiClient client("127.0.0.1", port);
+            while (!stop) {
+                const auto reply = Finish(client, traffic.Sessions[i].Ticket);
+                if (reply.value("code", 0) != 200 || reply["data"].contains("Error"))
+                    return;
+                ++acknowledged[i];
+            }
+        });
+    const auto gotGoing = [&] {
+        return std::all_of(acknowledged.begin(), acknowledged.end(), [](const auto& n) { return n >= 3; });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!gotGoing() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool going = gotGoing();
+    traffic.Status = backend.Signal(signal);
+    stop = true;
+    for (auto& sender : senders)
+        sender.join();
+    EXPECT_TRUE(going) << "the traffic never got going";
+    for (const auto& n : acknowledged)
+        traffic.Acknowledged.push_back(n);
+    return traffic;
+}
+
+// SIGTERM in the middle of the traffic (as systemd stops the service): every call it took is answered
+// before it exits, so no player's match counts without its reply, and it exits cleanly.
+TEST(BackendProcess, StoppedMidTrafficAnswersEveryCallItTook) {
+    TempDir dir;
+    const auto traffic = SignalMidTraffic(dir, SIGTERM);
+    ASSERT_TRUE(WIFEXITED(traffic.Status));
+    EXPECT_EQ(WEXITSTATUS(traffic.Status), 0);
+    BackendProcess again(SqliteArgs(dir), dir.Path() / "errors.log");
+    ApiClient client("127.0.0.1", again.Port());
+    for (std::size_t i = 0; i < traffic.Sessions.size(); ++i)
+        EXPECT_EQ(OverallScore(client, traffic.Sessions[i].Ticket), 15 * traffic.Acknowledged[i])
+            << "player " << i;
+}
+
 TEST(BackendProcess, KilledMidTrafficLosesNoAcknowledgedResult) {
     TempDir dir;
-    constexpr int PLAYERS = 6;
-    std::vector<ApiClient::Session> sessions;
-    std::vector<std::atomic<int>> acknowledged(PLAYERS);
-    {
-        BackendProcess backend(SqliteArgs(dir), dir.Path() / "errors.log");
-        ApiClient setup("127.0.0.1", backend.Port());
-        for (int i = 0; i < PLAYERS; ++i)
-            sessions.push_back(setup.Login("phone-" + std::to_string(i)));
-
-        std::atomic<bool> stop{false};
-        std::vector<std::thread> senders;
-        for (int i = 0; i < PLAYERS; ++i)
-            senders.emplace_back([&, i, port = backend.Port()] {
-                ApiClient client("127.0.0.1", port);
-                while (!stop) {
-                    const auto reply = Finish(client, sessions[i].Ticket);
-                    if (reply.value("code", 0) != 200 || reply["data"].contains("Error"))
-                        return;
-                    ++acknowledged[i];
-                }
-            });
-        // Killed once every player has had answers, with all of them sending: the kill lands in the
-        // middle of the traffic however fast the machine is.
-        const auto gotGoing = [&] {
-            return std::all_of(acknowledged.begin(), acknowledged.end(),
-                               [](const auto& n) { return n >= 3; });
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!gotGoing() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const bool going = gotGoing();
-        const int status = backend.Signal(SIGKILL);
-        stop = true;
-        for (auto& sender : senders)
-            sender.join();
-        ASSERT_TRUE(going) << "the traffic never got going";
-        ASSERT_TRUE(WIFSIGNALED(status));
-    }
+    const auto traffic = SignalMidTraffic(dir, SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(traffic.Status));
 
     BackendProcess again(SqliteArgs(dir), dir.Path() / "errors.log");
     ApiClient client("127.0.0.1", again.Port());
     int total = 0;
-    for (int i = 0; i < PLAYERS; ++i) {
-        total += acknowledged[i];
+    for (std::size_t i = 0; i < traffic.Sessions.size(); ++i) {
+        total += traffic.Acknowledged[i];
         // The tickets are in the store too, so they outlive the process.
-        const auto score = OverallScore(client, sessions[i].Ticket);
+        const auto score = OverallScore(client, traffic.Sessions[i].Ticket);
         // Every acknowledged match is there; at most the one in flight when the process died was added
         // without its reply arriving.
-        EXPECT_GE(score, 15 * acknowledged[i]) << "player " << i;
-        EXPECT_LE(score, 15 * (acknowledged[i] + 1)) << "player " << i;
+        EXPECT_GE(score, 15 * traffic.Acknowledged[i]) << "player " << i;
+        EXPECT_LE(score, 15 * (traffic.Acknowledged[i] + 1)) << "player " << i;
     }
-    EXPECT_GE(total, 3 * PLAYERS);
+    EXPECT_GE(total, 3 * static_cast<int>(traffic.Sessions.size()));
 }
 
 // A redis-server of the test's own; the test is skipped when redis-server is not installed.

@@ -55,6 +55,8 @@ TEST(IncludeLayersTest, EachLayerIncludesOnlyTheLayersBelowIt) {
          {"engine/core/Math.h", "engine/core/ProgramFolders.h", "game/core/"}},
         {"game", {"app/"}, {}},
         {"engine", {"game/", "app/"}, {}},
+        // The online service knows nothing of the game it serves: it runs on its own, as its own program.
+        {"backend", {"game/", "engine/", "app/"}, {}},
         // The engine from the bottom: the scene core; physics and tweens on it; the interface model on
         // those; platform services on the core; the renderer on top draws the scene and the interface.
         {"engine/core",

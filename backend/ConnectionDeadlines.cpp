@@ -5,12 +5,16 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace backend {
 
 namespace {
 // How often deadlines are looked at: a connection lives at most this much past its deadline.
 constexpr auto SWEEP_INTERVAL = std::chrono::milliseconds(100);
+// A client's end is acted on once seen at this many sweeps in a row: by then the library, which reads
+// a whole request and hands it on in one go, has taken any request that was complete.
+constexpr int FINISHED_SWEEPS = 3;
 } // namespace
 
 ConnectionDeadlines::ConnectionDeadlines() : _sweeper([this] { Sweep(); }) {}
@@ -82,12 +86,35 @@ void ConnectionDeadlines::Sweep() {
     std::unique_lock lock(_mutex);
     while (!_wake.wait_for(lock, SWEEP_INTERVAL, [this] { return _stopping; })) {
         const auto now = Clock::now();
-        for (Watch* watch : _watches)
-            if (watch->Deadline.load(std::memory_order_relaxed) <= now) {
+        // One poll over the connections that wait on their client tells which have seen its end.
+        std::vector<Watch*> waiting;
+        std::vector<pollfd> ends;
+        for (Watch* watch : _watches) {
+            const auto deadline = watch->Deadline.load(std::memory_order_relaxed);
+            if (deadline <= now) {
                 // Both ways: the library's next read finds the end and closes its side.
                 ::shutdown(watch->Socket, SHUT_RDWR);
                 watch->Deadline.store(NONE, std::memory_order_relaxed);
+            } else if (deadline != NONE) {
+                waiting.push_back(watch);
+                ends.push_back({watch->Socket, POLLRDHUP, 0});
+            } else {
+                watch->FinishedSweeps = 0;
             }
+        }
+        if (ends.empty() || ::poll(ends.data(), ends.size(), 0) < 0)
+            continue;
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            Watch* watch = waiting[i];
+            // Ended, and nothing left unread that the library could still make a request of.
+            const bool finished = (ends[i].revents & (POLLRDHUP | POLLHUP)) && PeerFinished(watch);
+            watch->FinishedSweeps = finished ? watch->FinishedSweeps + 1 : 0;
+            if (watch->FinishedSweeps >= FINISHED_SWEEPS) {
+                ::shutdown(watch->Socket, SHUT_RDWR);
+                watch->Deadline.store(NONE, std::memory_order_relaxed);
+                watch->FinishedSweeps = 0;
+            }
+        }
     }
 }
 

@@ -3,6 +3,9 @@
 // that falls silent; a client that sends a header line every few seconds would keep it forever. Each
 // watched connection has a deadline that the server moves as the request goes on, and a thread shuts
 // down the sockets whose deadline has passed, which the library then sees as the client leaving.
+// It also shuts down a connection that waits on a client who has ended its sending side: the library
+// misses an end that arrives together with the last bytes it reads, and would wait out the deadline
+// for a request that can no longer be finished.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -21,6 +24,8 @@ public:
     struct Watch {
         int Socket = -1; // our own duplicate, so the number is never another connection's meanwhile
         std::atomic<Clock::time_point> Deadline{NONE};
+        // Sweeps in a row that found the client's side ended while the connection waited on it.
+        int FinishedSweeps = 0;
     };
 
     ConnectionDeadlines();

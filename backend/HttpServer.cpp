@@ -1,6 +1,7 @@
 #include "backend/HttpServer.h"
 
 #include "backend/ApiError.h"
+#include "backend/RequestBody.h"
 #include "backend/StoreError.h"
 #include "backend/WorkerPool.h"
 
@@ -74,30 +75,6 @@ std::string OperationOf(std::string_view url) {
                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
         return {};
     return std::string(name);
-}
-
-struct DepthExceeded {};
-
-// The body as JSON, refused past `maxDepth` levels while it is read: a deep value would otherwise
-// exhaust the stack of whatever walks it later (copies, comparisons, printing).
-std::optional<json> ParseBody(const std::string& body, int maxDepth, bool& tooDeep) {
-    tooDeep = false;
-    try {
-        json parsed = json::parse(
-            body,
-            [maxDepth](int depth, json::parse_event_t event, json&) {
-                if (depth >= maxDepth &&
-                    (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start))
-                    throw DepthExceeded{};
-                return true;
-            },
-            true);
-        return parsed;
-    } catch (const DepthExceeded&) {
-        tooDeep = true;
-    } catch (const json::exception&) {
-    }
-    return std::nullopt;
 }
 
 // How many times a header is present (the library keeps every copy).
@@ -495,7 +472,7 @@ void HttpServer::Serve(Request& request) {
     if (!IsJsonType(request.ContentType))
         return fail(Errors::InvalidContentType, "Content-Type must be application/json");
     bool tooDeep = false;
-    const auto body = ParseBody(request.Body, _options.MaxJsonDepth, tooDeep);
+    const auto body = RequestBody::Parse(request.Body, _options.MaxJsonDepth, tooDeep);
     if (tooDeep)
         return fail(Errors::InvalidRequest,
                     fmt::format("The request body nests deeper than {} levels", _options.MaxJsonDepth));
@@ -522,6 +499,18 @@ void HttpServer::Serve(Request& request) {
         request.Answer = Envelope(500, Errors::InternalServerError.Name, Errors::InternalServerError.Code,
                                   "Internal server error");
     }
+}
+
+bool HttpServer::Adopt(int socket, const std::string& address) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, address.c_str(), &from.sin_addr) != 1 || !_daemon) {
+        ::close(socket);
+        return false;
+    }
+    // The library closes the socket when it refuses it.
+    return MHD_add_connection(_daemon, socket, reinterpret_cast<const sockaddr*>(&from), sizeof from) ==
+           MHD_YES;
 }
 
 bool HttpServer::Run() {

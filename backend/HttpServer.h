@@ -68,6 +68,10 @@ public:
     // From any thread but a call's own: answers the calls under way, closes every connection, and
     // makes Run return.
     void Stop();
+    // Serves a connection opened by someone in this process (one end of a socketpair), as though it
+    // had come from `address`: the server owns the socket from here on, also when this fails. Lets a
+    // driver in the same process send requests without a trip through TCP.
+    bool Adopt(int socket, const std::string& address = "127.0.0.1");
 
     struct Request;
 

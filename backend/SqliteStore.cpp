@@ -275,7 +275,15 @@ void ConfigureLibrary() {
 
 class SqliteStore::Connection {
 public:
-    explicit Connection(const std::string& path) {
+    // How the connection gets the file's pages that are not in the log.
+    enum class Pages {
+        // Straight from the system's cache through a mapping of the file, with no copy.
+        Mapped,
+        // Copied into the connection's own cache by a read call (SQLite's default, up to 2 MB).
+        Copied,
+    };
+
+    Connection(const std::string& path, Pages pages) {
         ConfigureLibrary();
         if (sqlite3_open_v2(path.c_str(), &_db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -291,9 +299,8 @@ public:
             Exec("PRAGMA journal_mode=WAL");
             Exec("PRAGMA synchronous=NORMAL");
             Exec("PRAGMA foreign_keys=ON");
-            // Reads go straight to the file's pages in the system's cache rather than into a copy per
-            // connection (every pooled connection would otherwise keep its own).
-            Exec("PRAGMA mmap_size=1073741824");
+            if (pages == Pages::Mapped)
+                Exec("PRAGMA mmap_size=1073741824");
         } catch (...) {
             // A constructor that throws runs no destructor: the handle is closed here (a folder that
             // cannot be written refuses the WAL on its first pragma).
@@ -388,7 +395,8 @@ private:
 
 SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
     try {
-        _writer = std::make_unique<Connection>(_path);
+        // The one connection that commits never finds another's commit, so its mapping lasts.
+        _writer = std::make_unique<Connection>(_path, Connection::Pages::Mapped);
     } catch (const std::exception& error) {
         throw StoreError(fmt::format("sqlite: {} cannot be written: {}", _path, error.what()));
     }
@@ -423,7 +431,7 @@ SqliteStore::SqliteStore(std::string path) : _path(std::move(path)) {
     // matches would queue behind it. The hook replaces SQLite's own checkpoint after commits.
     _writer->Exec(WRITER_CACHE);
     sqlite3_wal_hook(_writer->Raw(), &SqliteStore::OnWalCommit, this);
-    auto checkpointing = std::make_unique<Connection>(_path);
+    auto checkpointing = std::make_unique<Connection>(_path, Connection::Pages::Mapped);
     _checkpointer = std::thread([this, c = std::move(checkpointing)] { Checkpoint(*c); });
     _scorer = std::thread([this] { Score(); });
 }
@@ -494,7 +502,13 @@ SqliteStore::Lease SqliteStore::Acquire() {
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, std::make_unique<Connection>(_path));
+    // Readers copy their pages. A connection that finds a commit made since its last read (the
+    // store probe's write once a second, every scored batch) throws its cache away, and SQLite then
+    // unmaps its whole mapping of the file too: at 10^6 players that munmap takes 2 to 8 ms and holds
+    // the process's memory map against every other thread's page faults while the pages are mapped
+    // again, so reads right after each commit waited behind one another. A copied page costs a read
+    // call of about a microsecond, and the cache is thrown away after a commit either way.
+    return Lease(*this, std::make_unique<Connection>(_path, Connection::Pages::Copied));
 }
 
 void SqliteStore::Release(std::unique_ptr<Connection> connection) {

@@ -113,7 +113,7 @@ const Prefab& BoardBuilder::TokenTemplate() {
     return prefab;
 }
 
-void BoardBuilder::Build(World& world) {
+GameManager& BoardBuilder::Build(World& world) {
     World::CreationBatch batch(world);
 
     GameObject& board = world.CreateObject("Board");
@@ -177,7 +177,8 @@ void BoardBuilder::Build(World& world) {
     touchArea.AddComponent<physics::CircleCollider2D>(BoardTouchArea::CoveringRadius(ROWS, COLUMNS));
     touchArea.AddComponent<BoardTouchArea>().SetGameboardManager(&gameboardManager);
 
-    world.CreateObject("GameManager").AddComponent<GameManager>().SetGameboardManager(&gameboardManager);
+    auto& gameManager = world.CreateObject("GameManager").AddComponent<GameManager>();
+    gameManager.SetGameboardManager(&gameboardManager);
 
     GameObject& enemies = world.CreateObject("EnemyManager");
     Bots bots;
@@ -185,6 +186,7 @@ void BoardBuilder::Build(World& world) {
     bots.Add(Enums::AIDifficulty::Medium, &AddBot<MediumBot>(world, enemies, "MediumBot"));
     bots.Add(Enums::AIDifficulty::Hard, &AddBot<HardBot>(world, enemies, "HardBot"));
     enemies.AddComponent<EnemyManager>().SetBots(std::move(bots));
+    return gameManager;
 }
 
 } // namespace game

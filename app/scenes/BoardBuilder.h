@@ -29,6 +29,8 @@ class World;
 
 namespace game {
 
+class GameManager;
+
 class BoardBuilder {
 public:
     static constexpr int ROWS = 6;
@@ -43,8 +45,8 @@ public:
 
     BoardBuilder() = delete;
 
-    // The board and its managers, inside the caller's creation batch.
-    static void Build(engine::World& world);
+    // The board and its managers, inside the caller's creation batch; answers the match controller.
+    static GameManager& Build(engine::World& world);
 
     static engine::Vec2 CellCentre(int row, int column) {
         return {static_cast<float>(column) - 3.0f, 2.5f - static_cast<float>(row)};

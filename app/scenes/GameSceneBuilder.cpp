@@ -7,10 +7,12 @@
 #include "app/scenes/ManagersBuilder.h"
 #include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/SceneColors.h"
+#include "app/scenes/SceneMatchServices.h"
 #include "app/scenes/SettingsWindowBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "game/core/Enums.h"
+#include "game/match/GameManager.h"
 #include "game/shell/CameraSizeController.h"
 #include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/shell/WidgetBuilders.h"
@@ -32,7 +34,7 @@ void GameSceneBuilder::Build(World& world) {
         .AddComponent<CameraSizeController>()
         .SetBoardWidth(BOARD_WIDTH);
 
-    BoardBuilder::Build(world);
+    BoardBuilder::Build(world).SetServices(std::make_shared<SceneMatchServices>());
     // The menu first seen, the match screen, the result windows and the popups around the board.
     GameScreensBuilder::Build(world);
     LeaderboardsWindowBuilder::Build(world);

@@ -15,10 +15,6 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/match/BoardKeyboardControl.h"
-#include "game/match/GameView.h"
-#include "game/match/MatchServices.h"
-#include "game/match/RankingGameEndMatchWindow.h"
-#include "game/match/ResultView.h"
 #include "game/profile/TokenPresetLoader.h"
 #include "game/shell/BackKeyHandler.h"
 #include "game/shell/BackKeyTarget.h"
@@ -49,31 +45,7 @@ void MarkBack(GameObject& popup, const char* button) {
 
 } // namespace
 
-void GameScreensBuilder::WireMatchServices() {
-    auto& services = MatchServices::Get();
-    // Only over the match: a match the player has left ends without a window.
-    services.showResultView = [](bool hasPlayer1Won, Enums::GameMode mode, int reward) {
-        if (ResultView* view = ResultView::Instance(); view && GameView::IsMatchShown())
-            view->ShowResultView(hasPlayer1Won, mode, reward);
-    };
-    services.showDrawResultView = [](Enums::GameMode mode) {
-        if (ResultView* view = ResultView::Instance(); view && GameView::IsMatchShown())
-            view->OnDraw(mode);
-    };
-    services.showRankingEndMatchWindow = [](Enums::MatchResult result, int points, int reward) {
-        if (RankingGameEndMatchWindow* window = RankingGameEndMatchWindow::Instance();
-            window && GameView::IsMatchShown())
-            window->ShowEndMatchWindow(result, points, reward);
-    };
-    services.pauseTurnTimer = [](bool paused) {
-        if (GameView* view = GameView::Instance())
-            view->Pause(paused);
-    };
-}
-
 void GameScreensBuilder::Build(World& world) {
-    WireMatchServices();
-
     GameObject& screens = ScreensCanvas(world, "GameScreens", SCREENS_SORTING_ORDER);
     GameViewBuilder::Build(screens);
     OfflineGamesScreenBuilder::Build(screens);

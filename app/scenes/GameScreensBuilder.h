@@ -21,8 +21,6 @@ public:
 
     // Inside the caller's creation batch, after the board.
     static void Build(engine::World& world);
-    // The match's slots for the result windows and the turn timer, pointed at the windows.
-    static void WireMatchServices();
 };
 
 } // namespace game

@@ -4,7 +4,6 @@
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/AudioSource.h"
 #include "game/core/Config.h"
-#include "game/match/MatchServices.h"
 #include "game/online/InternetConnectionManager.h"
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
@@ -28,39 +27,6 @@ AudioSource& Source(GameObject& parent, const char* name, const char* group) {
     source.group = group;
     return source;
 }
-// The match's sounds and analytics go through these managers.
-void WireMatchServices() {
-    using AnalyticsEvents::EventsManager;
-    MatchServices& services = MatchServices::Get();
-    services.getSound = [](Enums::SoundType type) -> engine::platform::AudioClipPtr {
-        SoundsManager* sounds = SoundsManager::Instance();
-        return sounds ? sounds->GetSound(type) : nullptr;
-    };
-    services.playWinSound = [] {
-        if (SoundsManager* sounds = SoundsManager::Instance())
-            sounds->PlayWinSound();
-    };
-    services.playLostSound = [] {
-        if (SoundsManager* sounds = SoundsManager::Instance())
-            sounds->PlayLostSound();
-    };
-    services.sendStartGameWithBotEvent = &EventsManager::SendStartGameWithBotEvent;
-    services.sendPlayGameInSessionEvent = &EventsManager::SendPlayGameInSessionEvent;
-    services.sendArrowClickEvent = &EventsManager::SendArrowClickEvent;
-    services.sendCorrectEmptyFieldClickEvent = &EventsManager::SendCorrectEmptyFieldClickEvent;
-    services.sendIncorrectEmptyFieldClickEvent = &EventsManager::SendIncorrectEmptyFieldClickEvent;
-    services.sendTurnSkippedInRankingMatchEvent = &EventsManager::SendTurnSkippedInRankingMatchEvent;
-    services.sendWinInPvPModeEvent = &EventsManager::SendWinInPvPModeEvent;
-    services.sendWinInPvEModeEvent = &EventsManager::SendWinInPvEModeEvent;
-    services.sendLostInPvEModeEvent = &EventsManager::SendLostInPvEModeEvent;
-    services.sendDrawInPvEModeEvent = &EventsManager::SendDrawInPvEModeEvent;
-    services.sendWinInCampaignModeEvent = &EventsManager::SendWinInCampaignModeEvent;
-    services.sendLostInCampaignModeEvent = &EventsManager::SendLostInCampaignModeEvent;
-    services.sendDrawInCampaignModeEvent = &EventsManager::SendDrawInCampaignModeEvent;
-    services.sendPlayGameEvent = &EventsManager::SendPlayGameEvent;
-    services.sendRankingGameFinishedEvent = &EventsManager::SendRankingGameFinishedEvent;
-}
-
 } // namespace
 
 void ManagersBuilder::Build(engine::World& world) {
@@ -84,7 +50,6 @@ void ManagersBuilder::Build(engine::World& world) {
     world.CreateObject("DailyRewardManager").AddComponent<DailyRewardManager>();
     world.CreateObject("NotificationsScheduler").AddComponent<NotificationsScheduler>();
 
-    WireMatchServices();
     AnalyticsEvents::EventsManager::InitializeAnalyticsEvents();
 }
 

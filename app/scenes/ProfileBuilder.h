@@ -1,6 +1,6 @@
 #pragma once
 // The player's profile in the game scene: the PlayerManager object (built first, so the profile is
-// loaded before any other creation hook asks for it), and the match's profile slots filled from it.
+// loaded before any other creation hook asks for it).
 //
 //   PlayerManager
 namespace engine {

@@ -7,8 +7,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
-#include "game/core/Config.h"
-#include "game/match/MatchServices.h"
 #include "game/match/TutorialManager.h"
 #include "game/match/TutorialScreen.h"
 #include "game/shell/BackKeyTarget.h"
@@ -110,12 +108,6 @@ void BuildScreen(GameObject& screens) {
 } // namespace
 
 void TutorialBuilder::Build(GameObject& screens, GameObject& windows) {
-    MatchServices::Get().startTutorial = [] {
-        if (!Config::Current().GetBool("tutorial_on_first_start"))
-            return;
-        if (TutorialManager* tutorial = TutorialManager::Instance())
-            tutorial->StartTutorial();
-    };
     BuildScreen(screens);
     BuildWindow(windows);
 }

@@ -5,7 +5,7 @@
 #include "engine/tween/ValueTween.h"
 #include "game/core/Constants.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchServices.h"
+#include "game/services/EventsManager.h"
 
 #include <algorithm>
 
@@ -50,7 +50,7 @@ void Arrow::OnObjectClicked() {
 void Arrow::OnClick() {
     if (_isLocked)
         return;
-    CallService(MatchServices::Get().sendArrowClickEvent);
+    AnalyticsEvents::EventsManager::SendArrowClickEvent();
     OnSelected();
     OnArrowClicked();
 }

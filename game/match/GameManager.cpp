@@ -11,10 +11,10 @@
 #include "game/match/Field.h"
 #include "game/match/GameboardManager.h"
 #include "game/match/LevelInfoLoader.h"
-#include "game/match/MatchServices.h"
 #include "game/match/Token.h"
 #include "game/online/InternetConnectionManager.h"
 #include "game/profile/TokenPresetLoader.h"
+#include "game/services/EventsManager.h"
 #include "game/shell/LoadingSpinner.h"
 
 #include <algorithm>
@@ -23,11 +23,18 @@
 
 namespace game {
 
+using AnalyticsEvents::EventsManager;
 using engine::NextFrame;
 using engine::Seconds;
 using engine::physics::Layers;
 using Enums::GameMode;
 using Enums::TurnType;
+
+MatchServices& GameManager::Services() const {
+    // A match built without services (a bare board) still runs: nothing outside it hears of it.
+    static MatchServices none;
+    return _services ? *_services : none;
+}
 
 void GameManager::Awake() {
     Singleton<GameManager>::Awake();
@@ -65,14 +72,13 @@ void GameManager::LoadTokensPresets() {
 void GameManager::Start() {
     if (IsDuplicate())
         return;
-    const auto& shouldShowTutorial = MatchServices::Get().shouldShowTutorial;
-    if (shouldShowTutorial && shouldShowTutorial())
+    if (Services().ShouldShowTutorial())
         engine::StartRoutine(*this, StartTutorialAfterDelay());
 }
 
 engine::Routine GameManager::StartTutorialAfterDelay() {
     co_await Seconds(TUTORIAL_DELAY);
-    CallService(MatchServices::Get().startTutorial);
+    Services().StartTutorial();
 }
 
 GameManager::Sprite GameManager::LoadRedBasicTokenSkin() {
@@ -97,10 +103,9 @@ void GameManager::InitGame() {
     // A search or a game over still running belongs to the match being replaced.
     StopMatchRoutines();
     ++_gamesInSession;
-    auto& services = MatchServices::Get();
     if (IsPvEMode())
-        CallService(services.sendStartGameWithBotEvent, _currentMatchData->currentAIDifficulty);
-    CallService(services.sendPlayGameInSessionEvent, _gamesInSession);
+        EventsManager::SendStartGameWithBotEvent(_currentMatchData->currentAIDifficulty);
+    EventsManager::SendPlayGameInSessionEvent(_gamesInSession);
     if (GameboardManager* board = _gameboardManager.Get())
         board->ResetFields();
     _gameStarted = true;
@@ -176,7 +181,7 @@ void GameManager::SwitchTurn() {
 
 void GameManager::SkipTurn() {
     if (_currentTurn == TurnType::PlayerTurn)
-        CallService(MatchServices::Get().sendTurnSkippedInRankingMatchEvent);
+        EventsManager::SendTurnSkippedInRankingMatchEvent();
     if (GameboardManager* board = _gameboardManager.Get())
         board->MakeRandomMove();
 }
@@ -194,8 +199,7 @@ GameManager::Sprite GameManager::OpponentTokenSkin() const {
 }
 
 std::string GameManager::CurrentTokenID() const {
-    const auto& slot = MatchServices::Get().currentTokenID;
-    std::string id = slot ? slot() : std::string();
+    std::string id = Services().CurrentTokenID();
     return id.empty() ? std::string(Constants::YELLOW_BASIC_TOKEN_ID) : id;
 }
 
@@ -244,7 +248,7 @@ std::vector<TokenPreset> GameManager::GetTokensForPlayer() const {
 void GameManager::OnInternetConnectionStatusChanged(bool internetConnectionAvailable) {
     if (!IsDuringRankingMatch())
         return;
-    CallService(MatchServices::Get().pauseTurnTimer, !internetConnectionAvailable);
+    Services().PauseTurnTimer(!internetConnectionAvailable);
     if (EnemyManager* enemies = EnemyManager::Instance())
         enemies->PauseBot(!internetConnectionAvailable);
 }
@@ -254,8 +258,9 @@ void GameManager::OnPlayerLoseByDisconnect() {
         return;
     StopMatchRoutines();
     OnMatchDecided();
-    FinishGame(false);
-    ShowResults(false, Constants::RANKING_MATCH_LOST_REWARD);
+    const MatchRecord match = RecordMatch(Enums::PlayerType::Player2, Constants::RANKING_MATCH_LOST_REWARD);
+    FinishGame(match);
+    ShowResults(match);
 }
 
 // ---- winner detection
@@ -319,39 +324,55 @@ float GameManager::GetDiagonalDistance() {
 
 void GameManager::OnDraw() {
     OnMatchDecided();
-    auto& services = MatchServices::Get();
-    const MatchData& match = *_currentMatchData;
-    if (IsRankingMatchMode()) {
-        CallService(services.showRankingEndMatchWindow, Enums::MatchResult::Draw,
-                    Constants::SCORE_FOR_DRAW_RANKING_GAME, 0);
-        CallService(services.sendRankingGameFinishedEvent, Enums::MatchResult::Draw);
-    } else {
-        CallService(services.showDrawResultView, match.currentGameMode);
-    }
-    if (IsCampaignMode())
-        CallService(services.sendDrawInCampaignModeEvent, GetCurrentLevelID());
-    else if (IsPvEMode())
-        CallService(services.sendDrawInPvEModeEvent, match.currentAIDifficulty);
+    const MatchRecord match = RecordMatch(std::nullopt, 0);
+    ShowResultWindow(match);
+    // A draw plays no sound, pays nothing and records nothing in the profile.
+    EventsManager::SendMatchFinishedEvents(match);
     _gameStarted = false;
-    OnGameFinished(match.currentGameMode);
+    OnGameFinished(match.mode);
+}
+
+MatchRecord GameManager::RecordMatch(std::optional<Enums::PlayerType> winner, int rewardAmount) {
+    MatchRecord match;
+    match.mode = _currentMatchData->currentGameMode;
+    match.difficulty = _currentMatchData->currentAIDifficulty;
+    match.winner = winner;
+    match.rewardAmount = rewardAmount;
+    if (!winner)
+        match.rankingPoints = Constants::SCORE_FOR_DRAW_RANKING_GAME;
+    else
+        match.rankingPoints = match.HasPlayer1Won() ? Constants::SCORE_FOR_WON_RANKING_GAME
+                                                    : Constants::SCORE_FOR_LOST_RANKING_GAME;
+    if (IsCampaignMode() && _currentLevelInfo) {
+        const int levelID = _currentLevelInfo->levelID;
+        match.levelID = levelID;
+        const auto& levels = LevelsInfo();
+        const auto next = std::find_if(levels.begin(), levels.end(),
+                                       [&](const LevelInfo& l) { return l.levelID > levelID; });
+        if (next != levels.end())
+            match.nextLevelID = next->levelID;
+    }
+    return match;
 }
 
 engine::Routine GameManager::OnGameOver() {
     if (!_gameStarted)
         co_return;
     const bool hasPlayer1Won = _currentTurn == TurnType::PlayerTurn;
-    const int rewardAmount = GetRewardAmount(hasPlayer1Won);
+    // The reward first: a level's first win pays, and recording the match completes the level.
+    const MatchRecord match =
+        RecordMatch(hasPlayer1Won ? Enums::PlayerType::Player1 : Enums::PlayerType::Player2,
+                    GetRewardAmount(hasPlayer1Won));
     ShowWinningTokens();
     OnMatchDecided();
     // What the match records (a level, a win) and the crystals the result window pays reach the file in
     // one save as the window opens: never a completed level without its crystals, which are paid only
     // for the first win.
-    const auto& batchSaves = MatchServices::Get().batchProfileSaves;
-    SaveBatch saves = batchSaves ? batchSaves() : SaveBatch();
-    FinishGame(hasPlayer1Won);
+    SaveBatch saves = Services().BatchProfileSaves();
+    FinishGame(match);
     co_await Seconds(Constants::ONE_SECOND_INTERVAL);
     if (_gameStarted)
-        ShowResults(hasPlayer1Won, rewardAmount);
+        ShowResults(match);
     saves.End();
 }
 
@@ -362,61 +383,40 @@ void GameManager::ShowWinningTokens() {
                 token->ShowGlowAnimation();
 }
 
-void GameManager::FinishGame(bool hasPlayer1Won) {
-    PlayResultSound(hasPlayer1Won);
-    OnCampaignLevelCompleted(hasPlayer1Won);
-    HandleGameOverEvents(hasPlayer1Won);
+void GameManager::FinishGame(const MatchRecord& match) {
+    PlayResultSound(match.HasPlayer1Won());
+    OnCampaignLevelCompleted(match);
+    HandleGameOverEvents(match);
 }
 
 void GameManager::PlayResultSound(bool hasPlayer1Won) const {
     if (!_currentMatchData || IsTutorialMode())
         return;
-    auto& services = MatchServices::Get();
     if (IsPvPMode() || hasPlayer1Won)
-        CallService(services.playWinSound);
+        Services().PlayWinSound();
     else
-        CallService(services.playLostSound);
+        Services().PlayLostSound();
 }
 
-void GameManager::OnCampaignLevelCompleted(bool hasPlayerWon) {
-    if (!IsCampaignMode() || !_currentLevelInfo)
+// The profile's part of a won level: the next one unlocked, or the last one marked completed.
+void GameManager::OnCampaignLevelCompleted(const MatchRecord& match) {
+    if (!match.levelID || !match.HasPlayer1Won())
         return;
-    auto& services = MatchServices::Get();
-    const int levelID = _currentLevelInfo->levelID;
-    if (!hasPlayerWon) {
-        CallService(services.sendLostInCampaignModeEvent, levelID);
-        return;
-    }
-    const auto& levels = LevelsInfo();
-    const auto next =
-        std::find_if(levels.begin(), levels.end(), [&](const LevelInfo& l) { return l.levelID > levelID; });
-    if (next != levels.end())
-        CallService(services.onLevelCompleted, levelID, next->levelID);
+    if (match.nextLevelID)
+        Services().OnLevelCompleted(*match.levelID, *match.nextLevelID);
     else
-        CallService(services.markLevelAsCompleted, levelID);
-    CallService(services.sendWinInCampaignModeEvent, levelID);
+        Services().MarkLevelAsCompleted(*match.levelID);
 }
 
-void GameManager::HandleGameOverEvents(bool hasPlayer1Won) {
-    auto& services = MatchServices::Get();
-    if (IsPvPMode()) {
-        CallService(services.sendWinInPvPModeEvent, _currentTurn == TurnType::PlayerTurn
-                                                        ? Enums::PlayerType::Player1
-                                                        : Enums::PlayerType::Player2);
-    } else if (IsPvEMode()) {
-        if (hasPlayer1Won) {
-            SaveWin();
-            CallService(services.sendWinInPvEModeEvent, _currentMatchData->currentAIDifficulty);
-        } else {
-            CallService(services.sendLostInPvEModeEvent, _currentMatchData->currentAIDifficulty);
-        }
-    }
-    CallService(services.sendPlayGameEvent, hasPlayer1Won);
+void GameManager::HandleGameOverEvents(const MatchRecord& match) {
+    if (IsPvEMode() && match.HasPlayer1Won())
+        SaveWin();
+    EventsManager::SendMatchFinishedEvents(match);
 }
 
 void GameManager::SaveWin() const {
     if (_currentMatchData && _currentMatchData->currentAIDifficulty != Enums::AIDifficulty::None)
-        CallService(MatchServices::Get().saveWinAgainstBot, _currentMatchData->currentAIDifficulty);
+        Services().SaveWinAgainstBot(_currentMatchData->currentAIDifficulty);
 }
 
 int GameManager::GetRewardAmount(bool hasPlayer1Won) const {
@@ -428,8 +428,9 @@ int GameManager::GetRewardAmount(bool hasPlayer1Won) const {
     case GameMode::Campaign: {
         if (!hasPlayer1Won || !_currentLevelInfo)
             return 0;
-        const auto& firstTime = MatchServices::Get().hasCompletedLevelForFirstTime;
-        return firstTime && firstTime(_currentLevelInfo->levelID) ? Constants::CAMPAIGN_OR_PVE_WIN_REWARD : 0;
+        return Services().HasCompletedLevelForFirstTime(_currentLevelInfo->levelID)
+                   ? Constants::CAMPAIGN_OR_PVE_WIN_REWARD
+                   : 0;
     }
     case GameMode::RankingMatch:
         return hasPlayer1Won ? Constants::RANKING_MATCH_WIN_REWARD : Constants::RANKING_MATCH_LOST_REWARD;
@@ -440,24 +441,25 @@ int GameManager::GetRewardAmount(bool hasPlayer1Won) const {
     return 0;
 }
 
-void GameManager::ShowResults(bool hasPlayer1Won, int rewadAmount) {
-    auto& services = MatchServices::Get();
-    const GameMode mode = _currentMatchData->currentGameMode;
-    if (IsRankingMatchMode()) {
-        const auto result = hasPlayer1Won ? Enums::MatchResult::Victory : Enums::MatchResult::Defeat;
-        CallService(services.showRankingEndMatchWindow, result,
-                    hasPlayer1Won ? Constants::SCORE_FOR_WON_RANKING_GAME
-                                  : Constants::SCORE_FOR_LOST_RANKING_GAME,
-                    rewadAmount);
-        CallService(services.sendRankingGameFinishedEvent, result);
-    } else {
-        CallService(services.showResultView, hasPlayer1Won, mode, rewadAmount);
-    }
+void GameManager::ShowResults(const MatchRecord& match) {
+    ShowResultWindow(match);
     _gameStarted = false;
     // A match lost by disconnection may end with the board open; nothing is played after the end.
     if (GameboardManager* board = _gameboardManager.Get())
         board->LockBoard();
-    OnGameFinished(mode);
+    OnGameFinished(match.mode);
+}
+
+// The ranked window (which adds the ranking points online and pays), or the result view.
+void GameManager::ShowResultWindow(const MatchRecord& match) {
+    if (match.mode == GameMode::RankingMatch) {
+        Services().ShowRankingEndMatchWindow(match.RankedResult(), match.rankingPoints, match.rewardAmount);
+        EventsManager::SendRankingGameFinishedEvent(match.RankedResult());
+    } else if (match.IsDraw()) {
+        Services().ShowDrawResultView(match.mode);
+    } else {
+        Services().ShowResultView(match.HasPlayer1Won(), match.mode, match.rewardAmount);
+    }
 }
 
 } // namespace game

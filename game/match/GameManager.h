@@ -10,9 +10,11 @@
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/render/Sprite.h"
 #include "game/core/Enums.h"
+#include "game/core/MatchRecord.h"
 #include "game/match/GameboardManager.h"
 #include "game/match/LevelInfo.h"
 #include "game/match/MatchData.h"
+#include "game/match/MatchServices.h"
 #include "game/profile/TokenPreset.h"
 #include "game/shell/Singleton.h"
 
@@ -38,6 +40,11 @@ public:
     static inline engine::Event<const MatchData&> OnGameStarted;
     // The turn was given to a side, the first turn of a match included.
     static inline engine::Event<Enums::TurnType> OnTurnSwitched;
+
+    // What the match asks of the rest of the game; handed in by the scene builder (neutral answers
+    // until then).
+    void SetServices(std::shared_ptr<MatchServices> services) { _services = std::move(services); }
+    MatchServices& Services() const;
 
     // Set by the board builder.
     void SetGameboardManager(GameboardManager* gameboardManager) { _gameboardManager = gameboardManager; }
@@ -119,13 +126,16 @@ private:
     static float GetDiagonalDistance();
     engine::Routine OnGameOver();
     void OnDraw();
-    void FinishGame(bool hasPlayer1Won);
-    void ShowResults(bool hasPlayer1Won, int rewadAmount);
+    // The record of the match now ending; `winner` none for a draw.
+    MatchRecord RecordMatch(std::optional<Enums::PlayerType> winner, int rewardAmount);
+    void FinishGame(const MatchRecord& match);
+    void ShowResults(const MatchRecord& match);
+    void ShowResultWindow(const MatchRecord& match);
     int GetRewardAmount(bool hasPlayer1Won) const;
     void ShowWinningTokens();
     void PlayResultSound(bool hasPlayer1Won) const;
-    void OnCampaignLevelCompleted(bool hasPlayerWon);
-    void HandleGameOverEvents(bool hasPlayer1Won);
+    void OnCampaignLevelCompleted(const MatchRecord& match);
+    void HandleGameOverEvents(const MatchRecord& match);
     void SaveWin() const;
     engine::Routine StartTutorialAfterDelay();
     void LoadTokensPresets();
@@ -134,6 +144,7 @@ private:
     std::string CurrentTokenID() const;
     void StopMatchRoutines();
 
+    std::shared_ptr<MatchServices> _services;
     engine::Handle<GameboardManager> _gameboardManager;
     std::optional<MatchData> _currentMatchData;
     Enums::TurnType _currentTurn = Enums::TurnType::PlayerTurn;

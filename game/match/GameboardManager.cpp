@@ -8,8 +8,8 @@
 #include "game/match/ArrowsController.h"
 #include "game/match/Field.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchServices.h"
 #include "game/match/Token.h"
+#include "game/services/EventsManager.h"
 
 #include <stdexcept>
 #include <string>
@@ -151,12 +151,12 @@ void GameboardManager::DropToken(Field& selectedField) {
     for (Arrow* arrow : candidates) {
         if (GetBestField(arrow->ArrowType(), arrow->LineIndex()) != &selectedField)
             continue;
-        CallService(MatchServices::Get().sendCorrectEmptyFieldClickEvent);
+        AnalyticsEvents::EventsManager::SendCorrectEmptyFieldClickEvent();
         DropToken(arrow->GetGameObject().Position(), arrow->ArrowType(), arrow->LineIndex());
         selectedField.OnFieldClick(true);
         return;
     }
-    CallService(MatchServices::Get().sendIncorrectEmptyFieldClickEvent);
+    AnalyticsEvents::EventsManager::SendIncorrectEmptyFieldClickEvent();
     selectedField.ShowRedGlow();
     _possibleFields.clear();
     selectedField.OnFieldClick(false);

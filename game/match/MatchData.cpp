@@ -5,7 +5,7 @@
 #include "game/core/OpponentsNicknameDatabase.h"
 #include "game/core/Randomizer.h"
 #include "game/core/TextExtensions.h"
-#include "game/match/MatchServices.h"
+#include "game/match/GameManager.h"
 
 namespace game {
 
@@ -30,8 +30,8 @@ bool MatchData::CheckIfPlayerShouldStart() const {
 }
 
 std::string MatchData::GetPlayerNickname() const {
-    const auto& slot = MatchServices::Get().playFabNickname;
-    std::string nickname = slot ? slot() : std::string();
+    const GameManager* game = GameManager::Instance();
+    std::string nickname = game ? game->Services().PlayFabNickname() : std::string();
     if (!nickname.empty())
         return nickname;
     return std::string(Constants::PLAYERS_NAMES[Enums::PlayerType::Player1]);

@@ -9,7 +9,6 @@
 #include "game/core/Constants.h"
 #include "game/match/Field.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchServices.h"
 
 namespace game {
 
@@ -24,8 +23,8 @@ constexpr engine::Color TRANSPARENT = Constants::TRANSPARENT;
 void Token::Awake() {
     // The landing sound is the sound table's, whatever clip the template carried.
     if (auto* source = _tokenSoundSource.Get()) {
-        const auto& getSound = MatchServices::Get().getSound;
-        source->clip = getSound ? getSound(Enums::SoundType::DropPiece) : nullptr;
+        const GameManager* game = GameManager::Instance();
+        source->clip = game ? game->Services().GetSound(Enums::SoundType::DropPiece) : nullptr;
     }
     StopGlowAnimation();
 }

@@ -8,6 +8,8 @@
 // "analytics_facebook_enabled", "analytics_firebase_enabled" and "analytics_gameanalytics_enabled"
 // (a service switched off is neither initialised nor sent anything).
 #include "game/core/Enums.h"
+#include "game/core/MatchRecord.h"
+#include "game/services/AnalyticsEvent.h"
 #include "game/services/AnalyticsEventData.h"
 #include "game/services/FacebookAppEvents.h"
 #include "game/services/FirebaseAnalytics.h"
@@ -22,44 +24,7 @@ class EventsManager {
 public:
     EventsManager() = delete;
 
-    // ---- the event catalogue: names and parameter names
-    static constexpr const char* PLAY_WITH_FRIEND = "PlayWithFriend";
-    static constexpr const char* PLAY_WITH_BOT = "PlayWithBot";
-    static constexpr const char* BACK_TO_MENU_IN_BOT_SELECTION_VIEW = "BackToMenuInBotSelectionView";
-    static constexpr const char* BACK_TO_MENU_IN_PVP_MODE = "BackToMenuInPvPMode";
-    static constexpr const char* BACK_TO_MENU_IN_PVE_MODE = "BackToMenuInPvEMode";
-    static constexpr const char* START_GAME_WITH_BOT = "StartGameWithBot";
-    static constexpr const char* GAME_PLAYED_IN_SESSION = "GamePlayedInSession";
-    static constexpr const char* WIN_IN_PVP_MODE = "WinInPvPMode";
-    static constexpr const char* WIN_IN_PVE_MODE = "WinInPvEMode";
-    static constexpr const char* LOST_IN_PVE_MODE = "LostInPvEMode";
-    static constexpr const char* DRAW_IN_PVE_MODE = "DrawInPvEMode";
-    static constexpr const char* PLAY_AGAIN_IN_PVP_MODE = "PlayAgainInPvPMode";
-    static constexpr const char* PLAY_AGAIN_IN_PVE_MODE = "PlayAgainInPvEMode";
-    static constexpr const char* PLAY_GAME = "PlayGame";
-    static constexpr const char* ARROW_CLICK = "ArrowClick";
-    static constexpr const char* CORRECT_FIELD_CLICK = "CorrectFieldClick";
-    static constexpr const char* INCORRECT_FIELD_CLICK = "IncorrectFieldClick";
-    static constexpr const char* SHOW_TUTORIAL = "ShowTutorial";
-    static constexpr const char* PLAY_CAMPAIGN = "PlayCampaign";
-    static constexpr const char* WIN_IN_CAMPAIGN = "WinInCampaign";
-    static constexpr const char* LOST_IN_CAMPAIGN = "LostInCampaign";
-    static constexpr const char* DRAW_IN_CAMPAIGN = "DrawInCampaign";
-    static constexpr const char* GIVE_FEEDBACK = "GiveFeedback";
-    static constexpr const char* DONT_GIVE_FEEDBACK = "DontGiveFeedback";
-    static constexpr const char* COLLECT_REWARD = "CollectReward";
-    static constexpr const char* DAILY_REWARD_COLLECTED = "DailyRewardCollected";
-    static constexpr const char* CLICK_RANKING_GAME = "ClickRankingGame";
-    static constexpr const char* RANKING_GAME_SEARCHING_CANCELLED = "RankingGameSearchingCancelled";
-    static constexpr const char* RANKING_GAME_FINISHED = "RankingGameFinished";
-    static constexpr const char* TURN_SKIPPED_IN_RANKING_MATCH = "TurnSkippedInRankingMatch";
-    static constexpr const char* UNLOCKED_TOKENS = "UnlockedTokens";
-    static constexpr const char* RANKING_POP_UP_VIEWED = "RankingPopUpViewed";
-    static constexpr const char* DAILY_POP_UP_VIEWED = "DailyPopUpViewed";
-    static constexpr const char* TUTORIAL_SKIPPED = "TutorialSkipped";
-    static constexpr const char* TUTORIAL_FINISHED = "TutorialFinished";
-    static constexpr const char* TUTORIAL_STEP = "TutorialStep";
-
+    // ---- parameter names
     static constexpr const char* DIFFICULTY_LEVEL = "difficulty_level";
     static constexpr const char* GAME_IN_SESSION = "game_in_session";
     static constexpr const char* WINNER = "winner";
@@ -74,59 +39,90 @@ public:
     static constexpr const char* LOST_RESULT = "Lost";
     static constexpr const char* FACEBOOK_INIT_FAILED = "Failed to Initialize the Facebook SDK";
 
+    // A number below 10 with two digits ("01" ... "09"), 10 and above in plain decimal.
+    static std::string GetParameterValue(int number);
+
+    // ---- how a row writes its parameter's value
+    template <class E> static std::string Named(E value) { return std::string(Enums::GetEnumName(value)); }
+    static std::string Padded(int number) { return GetParameterValue(number); }
+    static std::string Plain(int number) { return std::to_string(number); }
+    static std::string Text(const std::string& text) { return text; }
+    static std::string GameNumber(int number) { return GAME_PREFIX + GetParameterValue(number); }
+    static std::string WinOrLost(bool hasPlayer1Won) { return hasPlayer1Won ? WIN_RESULT : LOST_RESULT; }
+
     // ---- start-up: GameAnalytics, then Facebook (activated at once when it is already initialised,
     // otherwise once its initialisation reports success). Once per run; later calls do nothing.
     static void InitializeAnalyticsEvents();
 
-    // ---- one operation per event
-    static void SendPlayWithFriendEvent();
-    static void SendPlayWithBotEvent();
-    static void SendBackToMenuInBotSelectionViewEvent();
-    static void SendBackToMenuInPvPModeEvent();
-    static void SendBackToMenuInPvEModeEvent(Enums::AIDifficulty difficulty);
-    static void SendStartGameWithBotEvent(Enums::AIDifficulty difficulty);
-    // `gamesInSession`: the match's number in this run, counted from 1.
-    static void SendPlayGameInSessionEvent(int gamesInSession);
-    static void SendWinInPvPModeEvent(Enums::PlayerType winner);
-    static void SendWinInPvEModeEvent(Enums::AIDifficulty difficulty);
-    static void SendLostInPvEModeEvent(Enums::AIDifficulty difficulty);
-    static void SendDrawInPvEModeEvent(Enums::AIDifficulty difficulty);
-    static void SendPlayAgainInPvPModeEvent();
-    static void SendPlayAgainInPvEModeEvent(Enums::AIDifficulty difficulty);
+    // ---- the catalogue, one row per event: its name, its parameter and how the value is written, and
+    // (last, all three when not given) the services that receive it. A new event is a row here and
+    // its call site: `EventsManager::SendNewThingEvent(value)`.
+    static constexpr AnalyticsEvent<> SendPlayWithFriendEvent{"PlayWithFriend"};
+    static constexpr AnalyticsEvent<> SendPlayWithBotEvent{"PlayWithBot"};
+    static constexpr AnalyticsEvent<> SendBackToMenuInBotSelectionViewEvent{"BackToMenuInBotSelectionView"};
+    static constexpr AnalyticsEvent<> SendBackToMenuInPvPModeEvent{"BackToMenuInPvPMode"};
+    static constexpr AnalyticsEvent<Enums::AIDifficulty> SendBackToMenuInPvEModeEvent{
+        "BackToMenuInPvEMode", DIFFICULTY_LEVEL, &Named};
+    static constexpr AnalyticsEvent<Enums::AIDifficulty> SendStartGameWithBotEvent{"StartGameWithBot",
+                                                                                   DIFFICULTY_LEVEL, &Named};
+    // The match's number in this run, counted from 1.
+    static constexpr AnalyticsEvent<int> SendPlayGameInSessionEvent{"GamePlayedInSession", GAME_IN_SESSION,
+                                                                    &GameNumber};
+    static constexpr AnalyticsEvent<Enums::PlayerType> SendWinInPvPModeEvent{"WinInPvPMode", WINNER, &Named};
+    static constexpr AnalyticsEvent<Enums::AIDifficulty> SendWinInPvEModeEvent{"WinInPvEMode",
+                                                                               DIFFICULTY_LEVEL, &Named};
+    static constexpr AnalyticsEvent<Enums::AIDifficulty> SendLostInPvEModeEvent{"LostInPvEMode",
+                                                                                DIFFICULTY_LEVEL, &Named};
+    static constexpr AnalyticsEvent<Enums::AIDifficulty> SendDrawInPvEModeEvent{"DrawInPvEMode",
+                                                                                DIFFICULTY_LEVEL, &Named};
+    static constexpr AnalyticsEvent<> SendPlayAgainInPvPModeEvent{"PlayAgainInPvPMode"};
+    static constexpr AnalyticsEvent<Enums::AIDifficulty> SendPlayAgainInPvEModeEvent{
+        "PlayAgainInPvEMode", DIFFICULTY_LEVEL, &Named};
     // "Win" or "Lost" from the first player's side; never sent for a draw.
-    static void SendPlayGameEvent(bool hasPlayer1Won);
-    static void SendArrowClickEvent();
-    static void SendCorrectEmptyFieldClickEvent();
-    static void SendIncorrectEmptyFieldClickEvent();
-    static void SendShowTutorialEvent();
-    static void SendPlayCampaignModeEvent();
-    static void SendWinInCampaignModeEvent(int levelID);
-    static void SendLostInCampaignModeEvent(int levelID);
-    static void SendDrawInCampaignModeEvent(int levelID);
-    static void SendGiveFeedbackEvent();
-    static void SendDontGiveFeedbackEvent();
-    static void SendCollectRewardEvent(int day);
-    static void SendDailyRewardCollectedEvent(const std::string& rewardID);
-    static void SendClickRankingGameEvent();
-    static void SendRankingGameSearchingCancelledEvent();
-    static void SendRankingGameFinishedEvent(Enums::MatchResult result);
-    static void SendTurnSkippedInRankingMatchEvent();
-    static void SendUnlockedTokensEvent(const std::string& tokenID);
-    static void SendRankingPopUpViewedEvent();
-    static void SendDailyPopUpViewedEvent();
-    static void SendTutorialSkippedEvent();
-    static void SendTutorialFinishedEvent();
-    static void SendShowTutorialStepEvent(Enums::TutorialStep tutorialStep);
+    static constexpr AnalyticsEvent<bool> SendPlayGameEvent{"PlayGame", RESULT, &WinOrLost};
+    static constexpr AnalyticsEvent<> SendArrowClickEvent{"ArrowClick"};
+    static constexpr AnalyticsEvent<> SendCorrectEmptyFieldClickEvent{"CorrectFieldClick"};
+    static constexpr AnalyticsEvent<> SendIncorrectEmptyFieldClickEvent{"IncorrectFieldClick"};
+    static constexpr AnalyticsEvent<> SendShowTutorialEvent{"ShowTutorial"};
+    static constexpr AnalyticsEvent<> SendPlayCampaignModeEvent{"PlayCampaign"};
+    // Only a won level is padded ("07"); a lost or drawn one goes by its plain number ("7").
+    static constexpr AnalyticsEvent<int> SendWinInCampaignModeEvent{"WinInCampaign", LEVEL, &Padded};
+    static constexpr AnalyticsEvent<int> SendLostInCampaignModeEvent{"LostInCampaign", LEVEL, &Plain};
+    static constexpr AnalyticsEvent<int> SendDrawInCampaignModeEvent{"DrawInCampaign", LEVEL, &Plain};
+    static constexpr AnalyticsEvent<> SendGiveFeedbackEvent{"GiveFeedback"};
+    static constexpr AnalyticsEvent<> SendDontGiveFeedbackEvent{"DontGiveFeedback"};
+    static constexpr AnalyticsEvent<int> SendCollectRewardEvent{"CollectReward", DAY, &Padded};
+    static constexpr AnalyticsEvent<const std::string&> SendDailyRewardCollectedEvent{"DailyRewardCollected",
+                                                                                      DAY, &Text};
+    static constexpr AnalyticsEvent<> SendClickRankingGameEvent{"ClickRankingGame"};
+    static constexpr AnalyticsEvent<> SendRankingGameSearchingCancelledEvent{"RankingGameSearchingCancelled"};
+    static constexpr AnalyticsEvent<Enums::MatchResult> SendRankingGameFinishedEvent{"RankingGameFinished",
+                                                                                     RESULT, &Named};
+    static constexpr AnalyticsEvent<> SendTurnSkippedInRankingMatchEvent{"TurnSkippedInRankingMatch"};
+    static constexpr AnalyticsEvent<const std::string&> SendUnlockedTokensEvent{"UnlockedTokens", TOKEN_ID,
+                                                                                &Text};
+    static constexpr AnalyticsEvent<> SendRankingPopUpViewedEvent{"RankingPopUpViewed"};
+    static constexpr AnalyticsEvent<> SendDailyPopUpViewedEvent{"DailyPopUpViewed"};
+    static constexpr AnalyticsEvent<> SendTutorialSkippedEvent{"TutorialSkipped"};
+    static constexpr AnalyticsEvent<> SendTutorialFinishedEvent{"TutorialFinished"};
+    static constexpr AnalyticsEvent<Enums::TutorialStep> SendShowTutorialStepEvent{
+        "TutorialStep", TUTORIAL_STEP_PARAMETER, &Named};
+
+    // ---- a match's result: the campaign's or the mode's own result event, then PlayGame; for a draw
+    // only the campaign's or the computer match's draw event. (A ranked match reports its result when its
+    // window shows it, with SendRankingGameFinishedEvent.)
+    static void SendMatchFinishedEvents(const MatchRecord& match);
 
     // ---- the sending itself
     static void SendAnalyticsEvent(const std::string& eventName);
     static void SendAnalyticsEvent(const std::string& eventName, const AnalyticsEventData& eventData);
-    // A number below 10 with two digits ("01" ... "09"), 10 and above in plain decimal.
-    static std::string GetParameterValue(int number);
     // One Firebase parameter per entry, in order: an integer stays a (64-bit) integer, anything else
     // is a text.
     static std::vector<FirebaseAnalytics::Parameter>
     ConvertDictionaryDataToParameters(const AnalyticsEventData& eventData);
+
+    // The one way out to the services: `eventData` null for an event without parameters.
+    static void Send(const std::string& eventName, const AnalyticsEventData* eventData, AnalyticsServices to);
 
     // ---- the switches (read from the current settings at every event)
     static bool IsTestModeEnabled();

@@ -25,7 +25,6 @@ protected:
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
     }
     ~ProfileScene() override {
-        MatchServices::Reset();
         EncryptedPrefs::Reset();
         Config::SetCurrent(Config());
     }
@@ -39,21 +38,21 @@ TEST_F(ProfileScene, TheGameSceneLoadsTheProfileAndAnswersTheMatchFromIt) {
     PlayerManager* players = PlayerManager::Instance();
     ASSERT_NE(players, nullptr);
 
-    const MatchServices& services = MatchServices::Get();
-    EXPECT_TRUE(services.shouldShowTutorial());
-    EXPECT_EQ(services.currentTokenID(), "YellowToken");
-    EXPECT_EQ(services.playFabNickname(), "");
-    services.saveWinAgainstBot(Enums::AIDifficulty::Medium);
+    MatchServices& services = GameManager::Instance()->Services();
+    EXPECT_TRUE(services.ShouldShowTutorial());
+    EXPECT_EQ(services.CurrentTokenID(), "YellowToken");
+    EXPECT_EQ(services.PlayFabNickname(), "");
+    services.SaveWinAgainstBot(Enums::AIDifficulty::Medium);
     EXPECT_EQ(players->GetWinsAgainstBotCount(Enums::AIDifficulty::Medium), 1);
-    EXPECT_TRUE(services.hasCompletedLevelForFirstTime(1));
-    services.onLevelCompleted(1, 2);
-    EXPECT_FALSE(services.hasCompletedLevelForFirstTime(1));
-    EXPECT_TRUE(services.hasCompletedLevelForFirstTime(2));
+    EXPECT_TRUE(services.HasCompletedLevelForFirstTime(1));
+    services.OnLevelCompleted(1, 2);
+    EXPECT_FALSE(services.HasCompletedLevelForFirstTime(1));
+    EXPECT_TRUE(services.HasCompletedLevelForFirstTime(2));
 
     GameManager::OnGameFinished(Enums::GameMode::PvP);
     EXPECT_EQ(players->GetPlayer().NumberOfCompletedGamesSinceLastRateUsPrompt(), 1);
     players->UpdatePlayerNickname("Ada");
-    EXPECT_EQ(services.playFabNickname(), "Ada");
+    EXPECT_EQ(services.PlayFabNickname(), "Ada");
 }
 
 // A save that cannot reach the disk (here a file-size limit; a full disk and a read-only folder fail the

@@ -113,7 +113,7 @@ TEST_F(BoardScene, EverythingIsLockedWhileATokenFliesAndTheBoardReopensOnlyWhere
     TapArrow(ArrowType::RightRow, 5);
     StepSeconds(0.5f);
     EXPECT_EQ(dropped, 1);
-    EXPECT_TRUE(Calls({"arrowClick"}).empty());
+    EXPECT_TRUE(Calls({"ArrowClick"}).empty());
 }
 
 // An arrow shows bright exactly when a tap would play it: not while a token flies, not on the
@@ -188,7 +188,8 @@ TEST_F(BoardScene, ATappedCellTakesATokenFromAnOpenArrowThatLandsThereOrGlowsRed
     EXPECT_NEAR(glow->Alpha(), 0.0f, 1e-6);
     EXPECT_EQ(BoardText(), "......./......./......./......./......./.......");
     EXPECT_EQ(Game().CurrentTurn(), Enums::TurnType::PlayerTurn);
-    EXPECT_EQ(Calls({"incorrectCell", "correctCell"}), std::vector<std::string>{"incorrectCell"});
+    EXPECT_EQ(Calls({"IncorrectFieldClick", "CorrectFieldClick"}),
+              std::vector<std::string>{"IncorrectFieldClick"});
 
     // A border cell of an empty line: the arrow at the opposite end lands there.
     TapCell(0, 3);
@@ -198,7 +199,7 @@ TEST_F(BoardScene, ATappedCellTakesATokenFromAnOpenArrowThatLandsThereOrGlowsRed
     calls.clear();
     TapCell(0, 3);
     StepFrames(2);
-    EXPECT_TRUE(Calls({"incorrectCell", "correctCell"}).empty());
+    EXPECT_TRUE(Calls({"IncorrectFieldClick", "CorrectFieldClick"}).empty());
     EXPECT_EQ(FieldAt(0, 3).GetGlow()->Alpha(), 0.0f);
 }
 
@@ -228,9 +229,7 @@ TEST_F(BoardScene, TheBottomLeftCornerOfAnEmptyGridIsReachedFromEitherOfItsTwoAr
 TEST_F(BoardScene, ATokenLandsWithTheDropSoundOfTheSoundTable) {
     auto clip =
         std::make_shared<engine::platform::AudioClip>("DropPiece", 8000, std::vector<float>(80, 0.1f));
-    MatchServices::Get().getSound = [clip](Enums::SoundType type) {
-        return type == Enums::SoundType::DropPiece ? clip : nullptr;
-    };
+    services->sounds[Enums::SoundType::DropPiece] = clip;
     auto& device =
         dynamic_cast<engine::platform::SilentAudioDevice&>(engine::platform::AudioDevice::Current());
     device.ClearHistory();

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of the match tests: the board scene and its managers exactly as the game builds them
-// (BoardBuilder), a camera so taps reach the board, the service slots recorded in call order, and a
-// fixed random seed. Every singleton class and slot is put back before and after each test.
+// (BoardBuilder), a camera so taps reach the board, the match's services recorded in call order, and a
+// fixed random seed. Every singleton class is put back before and after each test.
+#include "app/scenes/BoardBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -9,47 +10,92 @@
 #include "game/core/Randomizer.h"
 #include "game/match/Arrow.h"
 #include "game/match/ArrowsController.h"
-#include "app/scenes/BoardBuilder.h"
 #include "game/match/EnemyManager.h"
 #include "game/match/Field.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
 #include "game/match/MatchServices.h"
 #include "game/match/Token.h"
+#include "game/services/AnalyticsEventFile.h"
+#include "game/services/GameAnalytics.h"
 #include "game/shell/Singleton.h"
 #include "tests/support/Harness.h"
 
 #include <fmt/format.h>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace game::testing {
 
+// The match's services at the edge of the match tests: the answers a test sets, and every call by name
+// with its arguments once recording is on.
+class RecordingMatchServices : public MatchServices {
+public:
+    explicit RecordingMatchServices(std::vector<std::string>& calls) : _calls(calls) {}
+
+    bool recording = false;
+    std::string nickname;
+    std::function<bool(int)> firstTimeLevel;
+    std::map<Enums::SoundType, engine::platform::AudioClipPtr> sounds;
+
+    std::string PlayFabNickname() const override { return nickname; }
+    void SaveWinAgainstBot(Enums::AIDifficulty d) override {
+        Log(fmt::format("saveWin {}", Enums::GetEnumName(d)));
+    }
+    void OnLevelCompleted(int id, int next) override { Log(fmt::format("levelCompleted {} {}", id, next)); }
+    void MarkLevelAsCompleted(int id) override { Log(fmt::format("markCompleted {}", id)); }
+    bool HasCompletedLevelForFirstTime(int id) const override { return firstTimeLevel && firstTimeLevel(id); }
+    engine::platform::AudioClipPtr GetSound(Enums::SoundType type) const override {
+        const auto found = sounds.find(type);
+        return found == sounds.end() ? nullptr : found->second;
+    }
+    void PlayWinSound() override { Log("winSound"); }
+    void PlayLostSound() override { Log("lostSound"); }
+    void ShowResultView(bool won, Enums::GameMode mode, int reward) override {
+        Log(fmt::format("resultView {} {} {}", won, Enums::GetEnumName(mode), reward));
+    }
+    void ShowDrawResultView(Enums::GameMode mode) override {
+        Log(fmt::format("drawView {}", Enums::GetEnumName(mode)));
+    }
+    void ShowRankingEndMatchWindow(Enums::MatchResult r, int points, int reward) override {
+        Log(fmt::format("rankingWindow {} {} {}", Enums::GetEnumName(r), points, reward));
+    }
+    void PauseTurnTimer(bool paused) override { Log(fmt::format("pauseTimer {}", paused)); }
+
+private:
+    void Log(std::string entry) {
+        if (recording)
+            _calls.push_back(std::move(entry));
+    }
+    std::vector<std::string>& _calls;
+};
+
 class MatchFixture : public engine::test::HarnessTest {
 protected:
     MatchFixture() {
         SingletonRegistry::ResetAll();
-        MatchServices::Reset();
         Randomizer::SetSeed(20261223);
-        RegisterScene(0, "Match", [](engine::World& world) {
+        RegisterScene(0, "Match", [this](engine::World& world) {
             engine::World::CreationBatch batch(world);
             auto& camera = world.CreateObject("Main Camera");
             camera.SetPosition({0, 0, -10});
             // Tall enough that the board is 9 units wide on the 9:16 screen, arrows included.
             camera.AddComponent<engine::render::Camera>(8.5f);
-            BoardBuilder::Build(world);
+            services = std::make_shared<RecordingMatchServices>(calls);
+            BoardBuilder::Build(world).SetServices(services);
         });
         LoadScene(0);
     }
-    ~MatchFixture() override {
-        SingletonRegistry::ResetAll();
-        MatchServices::Reset();
-    }
+    ~MatchFixture() override { SingletonRegistry::ResetAll(); }
 
     // A fresh scene, slots and records, for the next case of a table.
     void Reload() {
         SingletonRegistry::ResetAll();
-        MatchServices::Reset();
+        _analytics.Reset();
         calls.clear();
         LoadScene(0);
     }
@@ -89,56 +135,18 @@ protected:
     // Long enough for the longest flight (6 units, 0.9 s), a full winner search and the result pause.
     void Settle() { StepSeconds(2.5f); }
 
-    // Records every service slot the match calls, by name with its arguments, in call order.
+    // From now on records every service the match calls, by name with its arguments, and every
+    // analytics event it sends, as its GameAnalytics identifier ("WinInPvEMode:Easy"), in call order.
     void RecordServices() {
-        auto& s = MatchServices::Get();
-        auto log = [this](std::string entry) { calls.push_back(std::move(entry)); };
-        s.saveWinAgainstBot = [log](Enums::AIDifficulty d) {
-            log(fmt::format("saveWin {}", Enums::GetEnumName(d)));
-        };
-        s.onLevelCompleted = [log](int id, int next) { log(fmt::format("levelCompleted {} {}", id, next)); };
-        s.markLevelAsCompleted = [log](int id) { log(fmt::format("markCompleted {}", id)); };
-        s.playWinSound = [log] { log("winSound"); };
-        s.playLostSound = [log] { log("lostSound"); };
-        s.sendStartGameWithBotEvent = [log](Enums::AIDifficulty d) {
-            log(fmt::format("startWithBot {}", Enums::GetEnumName(d)));
-        };
-        s.sendPlayGameInSessionEvent = [log](int n) { log(fmt::format("gamesInSession {}", n)); };
-        s.sendArrowClickEvent = [log] { log("arrowClick"); };
-        s.sendCorrectEmptyFieldClickEvent = [log] { log("correctCell"); };
-        s.sendIncorrectEmptyFieldClickEvent = [log] { log("incorrectCell"); };
-        s.sendTurnSkippedInRankingMatchEvent = [log] { log("turnSkipped"); };
-        s.sendWinInPvPModeEvent = [log](Enums::PlayerType p) {
-            log(fmt::format("winPvP {}", Enums::GetEnumName(p)));
-        };
-        s.sendWinInPvEModeEvent = [log](Enums::AIDifficulty d) {
-            log(fmt::format("winPvE {}", Enums::GetEnumName(d)));
-        };
-        s.sendLostInPvEModeEvent = [log](Enums::AIDifficulty d) {
-            log(fmt::format("lostPvE {}", Enums::GetEnumName(d)));
-        };
-        s.sendDrawInPvEModeEvent = [log](Enums::AIDifficulty d) {
-            log(fmt::format("drawPvE {}", Enums::GetEnumName(d)));
-        };
-        s.sendWinInCampaignModeEvent = [log](int id) { log(fmt::format("winCampaign {}", id)); };
-        s.sendLostInCampaignModeEvent = [log](int id) { log(fmt::format("lostCampaign {}", id)); };
-        s.sendDrawInCampaignModeEvent = [log](int id) { log(fmt::format("drawCampaign {}", id)); };
-        s.sendPlayGameEvent = [log](bool won) { log(fmt::format("playGame {}", won)); };
-        s.sendRankingGameFinishedEvent = [log](Enums::MatchResult r) {
-            log(fmt::format("rankingFinished {}", Enums::GetEnumName(r)));
-        };
-        s.showResultView = [log](bool won, Enums::GameMode mode, int reward) {
-            log(fmt::format("resultView {} {} {}", won, Enums::GetEnumName(mode), reward));
-        };
-        s.showDrawResultView = [log](Enums::GameMode mode) {
-            log(fmt::format("drawView {}", Enums::GetEnumName(mode)));
-        };
-        s.showRankingEndMatchWindow = [log](Enums::MatchResult r, int points, int reward) {
-            log(fmt::format("rankingWindow {} {} {}", Enums::GetEnumName(r), points, reward));
-        };
-        s.pauseTurnTimer = [log](bool paused) { log(fmt::format("pauseTimer {}", paused)); };
-        _finished = GameManager::OnGameFinished.Subscribe(
-            [log](Enums::GameMode mode) { log(fmt::format("finished {}", Enums::GetEnumName(mode))); });
+        services->recording = true;
+        _analytics = AnalyticsEventFile::OnLineWritten.Subscribe(
+            [this](const std::string& file, const std::string& line) {
+                if (file == GameAnalytics::FILE_NAME)
+                    calls.push_back(nlohmann::json::parse(line).at("designEvent").get<std::string>());
+            });
+        _finished = GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) {
+            calls.push_back(fmt::format("finished {}", Enums::GetEnumName(mode)));
+        });
     }
 
     // The calls recorded so far that start with one of the prefixes (all when none is given).
@@ -156,7 +164,10 @@ protected:
 
     std::vector<std::string> calls;
 
+    std::shared_ptr<RecordingMatchServices> services;
+
 private:
+    engine::Subscription _analytics;
     engine::Subscription _finished;
 };
 

@@ -34,7 +34,7 @@ TEST_F(MatchFlow, MatchDataNamesBothSidesAndSaysWhoStarts) {
         EXPECT_EQ(match.currentAIDifficulty, c.difficulty);
     }
     // With an online nickname the player is named after it, in every mode.
-    MatchServices::Get().playFabNickname = [] { return std::string("Marlowe"); };
+    services->nickname = "Marlowe";
     const MatchData pvp(GameMode::PvP, AIDifficulty::None);
     EXPECT_EQ(pvp.playerNickname, "Marlowe");
     EXPECT_EQ(pvp.opponentNickname, "Player 2");
@@ -71,8 +71,9 @@ TEST_F(MatchFlow, StartingResetsTheBoardAnnouncesTheMatchThenGivesTheFirstTurn) 
     StartPvE(AIDifficulty::Easy);
     EXPECT_EQ(order, (std::vector<std::string>{"started Player 2", "turn PlayerTurn", "turn OpponentTurn",
                                                "started Bot", "turn PlayerTurn"}));
-    EXPECT_EQ(Calls({"gamesInSession", "startWithBot"}),
-              (std::vector<std::string>{"gamesInSession 1", "startWithBot Easy", "gamesInSession 2"}));
+    EXPECT_EQ(Calls({"GamePlayedInSession", "StartGameWithBot"}),
+              (std::vector<std::string>{"GamePlayedInSession:Game 01", "StartGameWithBot:Easy",
+                                        "GamePlayedInSession:Game 02"}));
     // The second match starts on an empty, open board.
     EXPECT_EQ(BoardText(), "......./......./......./......./......./.......");
     for (Arrow* arrow : Gameboard().AvailableMoves())
@@ -104,11 +105,11 @@ TEST_F(MatchFlow, TwoPlayersAlternateAndTheComputersTurnTakesNoTaps) {
 }
 
 TEST_F(MatchFlow, RestartKeepsTheNamesAndTheStartingSide) {
-    MatchServices::Get().playFabNickname = [] { return std::string("Marlowe"); };
+    services->nickname = "Marlowe";
     StartPvP();
     TapArrow(ArrowType::TopColumn, 3);
     Settle();
-    MatchServices::Get().playFabNickname = [] { return std::string("Someone"); };
+    services->nickname = "Someone";
     std::vector<TurnType> turns;
     auto sub = GameManager::OnTurnSwitched.Subscribe([&](TurnType t) { turns.push_back(t); });
     Game().RestartGame();
@@ -159,8 +160,8 @@ TEST_F(MatchFlow, ARankedMatchPausesOnALostConnectionAndIsLostAfterTheTimeOut) {
     Game().OnInternetConnectionStatusChanged(true);
     calls.clear();
     Game().OnPlayerLoseByDisconnect();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"lostSound", "playGame false", "rankingWindow Defeat 3 1",
-                                                 "rankingFinished Defeat", "finished RankingMatch"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"lostSound", "PlayGame:Lost", "rankingWindow Defeat 3 1",
+                                                 "RankingGameFinished:Defeat", "finished RankingMatch"}));
     EXPECT_FALSE(Game().IsGameStarted());
     // Nothing is played on the board after the end.
     for (Arrow* arrow : Gameboard().AvailableMoves())
@@ -175,11 +176,12 @@ TEST_F(MatchFlow, ASkippedTurnMovesAtRandomForWhicheverSideIsToMove) {
     StartPvP();
     Game().SkipTurn();
     Settle();
-    EXPECT_EQ(Calls({"turnSkipped"}).size(), 1u);
+    EXPECT_EQ(Calls({"TurnSkippedInRankingMatch"}).size(), 1u);
     EXPECT_EQ(Game().CurrentTurn(), TurnType::OpponentTurn);
     Game().SkipTurn();
     Settle();
-    EXPECT_EQ(Calls({"turnSkipped"}).size(), 1u) << "only the player's skipped turns are reported";
+    EXPECT_EQ(Calls({"TurnSkippedInRankingMatch"}).size(), 1u)
+        << "only the player's skipped turns are reported";
     const Board board = Gameboard().ToBoard();
     EXPECT_EQ(std::popcount(board.GetTokens(Enums::TokenOwner::Player)), 1);
     EXPECT_EQ(std::popcount(board.GetTokens(Enums::TokenOwner::Opponent)), 1);

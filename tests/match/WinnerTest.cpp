@@ -186,7 +186,7 @@ TEST_F(Winner, ALineInTheLastEmptyCellWinsAndAFullOrBorderBoundBoardWithoutOneIs
 
 TEST_F(Winner, GameOverRunsSoundProgressEventsThenAfterASecondTheResultAndTheFinishedEvent) {
     RecordServices();
-    MatchServices::Get().hasCompletedLevelForFirstTime = [](int id) { return id == 1; };
+    services->firstTimeLevel = [](int id) { return id == 1; };
     Game().SetLevelsInfo({{2, Enums::AIDifficulty::Easy, {}}, {1, Enums::AIDifficulty::Easy, {}}});
     // A campaign level whose preset gives the player three in a row; the player moves first.
     LevelInfo level{1, Enums::AIDifficulty::Easy, {}};
@@ -200,15 +200,15 @@ TEST_F(Winner, GameOverRunsSoundProgressEventsThenAfterASecondTheResultAndTheFin
     TapArrow(ArrowType::TopColumn, 3);
     calls.clear();
     StepSeconds(0.9f + 0.3f);
-    EXPECT_EQ(Calls(),
-              (std::vector<std::string>{"winSound", "levelCompleted 1 2", "winCampaign 1", "playGame true"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"winSound", "levelCompleted 1 2", "WinInCampaign:01",
+                                                 "PlayGame:Win"}));
     StepSeconds(1.0f);
     EXPECT_EQ(Calls({"resultView", "finished"}),
               (std::vector<std::string>{"resultView true Campaign 2", "finished Campaign"}));
     EXPECT_TRUE(Game().HasNextLevel());
 
     // The same level won again pays nothing; the last level is marked completed, no level unlocked.
-    MatchServices::Get().hasCompletedLevelForFirstTime = [](int) { return false; };
+    services->firstTimeLevel = [](int) { return false; };
     level.levelID = 2;
     Game().StartCampaignLevel(level);
     calls.clear();
@@ -228,23 +228,23 @@ TEST_F(Winner, RewardsSoundsAndRecordsByModeAndWinner) {
     } cases[] = {
         {GameMode::PvP,
          false,
-         {"winSound", "winPvP Player2", "playGame false", "resultView false PvP 0", "finished PvP"}},
+         {"winSound", "WinInPvPMode:Player2", "PlayGame:Lost", "resultView false PvP 0", "finished PvP"}},
         {GameMode::PvE,
          true,
-         {"winSound", "saveWin Medium", "winPvE Medium", "playGame true", "resultView true PvE 2",
+         {"winSound", "saveWin Medium", "WinInPvEMode:Medium", "PlayGame:Win", "resultView true PvE 2",
           "finished PvE"}},
         {GameMode::PvE,
          false,
-         {"lostSound", "lostPvE Medium", "playGame false", "resultView false PvE 0", "finished PvE"}},
+         {"lostSound", "LostInPvEMode:Medium", "PlayGame:Lost", "resultView false PvE 0", "finished PvE"}},
         {GameMode::RankingMatch,
          true,
-         {"winSound", "playGame true", "rankingWindow Victory 15 4", "rankingFinished Victory",
+         {"winSound", "PlayGame:Win", "rankingWindow Victory 15 4", "RankingGameFinished:Victory",
           "finished RankingMatch"}},
         {GameMode::RankingMatch,
          false,
-         {"lostSound", "playGame false", "rankingWindow Defeat 3 1", "rankingFinished Defeat",
+         {"lostSound", "PlayGame:Lost", "rankingWindow Defeat 3 1", "RankingGameFinished:Defeat",
           "finished RankingMatch"}},
-        {GameMode::Tutorial, true, {"playGame true", "resultView true Tutorial 0", "finished Tutorial"}},
+        {GameMode::Tutorial, true, {"PlayGame:Win", "resultView true Tutorial 0", "finished Tutorial"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fmt::format("{} {}", Enums::GetEnumName(c.mode), c.playerWins));

@@ -47,6 +47,11 @@ std::string SceneMatchServices::CurrentTokenID() const {
     return players ? players->GetPlayer().CurrentTokenID() : std::string();
 }
 
+void SceneMatchServices::CountFinishedGame(Enums::GameMode mode) {
+    if (PlayerManager* players = PlayerManager::Instance())
+        players->GetPlayer().CountFinishedGame(mode);
+}
+
 SaveBatch SceneMatchServices::BatchProfileSaves() {
     PlayerManager* players = PlayerManager::Instance();
     return players ? players->BatchSaves() : SaveBatch();

@@ -15,6 +15,7 @@ public:
     bool HasCompletedLevelForFirstTime(int levelID) const override;
     bool ShouldShowTutorial() const override;
     std::string CurrentTokenID() const override;
+    void CountFinishedGame(Enums::GameMode mode) override;
     SaveBatch BatchProfileSaves() override;
 
     engine::platform::AudioClipPtr GetSound(Enums::SoundType type) const override;

@@ -15,12 +15,14 @@ namespace game {
 void Bot::Awake() {
     // Woken when its object is first activated, which happens as a match is set up and before its
     // first turn can come.
-    _onGameFinished =
-        GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
-    // A match left for a new one (back to the menu, another mode) ends without OnGameFinished.
-    _onGameStarted = GameManager::OnGameStarted.Subscribe([this](const MatchData&) { CancelPendingMove(); });
-    if (const GameManager* gameManager = GameManager::Instance())
+    if (GameManager* gameManager = GameManager::Instance()) {
+        _onGameFinished =
+            gameManager->OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
+        // A match left for a new one (back to the menu, another mode) ends without OnGameFinished.
+        _onGameStarted =
+            gameManager->OnGameStarted.Subscribe([this](const MatchData&) { CancelPendingMove(); });
         _gameboardManager = gameManager->GetGameboardManager();
+    }
     _nextBotAction.reset();
     _shouldPauseNextAction = false;
 }

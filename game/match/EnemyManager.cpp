@@ -15,7 +15,9 @@ void EnemyManager::Awake() {
         return;
     // Subscribed as soon as the manager exists, so that a match started before the first frame still
     // hands the computer its turns.
-    _onTurnSwitched = GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { MakeMove(turn); });
+    if (GameManager* gameManager = GameManager::Instance())
+        _onTurnSwitched =
+            gameManager->OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { MakeMove(turn); });
 }
 
 void EnemyManager::OnDestroy() {

@@ -329,6 +329,7 @@ void GameManager::OnDraw() {
     // A draw plays no sound, pays nothing and records nothing in the profile.
     EventsManager::SendMatchFinishedEvents(match);
     _gameStarted = false;
+    Services().CountFinishedGame(match.mode);
     OnGameFinished(match.mode);
 }
 
@@ -447,6 +448,7 @@ void GameManager::ShowResults(const MatchRecord& match) {
     // A match lost by disconnection may end with the board open; nothing is played after the end.
     if (GameboardManager* board = _gameboardManager.Get())
         board->LockBoard();
+    Services().CountFinishedGame(match.mode);
     OnGameFinished(match.mode);
 }
 

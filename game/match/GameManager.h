@@ -33,13 +33,13 @@ class GameManager : public Singleton<GameManager> {
 public:
     using Sprite = std::shared_ptr<const engine::render::Sprite>;
 
-    static inline engine::Event<Enums::GameMode> OnGameFinished;
+    engine::Event<Enums::GameMode> OnGameFinished;
     // The outcome is known (a line found, a draw, a ranked loss by disconnection): nobody moves any more.
     // Raised before the result window, and so before OnGameFinished, which follows a line a second later.
-    static inline engine::Event<> OnMatchDecided;
-    static inline engine::Event<const MatchData&> OnGameStarted;
+    engine::Event<> OnMatchDecided;
+    engine::Event<const MatchData&> OnGameStarted;
     // The turn was given to a side, the first turn of a match included.
-    static inline engine::Event<Enums::TurnType> OnTurnSwitched;
+    engine::Event<Enums::TurnType> OnTurnSwitched;
 
     // What the match asks of the rest of the game; handed in by the scene builder (neutral answers
     // until then).

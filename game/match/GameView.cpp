@@ -26,14 +26,17 @@ void GameView::Start() {
     if (IsDuplicate())
         return;
     _subscriptions.Clear();
-    _subscriptions +=
-        GameManager::OnGameStarted.Subscribe([this](const MatchData& data) { OnGameStarted(data); });
-    _subscriptions +=
-        GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { OnTurnSwitched(turn); });
-    _subscriptions += GameManager::OnMatchDecided.Subscribe([this] { HideTurnPanels(); });
-    _subscriptions +=
-        GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
-    _subscriptions += GameboardManager::OnTokenDropped.Subscribe([this] { StopTimer(); });
+    if (GameManager* game = GameManager::Instance()) {
+        _subscriptions +=
+            game->OnGameStarted.Subscribe([this](const MatchData& data) { OnGameStarted(data); });
+        _subscriptions +=
+            game->OnTurnSwitched.Subscribe([this](Enums::TurnType turn) { OnTurnSwitched(turn); });
+        _subscriptions += game->OnMatchDecided.Subscribe([this] { HideTurnPanels(); });
+        _subscriptions +=
+            game->OnGameFinished.Subscribe([this](Enums::GameMode mode) { OnGameFinished(mode); });
+        if (GameboardManager* board = game->GetGameboardManager())
+            _subscriptions += board->OnTokenDropped.Subscribe([this] { StopTimer(); });
+    }
     if (auto* back = _backToMenuButton.Get())
         ButtonExtensions::RegisterButton(*back, [this] { BackToMainMenu(); });
     StopTimer();

@@ -37,11 +37,11 @@ void GameboardManager::Init() {
             DropToken(position, arrowType, columnRowIndex);
         });
     // The computer's turn leaves its arrows open for its move but not for the player's taps: they show so.
-    _subscriptions += GameManager::OnTurnSwitched.Subscribe([this](Enums::TurnType) {
-        const GameManager* gameManager = GameManager::Instance();
-        if (ArrowsController* controller = _arrowsController.Get())
-            controller->SetOpenToPlayer(gameManager && gameManager->IsPlayerOrSecondPlayerTurn());
-    });
+    if (GameManager* gameManager = GameManager::Instance())
+        _subscriptions += gameManager->OnTurnSwitched.Subscribe([this, gameManager](Enums::TurnType) {
+            if (ArrowsController* controller = _arrowsController.Get())
+                controller->SetOpenToPlayer(gameManager->IsPlayerOrSecondPlayerTurn());
+        });
 }
 
 void GameboardManager::SetupFieldsArray() {

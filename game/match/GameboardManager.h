@@ -27,7 +27,7 @@ using TokenOwnerGrid = std::vector<std::vector<Enums::TokenOwner>>;
 class GameboardManager : public Singleton<GameboardManager> {
 public:
     // A token has been committed to a move (its flight has just started).
-    static inline engine::Event<> OnTokenDropped;
+    engine::Event<> OnTokenDropped;
 
     // Set by the board builder.
     void SetFieldArrayLayout(FieldArrayLayout layout) { _fieldArrayLayout = std::move(layout); }

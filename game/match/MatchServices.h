@@ -27,6 +27,8 @@ public:
     virtual bool ShouldShowTutorial() const { return false; }
     // The id of the player's current token skin; empty: the yellow basic skin.
     virtual std::string CurrentTokenID() const { return {}; }
+    // A match ended and its result was shown (or it was a draw): counted for the rate-us prompt.
+    virtual void CountFinishedGame(Enums::GameMode) {}
     // Folds the profile's saves into one until the batch ends: a match's result and its reward.
     virtual SaveBatch BatchProfileSaves() { return {}; }
 

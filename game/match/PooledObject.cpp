@@ -7,7 +7,8 @@
 namespace game {
 
 void PooledObject::Start() {
-    _subscriptions += GameManager::OnGameStarted.Subscribe([this](const MatchData&) { ReturnToPool(); });
+    if (GameManager* gameManager = GameManager::Instance())
+        _subscriptions += gameManager->OnGameStarted.Subscribe([this](const MatchData&) { ReturnToPool(); });
     _subscriptions += GetWorld().OnSceneActivated.Subscribe([this](int) { ReturnToPool(); });
 }
 

@@ -99,13 +99,17 @@ void TutorialManager::StartTutorial() {
     ShowTutorialStep(_currentTutorialStep);
     if (MainMenuScreen* menu = MainMenuScreen::Instance())
         menu->TurnOffScreen();
-    if (GameManager* gameManager = GameManager::Instance())
+    GameManager* gameManager = GameManager::Instance();
+    if (gameManager)
         gameManager->StartGame(MatchData(Enums::GameMode::Tutorial, Enums::AIDifficulty::None));
     _tutorialIsActive = true;
+    if (!gameManager)
+        return;
     // The match's first turn switch (to the opponent) has happened inside StartGame, unseen.
-    _onTurnSwitched = GameManager::OnTurnSwitched.Subscribe(
+    _onTurnSwitched = gameManager->OnTurnSwitched.Subscribe(
         [this](Enums::TurnType turnType) { TryToShowNextTutorialStep(turnType); });
-    _onTokenDropped = GameboardManager::OnTokenDropped.Subscribe([this] { OnTokenDropped(); });
+    if (GameboardManager* board = gameManager->GetGameboardManager())
+        _onTokenDropped = board->OnTokenDropped.Subscribe([this] { OnTokenDropped(); });
 }
 
 void TutorialManager::Update() {

@@ -24,9 +24,9 @@ namespace game {
 class TutorialManager : public WindowBehaviour<TutorialManager> {
 public:
     // A step was shown (every step once, the last included).
-    static inline engine::Event<Enums::TutorialStep> OnTutorialStepShown;
-    static inline engine::Event<> OnTutorialSkipped;
-    static inline engine::Event<> OnTutorialFinished;
+    engine::Event<Enums::TutorialStep> OnTutorialStepShown;
+    engine::Event<> OnTutorialSkipped;
+    engine::Event<> OnTutorialFinished;
 
     // The guide stands over the match rather than in front of it: Escape reaches the match's own back
     // button, as before the guide came up.

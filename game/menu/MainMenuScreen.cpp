@@ -54,7 +54,8 @@ void MainMenuScreen::Start() {
     RegisterButtons();
     RefreshPlayerRankingPosition(0);
     // Off while any match is shown, however it was started (the tutorial starts one by itself).
-    _onGameStarted = GameManager::OnGameStarted.Subscribe([this](const MatchData&) { TurnOffScreen(); });
+    if (GameManager* game = GameManager::Instance())
+        _onGameStarted = game->OnGameStarted.Subscribe([this](const MatchData&) { TurnOffScreen(); });
     _onConnectionChanged = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
         [this](bool online) { RefreshDailyLoginButton(online); });
     _onRankingPositionRefreshed = PlayFabManager::OnPlayerRankingPositionRefreshed.Subscribe(

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "game/core/Constants.h"
-#include "game/match/GameManager.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/SaveBatch.h"
@@ -37,9 +36,7 @@ DailyRewardTable& RewardTable() {
 Player::Player()
     : _crystals(Constants::INITIAL_CRYSTALS_AMOUNT), _unlockedLevels(FirstLevelUnlocked()),
       _rewardToCollect(std::string()), _playFabAccountInfo(PlayFabAccountInfo()),
-      _currentTokenID(Constants::YELLOW_BASIC_TOKEN_ID), _collectedTokens(FallbackCollection()),
-      _gameFinished(
-          GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
+      _currentTokenID(Constants::YELLOW_BASIC_TOKEN_ID), _collectedTokens(FallbackCollection()) {
     WatchBalance();
 }
 
@@ -58,8 +55,7 @@ Player::Player(const PlayerJSON& saved)
                                                                                 : FallbackCollection()),
       _isNotificationsDisabled(saved.isNotificationsDisabled), _hasChangedNickname(saved.hasChangedNickname),
       _pendingRankedReports(saved.pendingRankedReports), _unknownSaveMembers(saved.unknownMembers),
-      _shouldShowTutorial(false), _gameFinished(GameManager::OnGameFinished.Subscribe(
-                                      [this](Enums::GameMode mode) { CountFinishedGame(mode); })) {
+      _shouldShowTutorial(false) {
     if (!DoesPlayerHaveToken(Constants::PREMIUM_TOKEN_ID))
         _collectedTokens.emplace_back(Constants::PREMIUM_TOKEN_ID);
     WatchBalance();

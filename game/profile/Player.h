@@ -34,7 +34,6 @@ struct PlayerJSON;
 // Trackable: a SaveBatch finds out whether its profile is still there.
 class Player : public engine::Trackable {
 public:
-    // Both kinds of profile count finished matches (GameManager::OnGameFinished) for the rate-us prompt.
     // A new profile: 10 crystals, level 1 unlocked, the yellow and premium skins, the yellow one selected.
     Player();
     // A saved profile. A missing or empty skin selection becomes the yellow skin, a missing or empty
@@ -43,6 +42,10 @@ public:
     explicit Player(const PlayerJSON& playerJSON);
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
+
+    // A match of any mode ended (the match tells its profile): counts toward the next rate-us prompt
+    // when one may follow.
+    void CountFinishedGame(Enums::GameMode mode);
 
     // ---- state (read-only; the operations below change it)
     Crystals& GetCrystals() { return _crystals; }
@@ -168,8 +171,6 @@ private:
     // Saves a lasting change now, or at the end of the SaveBatch held.
     void SaveChange();
     void WatchBalance();
-    // A match of any mode ended: counts toward the next prompt when one may follow.
-    void CountFinishedGame(Enums::GameMode mode);
     bool IsRateUsIntervalPassed() const;
     void ChooseRewardToCollect();
 
@@ -198,7 +199,6 @@ private:
     bool _savingForbiddenQuietly = false;
     int _saveBatches = 0;
     bool _unsavedChanges = false;
-    engine::Subscription _gameFinished;
     engine::Subscription _balanceChanged;
 };
 

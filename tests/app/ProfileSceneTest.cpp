@@ -49,7 +49,7 @@ TEST_F(ProfileScene, TheGameSceneLoadsTheProfileAndAnswersTheMatchFromIt) {
     EXPECT_FALSE(services.HasCompletedLevelForFirstTime(1));
     EXPECT_TRUE(services.HasCompletedLevelForFirstTime(2));
 
-    GameManager::OnGameFinished(Enums::GameMode::PvP);
+    services.CountFinishedGame(Enums::GameMode::PvP);
     EXPECT_EQ(players->GetPlayer().NumberOfCompletedGamesSinceLastRateUsPrompt(), 1);
     players->UpdatePlayerNickname("Ada");
     EXPECT_EQ(services.PlayFabNickname(), "Ada");

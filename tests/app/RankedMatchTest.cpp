@@ -239,7 +239,7 @@ TEST_F(RankedMatchTest, TheCoinTurnsFourteenOrFifteenHalfTurnsAndRestsOnTheStart
 
 TEST_F(RankedMatchTest, TheStarterIsAnnouncedInItsColourAndTheMatchStartsTwoSecondsLater) {
     int started = 0;
-    auto onStarted = GameManager::OnGameStarted.Subscribe([&](const MatchData&) { ++started; });
+    auto onStarted = Game().OnGameStarted.Subscribe([&](const MatchData&) { ++started; });
     ForEachStarter(*this, [&](const MatchData& match) {
         StepUntil([&] { return !Coin().IsSpinning(); }, 10);
         const std::string name = match.playerStarts ? match.playerNickname : match.opponentNickname;

@@ -378,7 +378,7 @@ TEST_F(ScreensTest, TheRateUsQuestionComesAfterTheSeventhMatchAndYesNeverAsksAga
     MainMenuScreen& menu = *MainMenuScreen::Instance();
     auto finishGames = [&](int n) {
         for (int i = 0; i < n; ++i)
-            GameManager::OnGameFinished(GameMode::PvP);
+            player.CountFinishedGame(GameMode::PvP);
     };
     finishGames(6);
     menu.BackToMainMenu();
@@ -412,14 +412,14 @@ TEST_F(ScreensTest, YesOpensTheStorePageAndTheQuestionNeverComesBack) {
     });
     Player& player = PlayerManager::Instance()->GetPlayer();
     for (int i = 0; i < 7; ++i)
-        GameManager::OnGameFinished(GameMode::PvE);
+        player.CountFinishedGame(GameMode::PvE);
     MainMenuScreen::Instance()->BackToMainMenu();
     StepSeconds(1);
     ASSERT_TRUE(ScriptPasses("tap-text Yes\nwait 1"));
     EXPECT_EQ(opened, std::vector<std::string>{Config::Current().Get("store_page_url")});
     EXPECT_TRUE(player.HasGaveFeedback());
     for (int i = 0; i < 20; ++i)
-        GameManager::OnGameFinished(GameMode::PvE);
+        player.CountFinishedGame(GameMode::PvE);
     MainMenuScreen::Instance()->BackToMainMenu();
     StepSeconds(1);
     EXPECT_TRUE(Hidden("PopupsCanvas/YesNoPopupWindow"));

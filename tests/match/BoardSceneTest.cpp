@@ -62,7 +62,7 @@ TEST_F(BoardScene, TokensLandWhereTheRulesSayAndFlyAtFifteenHundredthsOfASecondP
         const float distance = engine::Vec2::Distance(arrow.GetGameObject().Position().XY(),
                                                       BoardBuilder::CellCentre(c.landing.x, c.landing.y));
         int dropped = 0;
-        auto sub = GameboardManager::OnTokenDropped.Subscribe([&] { ++dropped; });
+        auto sub = Gameboard().OnTokenDropped.Subscribe([&] { ++dropped; });
         TapArrow(c.type, c.line);
         ASSERT_EQ(dropped, 1);
         const double start = engine::Time::TimeSinceStart();
@@ -79,7 +79,7 @@ TEST_F(BoardScene, TokensLandWhereTheRulesSayAndFlyAtFifteenHundredthsOfASecondP
 TEST_F(BoardScene, EverythingIsLockedWhileATokenFliesAndTheBoardReopensOnlyWhereFirstCellsAreFree) {
     StartPvP();
     int dropped = 0;
-    auto sub = GameboardManager::OnTokenDropped.Subscribe([&] { ++dropped; });
+    auto sub = Gameboard().OnTokenDropped.Subscribe([&] { ++dropped; });
     TapArrow(ArrowType::LeftRow, 5); // flies to (5, 6), the end of the row
     ASSERT_EQ(dropped, 1);
     for (Arrow* arrow : Gameboard().AvailableMoves())
@@ -254,7 +254,7 @@ TEST_F(BoardScene, TheRandomMoveOfATimedOutTurnPlaysAnOpenArrowAndNothingWhenNon
     StartPvP();
     Preset("YYRRYYR/R.....Y/Y.....R/Y.....R/R.....Y/RRYYRRY");
     int dropped = 0;
-    auto sub = GameboardManager::OnTokenDropped.Subscribe([&] { ++dropped; });
+    auto sub = Gameboard().OnTokenDropped.Subscribe([&] { ++dropped; });
     Gameboard().MakeRandomMove();
     Settle();
     EXPECT_EQ(dropped, 0);

@@ -22,11 +22,11 @@ protected:
     std::optional<double> TimeToBotDrop(double limit, const std::function<void()>& start = {}) {
         double turnAt = -1;
         std::optional<double> droppedAt;
-        auto turn = GameManager::OnTurnSwitched.Subscribe([&](TurnType t) {
+        auto turn = Game().OnTurnSwitched.Subscribe([&](TurnType t) {
             if (t == TurnType::OpponentTurn)
                 turnAt = engine::Time::TimeSinceStart();
         });
-        auto drop = GameboardManager::OnTokenDropped.Subscribe([&] {
+        auto drop = Gameboard().OnTokenDropped.Subscribe([&] {
             if (turnAt >= 0 && !droppedAt)
                 droppedAt = engine::Time::TimeSinceStart() - turnAt;
         });
@@ -109,7 +109,7 @@ TEST_F(Bots, ALostConnectionHoldsTheBotsMoveWhichComesAfterTheRestOfItsDelay) {
     Game().OnInternetConnectionStatusChanged(false);
     EXPECT_TRUE(bot.IsMovePaused());
     int dropped = 0;
-    auto sub = GameboardManager::OnTokenDropped.Subscribe([&] { ++dropped; });
+    auto sub = Gameboard().OnTokenDropped.Subscribe([&] { ++dropped; });
     StepSeconds(6.0f);
     EXPECT_EQ(dropped, 0);
     Game().OnInternetConnectionStatusChanged(true);

@@ -144,7 +144,7 @@ protected:
                 if (file == GameAnalytics::FILE_NAME)
                     calls.push_back(nlohmann::json::parse(line).at("designEvent").get<std::string>());
             });
-        _finished = GameManager::OnGameFinished.Subscribe([this](Enums::GameMode mode) {
+        _finished = Game().OnGameFinished.Subscribe([this](Enums::GameMode mode) {
             calls.push_back(fmt::format("finished {}", Enums::GetEnumName(mode)));
         });
     }

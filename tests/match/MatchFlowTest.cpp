@@ -57,12 +57,12 @@ TEST_F(MatchFlow, MatchDataNamesBothSidesAndSaysWhoStarts) {
 TEST_F(MatchFlow, StartingResetsTheBoardAnnouncesTheMatchThenGivesTheFirstTurn) {
     RecordServices();
     std::vector<std::string> order;
-    auto started = GameManager::OnGameStarted.Subscribe([&](const MatchData& m) {
+    auto started = Game().OnGameStarted.Subscribe([&](const MatchData& m) {
         order.push_back("started " + m.opponentNickname);
         EXPECT_TRUE(Game().IsGameStarted());
         EXPECT_EQ(BoardText(), "......./......./......./......./......./.......");
     });
-    auto turns = GameManager::OnTurnSwitched.Subscribe(
+    auto turns = Game().OnTurnSwitched.Subscribe(
         [&](TurnType t) { order.push_back(std::string("turn ") + std::string(Enums::GetEnumName(t))); });
     StartPvP();
     TapArrow(ArrowType::TopColumn, 0);
@@ -98,7 +98,7 @@ TEST_F(MatchFlow, TwoPlayersAlternateAndTheComputersTurnTakesNoTaps) {
     ASSERT_EQ(Game().CurrentTurn(), TurnType::OpponentTurn);
     EXPECT_FALSE(Game().IsPlayerOrSecondPlayerTurn());
     int dropped = 0;
-    auto sub = GameboardManager::OnTokenDropped.Subscribe([&] { ++dropped; });
+    auto sub = Gameboard().OnTokenDropped.Subscribe([&] { ++dropped; });
     TapArrow(ArrowType::TopColumn, 6);
     TapCell(5, 6);
     EXPECT_EQ(dropped, 0);
@@ -111,7 +111,7 @@ TEST_F(MatchFlow, RestartKeepsTheNamesAndTheStartingSide) {
     Settle();
     services->nickname = "Someone";
     std::vector<TurnType> turns;
-    auto sub = GameManager::OnTurnSwitched.Subscribe([&](TurnType t) { turns.push_back(t); });
+    auto sub = Game().OnTurnSwitched.Subscribe([&](TurnType t) { turns.push_back(t); });
     Game().RestartGame();
     EXPECT_EQ(Game().CurrentMatchData()->playerNickname, "Marlowe");
     EXPECT_EQ(turns, std::vector<TurnType>{TurnType::PlayerTurn});
@@ -120,7 +120,7 @@ TEST_F(MatchFlow, RestartKeepsTheNamesAndTheStartingSide) {
 
 TEST_F(MatchFlow, TheTutorialLetsOnlyHighlightedObjectsTakeTapsAndNoBotMoves) {
     std::vector<TurnType> turns;
-    auto sub = GameManager::OnTurnSwitched.Subscribe([&](TurnType t) { turns.push_back(t); });
+    auto sub = Game().OnTurnSwitched.Subscribe([&](TurnType t) { turns.push_back(t); });
     Enemies().InitBot(AIDifficulty::Easy);
     Game().StartGame(MatchData(GameMode::Tutorial, AIDifficulty::None));
     EXPECT_EQ(turns, std::vector<TurnType>{TurnType::OpponentTurn});

@@ -1,7 +1,6 @@
 #include "game/profile/Player.h"
 
 #include "game/core/Constants.h"
-#include "game/match/GameManager.h"
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/SaveBatch.h"
 #include "tests/profile/ProfileFixture.h"
@@ -199,9 +198,9 @@ TEST_F(PlayerTest, SkinsAreCollectedOnceAndSelectionIsSavedBeforeItIsAnnounced) 
 TEST_F(PlayerTest, TheRateUsPromptFollowsItsCounts) {
     Player player;
     for (int i = 0; i < 6; ++i)
-        GameManager::OnGameFinished(GameMode::PvP);
+        player.CountFinishedGame(GameMode::PvP);
     EXPECT_FALSE(player.ShouldShowFeedback());
-    GameManager::OnGameFinished(GameMode::Tutorial);
+    player.CountFinishedGame(GameMode::Tutorial);
     EXPECT_TRUE(player.ShouldShowFeedback());
 
     player.OnShowRateUs();
@@ -211,13 +210,13 @@ TEST_F(PlayerTest, TheRateUsPromptFollowsItsCounts) {
     // Within two days of the prompt nothing is counted.
     Clock::Advance(TimeSpan::FromHours(47));
     for (int i = 0; i < 10; ++i)
-        GameManager::OnGameFinished(GameMode::PvE);
+        player.CountFinishedGame(GameMode::PvE);
     EXPECT_EQ(player.NumberOfCompletedGamesSinceLastRateUsPrompt(), 0);
     Clock::Advance(TimeSpan::FromHours(1));
     for (int i = 0; i < 3; ++i)
-        GameManager::OnGameFinished(GameMode::Campaign);
+        player.CountFinishedGame(GameMode::Campaign);
     EXPECT_FALSE(player.ShouldShowFeedback());
-    GameManager::OnGameFinished(GameMode::RankingMatch);
+    player.CountFinishedGame(GameMode::RankingMatch);
     EXPECT_TRUE(player.ShouldShowFeedback());
 
     player.GaveFeedback();

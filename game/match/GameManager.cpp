@@ -45,8 +45,10 @@ void GameManager::Awake() {
     // A ranked match waits for a lost connection behind the spinner, and is lost when it gives up.
     _onConnectionChanged = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
         [this](bool available) { OnInternetConnectionStatusChanged(available); });
-    _onSpinnerReachedTimeout =
-        LoadingSpinner::OnSpinnerReachedTimeout.Subscribe([this] { OnPlayerLoseByDisconnect(); });
+    // The scene's spinner, when it has one (built later in the same batch; a bare board has none).
+    if (LoadingSpinner* spinner = GetWorld().FindObjectOfType<LoadingSpinner>(true))
+        _onSpinnerReachedTimeout =
+            spinner->OnSpinnerReachedTimeout.Subscribe([this] { OnPlayerLoseByDisconnect(); });
 }
 
 void GameManager::OnDestroy() {

@@ -29,7 +29,7 @@ public:
     static constexpr float ONE_STEP_ANGLE = -36.0f;
 
     // The connection has been missing for too long during a ranked match.
-    static inline engine::Event<> OnSpinnerReachedTimeout;
+    engine::Event<> OnSpinnerReachedTimeout;
 
     // `spinner` is shown and hidden with the veil; `icon` (inside it) turns.
     void SetParts(engine::GameObject* spinner, engine::GameObject* icon);

@@ -182,6 +182,24 @@ TEST_F(EventsManagerTest, IntegerParametersStayNumbersForFacebookAndFirebase) {
                             Line{GameAnalytics::FILE_NAME, R"({"designEvent":"Score:15:PvE"})"}));
 }
 
+// A row that names its services reaches only those, in the usual order, with the parameter written
+// the row's way; the others' files stay as they were.
+TEST_F(EventsManagerTest, ARowReachesOnlyTheServicesItNames) {
+    using AnalyticsEvents::AnalyticsEvent;
+    static constexpr AnalyticsEvent<int> FIREBASE_ONLY{"LevelSeen",
+                                                       EventsManager::LEVEL,
+                                                       &EventsManager::Padded,
+                                                       {.facebook = false, .gameAnalytics = false}};
+    static constexpr AnalyticsEvent<> NOT_FIREBASE{"MenuSeen", {.firebase = false}};
+    FIREBASE_ONLY(3);
+    EXPECT_THAT(Take(), ElementsAre(Line{
+                            FirebaseAnalytics::FILE_NAME,
+                            R"({"logEvent":"LevelSeen","parameters":[{"name":"level","string":"03"}]})"}));
+    NOT_FIREBASE();
+    EXPECT_THAT(Take(), ElementsAre(Line{FacebookAppEvents::FILE_NAME, R"({"logAppEvent":"MenuSeen"})"},
+                                    Line{GameAnalytics::FILE_NAME, R"({"designEvent":"MenuSeen"})"}));
+}
+
 TEST_F(EventsManagerTest, ASwitchedOffServiceReceivesNothing) {
     struct Case {
         const char* setting;

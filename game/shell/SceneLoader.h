@@ -10,7 +10,7 @@ namespace game {
 class SceneLoader : public Fader<SceneLoader> {
 public:
     // Raised with the scene index when a scene has finished loading.
-    static inline engine::Event<int> OnSceneLoaded;
+    engine::Event<int> OnSceneLoaded;
 
     void LoadScene(int sceneIndex);
     bool NextSceneIsLoading() const { return _nextSceneIsLoading; }

@@ -12,11 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/BoardGeometry.h"
 #include "game/core/BoardNotation.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
-#include "game/audio/GameSounds.h"
 #include "game/shell/SceneLoader.h"
 #include "tests/ui/ShellTest.h"
 
@@ -47,8 +47,8 @@ protected:
 
 TEST_F(AppScenes, SplashForThreeSecondsThenTheCoverRevealsTheGameScene) {
     int sceneLoaded = -1;
-    auto sub = SceneLoader::OnSceneLoaded.Subscribe([&](int i) { sceneLoaded = i; });
     LoadScene(Scenes::START);
+    auto sub = SceneLoader::Instance()->OnSceneLoaded.Subscribe([&](int i) { sceneLoaded = i; });
     EXPECT_TRUE(Visible("Splash/Logo"));
     EXPECT_TRUE(Hidden("SceneLoader/Cover"));
     StepSeconds(2.9f);

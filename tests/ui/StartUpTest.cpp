@@ -45,8 +45,8 @@ struct StartUp : ::testing::Test {
 TEST_F(StartUp, SplashWaitsThreeSecondsThenTheCoveredLoadRevealsTheGameScene) {
     RegisterScenes();
     int loaded = -1;
-    auto sub = SceneLoader::OnSceneLoaded.Subscribe([&](int i) { loaded = i; });
     world.LoadScene(0);
+    auto sub = SceneLoader::Instance()->OnSceneLoaded.Subscribe([&](int i) { loaded = i; });
     world.StepSeconds(2.95f, FRAME);
     EXPECT_FALSE(SceneLoader::Instance()->NextSceneIsLoading());
     world.StepSeconds(0.1f, FRAME);
@@ -81,7 +81,6 @@ TEST_F(StartUp, ALoadThatStaysBelowNinetyPercentKeepsTheCoverOpaque) {
 TEST_F(StartUp, ASecondLoadAskedWhileTheFirstIsFinishingKeepsTheCoverUpForItsOwnLoad) {
     RegisterScenes();
     std::vector<int> loaded;
-    auto sub = SceneLoader::OnSceneLoaded.Subscribe([&](int i) { loaded.push_back(i); });
     // Asked again while the first load is activating its scene, after its activation was allowed.
     bool askedAgain = false;
     auto again = world.OnSceneActivated.Subscribe([&](int index) {
@@ -89,6 +88,7 @@ TEST_F(StartUp, ASecondLoadAskedWhileTheFirstIsFinishingKeepsTheCoverUpForItsOwn
             SceneLoader::Instance()->LoadScene(1);
     });
     world.LoadScene(0);
+    auto sub = SceneLoader::Instance()->OnSceneLoaded.Subscribe([&](int i) { loaded.push_back(i); });
     bool covered = false;
     float lowestWhileCovered = 1.0f;
     for (int frame = 0; frame < 60 * 8; ++frame) {

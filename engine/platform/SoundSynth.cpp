@@ -282,9 +282,10 @@ std::shared_future<SoundSynth::ClipTable> SoundSynth::RenderAllInBackground(cons
     // Each worker gets its own copy of its recipe, so nothing is shared while they run.
     std::vector<std::pair<std::string, std::future<AudioClipPtr>>> clips;
     for (const auto& [name, recipe] : ClipsOf(table).items())
-        clips.emplace_back(name, std::async(std::launch::async, [name, recipe, rate]() -> AudioClipPtr {
-                               return std::make_shared<AudioClip>(Render(name, recipe, rate));
-                           }));
+        clips.emplace_back(
+            name, std::async(std::launch::async, [name = name, recipe = recipe, rate]() -> AudioClipPtr {
+                return std::make_shared<AudioClip>(Render(name, recipe, rate));
+            }));
     return std::async(std::launch::async,
                       [clips = std::move(clips)]() mutable {
                           ClipTable out;

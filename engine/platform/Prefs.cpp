@@ -90,7 +90,8 @@ void Prefs::Load() {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Malformed text, or a number no type can hold ("1e999"), which the parser reports apart.
         return SetAside(std::string("is not valid JSON: ") + e.what());
     }
     if (!doc.is_object())

@@ -129,7 +129,8 @@ std::optional<nlohmann::json> Resources::ReadJson(const std::filesystem::path& f
     }
     try {
         return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Malformed text, or a number no type can hold ("1e999"), which the parser reports apart.
         LogRejected(file, e.what());
         return std::nullopt;
     }

@@ -214,6 +214,9 @@ PlayerJSON PlayerJSON::FromJson(std::string_view text) {
     } catch (const Json::parse_error& e) {
         // The parser's own message quotes the text around the fault; the position is enough.
         throw PlayerJSONError(fmt::format("the profile is not valid JSON (at byte {})", e.byte));
+    } catch (const Json::out_of_range&) {
+        // A number no type can hold ("1e999"); the parser's message would quote it.
+        throw PlayerJSONError("the profile is not valid JSON (a number beyond any type)");
     }
     if (!doc.is_object())
         throw PlayerJSONError(fmt::format("the profile should be an object, not {}",

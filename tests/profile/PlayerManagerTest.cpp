@@ -174,6 +174,25 @@ TEST_F(PlayerManagerTest, AnUnreadableSaveIsKeptAsideAndANewProfileStarts) {
     }
 }
 
+// A number no type can hold ("1e999") is refused by the JSON parser with an error of its own kind, not
+// as malformed text; it once escaped the profile reader and ended the game at start.
+TEST_F(PlayerManagerTest, ASaveWithANumberBeyondAnyTypeIsKeptAsideAndANewProfileStarts) {
+    const std::string text = engine::platform::testing::ReadFile(
+        std::filesystem::path(EDGEWISE_TEST_DATA_DIR) / "profile" / "data" / "NumberBeyondRange.json");
+    const std::string stored = *EncryptedPrefs::Encrypt(text);
+    ASSERT_TRUE(engine::platform::Prefs::Default().SetString(SAVE_KEY_STORED, stored));
+
+    Log::Capture log;
+    PlayerManager& manager = CreateManager();
+    EXPECT_EQ(engine::platform::testing::ReadFile(manager.UnreadableSaveCopy()), stored);
+    EXPECT_EQ(manager.GetCurrencyType(CurrencyType::Crystals)->GetCurrencyAmount(), 10);
+    const auto errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::Not(HasSubstr("9e6679")));
+    DestroyManager(manager);
+    EXPECT_EQ(SavedProfile(), NEW_PROFILE_TEXT);
+}
+
 // Without "PlayerSave", a profile another version saved under a name of its own is not lost: it is kept
 // aside and reported like an unreadable save, and leaves the store so a second start copies nothing.
 // The settings stored in the clear beside it are left alone.

@@ -145,6 +145,26 @@ TEST(PrefsTest, UnreadableFilesAreMovedAsideIntactAndReported) {
     }
 }
 
+// A number no type can hold ("1e999") is refused by the JSON parser with an error of its own kind, not
+// as malformed text; it once escaped the store and ended the game at start.
+TEST(PrefsTest, AFileWithANumberBeyondAnyTypeIsMovedAsideToo) {
+    const std::string content = ReadFile(std::filesystem::path(EDGEWISE_TEST_DATA_DIR) /
+                                         "engine/platform/data/PrefsNumberBeyondRange.json");
+    TempDir dir;
+    const auto file = dir / "prefs.json";
+    WriteFile(file, content);
+    Log::Capture log;
+    Prefs prefs(file);
+
+    EXPECT_FALSE(prefs.HasKey("UICulture"));
+    const auto copies = CorruptCopies(dir.Path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0]), content);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "is not valid JSON"));
+    EXPECT_TRUE(prefs.SetInt("MuteMusic", 1));
+    EXPECT_EQ(Prefs(file).GetInt("MuteMusic"), 1);
+}
+
 // What an unreadable file says reaches the log as an excerpt: a parser's message quoting a huge token,
 // a key of a megabyte. The file itself is kept whole.
 TEST(PrefsTest, TheReasonForSettingAFileAsideIsCutInTheLog) {

@@ -12,6 +12,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -67,6 +68,18 @@ TEST_F(ResourcesTest, LoadReadsOneAssetWithOrWithoutExtension) {
     EXPECT_EQ(Resources::Load<Level>("LevelsData/Broken"), std::nullopt);
     EXPECT_TRUE(log.ContainsFragment(LogLevel::Warning, "Level9.json"));
     EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "Broken.json"));
+}
+
+// A number no type can hold is refused by the JSON parser with an error of its own kind, not as
+// malformed text; it once escaped the loader, so one such level or skin file ended the game.
+TEST_F(ResourcesTest, AFileWithANumberBeyondAnyTypeIsSkippedLikeAMalformedOne) {
+    WriteFile(_root / "LevelsData" / "Huge.json",
+              ReadFile(std::filesystem::path(EDGEWISE_TEST_DATA_DIR) /
+                       "engine/platform/data/AssetNumberBeyondRange.json"));
+    Log::Capture log;
+    EXPECT_EQ(Resources::Load<Level>("LevelsData/Huge"), std::nullopt);
+    EXPECT_EQ(Resources::LoadAll<Level>("LevelsData").size(), 3u);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "Huge.json"));
 }
 
 TEST_F(ResourcesTest, MissingFolderIsEmptyAndTextFilesReadWhole) {

@@ -21,7 +21,7 @@ struct Recipes {
     nlohmann::json table;
 };
 
-constexpr int SAMPLE_RATE = 4000;
+constexpr int SAMPLE_RATE = 1000;
 
 } // namespace
 

@@ -61,6 +61,16 @@ double Number(const json& j, const char* key, double fallback) {
     return j[key].get<double>();
 }
 
+// A whole number from 0 (or 1) to below MAX_STEPS.
+int Step(const json& value, const char* what, int least) {
+    if (!value.is_number_integer() || value.get<long long>() < least ||
+        value.get<long long>() >= SoundSynth::MAX_STEPS)
+        throw std::invalid_argument(std::string("'") + what + "' must be a whole number from " +
+                                    std::to_string(least) + " to " +
+                                    std::to_string(SoundSynth::MAX_STEPS - 1));
+    return value.get<int>();
+}
+
 double Frequency(const json& j, const char* key, double fallback) {
     if (!j.contains(key))
         return fallback;
@@ -76,6 +86,11 @@ void AddVoice(std::vector<float>& out, const json& v, int rate, Noise& noise, si
     const double duration = Number(v, "duration", 0.1);
     if (duration <= 0 || start < 0)
         throw std::invalid_argument("voice needs start >= 0 and duration > 0");
+    // Written so that an infinite sum fails too.
+    if (!(start + duration <= 2 * SoundSynth::MAX_LOOP_SECONDS))
+        throw std::invalid_argument("voice must end within " +
+                                    std::to_string(static_cast<int>(2 * SoundSynth::MAX_LOOP_SECONDS)) +
+                                    " s");
     const double f0 = Frequency(v, "freq", 440);
     const double f1 = Frequency(v, "freqEnd", f0);
     const double attack = std::max(Number(v, "attack", 0.005), 1.0 / rate);
@@ -119,12 +134,20 @@ std::vector<ChordVoices> ArrangeMusic(const json& m) {
     if (bpm <= 0)
         throw std::invalid_argument("music needs bpm > 0");
     const double beat = 60.0 / bpm;
-    const int beatsPerChord = static_cast<int>(Number(m, "beatsPerChord", 4));
+    const int beatsPerChord = m.contains("beatsPerChord") ? Step(m["beatsPerChord"], "beatsPerChord", 1) : 4;
     if (!m.contains("chords") || !m["chords"].is_array() || m["chords"].empty())
         throw std::invalid_argument("music needs a non-empty 'chords' array");
+    if (!(beat * beatsPerChord * static_cast<double>(m["chords"].size()) <= SoundSynth::MAX_LOOP_SECONDS))
+        throw std::invalid_argument("music must loop within " +
+                                    std::to_string(static_cast<int>(SoundSynth::MAX_LOOP_SECONDS)) + " s");
     std::vector<int> pattern = {0, 1, 2, 1, 0, 1, 2, 1};
-    if (m.contains("arpeggio"))
-        pattern = m["arpeggio"].get<std::vector<int>>();
+    if (m.contains("arpeggio")) {
+        if (!m["arpeggio"].is_array())
+            throw std::invalid_argument("'arpeggio' must be an array of steps");
+        pattern.clear();
+        for (const auto& step : m["arpeggio"])
+            pattern.push_back(Step(step, "arpeggio", 0));
+    }
     const double stepsPerBeat = static_cast<double>(pattern.size()) / beatsPerChord;
     std::vector<ChordVoices> chords;
     double t = 0;

@@ -14,6 +14,11 @@ namespace engine::platform {
 class SoundSynth {
 public:
     static constexpr int SAMPLE_RATE = 44100;
+    // The longest music loop, in seconds; a voice ends within twice that (the loop's voices ring past
+    // its end and wrap round). A recipe asking for more is malformed: it would take all memory.
+    static constexpr double MAX_LOOP_SECONDS = 60;
+    // The steps of a chord (beatsPerChord) and the entries of the arpeggio are whole numbers below this.
+    static constexpr int MAX_STEPS = 64;
 
     // One clip from a recipe: {"voices": [...], "gain": g} or {"music": {...}}.
     // Throws std::invalid_argument naming the problem when the recipe is malformed.

@@ -92,6 +92,29 @@ TEST(SoundSynth, NotesAndMalformedRecipes) {
     }
 }
 
+// Numbers a recipe cannot mean: a step of the arpeggio beyond any whole number (found by fuzzing: it
+// was converted to int without a check, which is undefined), a voice or a loop of days, which took all
+// memory before anything was heard. Each is a malformed recipe, not a crash or a hang.
+TEST(SoundSynth, NumbersBeyondTheirRangeAreMalformedRecipes) {
+    std::ifstream in(std::string(EDGEWISE_TEST_DATA_DIR) + "/engine/data/SoundsNumbersBeyondTheirRange.json");
+    EXPECT_THROW(SoundSynth::RenderAll(nlohmann::json::parse(in)), std::invalid_argument);
+
+    using nlohmann::json;
+    const json chords = json::array({json::array({"C4", "E4"})});
+    const json cases[] = {
+        json{{"voices", {{{"duration", 1e9}}}}},
+        json{{"voices", {{{"start", 1e300}}}}},
+        json{{"voices", {{{"start", 100}, {"duration", 100}}}}},
+        json{{"music", {{"chords", chords}, {"arpeggio", {0, 1.5}}}}},
+        json{{"music", {{"chords", chords}, {"arpeggio", {-1}}}}},
+        json{{"music", {{"chords", chords}, {"beatsPerChord", 1e30}}}},
+        json{{"music", {{"chords", chords}, {"beatsPerChord", 0}}}},
+        json{{"music", {{"chords", chords}, {"bpm", 1e-300}}}},
+    };
+    for (const auto& recipe : cases)
+        EXPECT_THROW(SoundSynth::Render("Broken", recipe, 1000), std::invalid_argument) << recipe.dump();
+}
+
 TEST(Audio, OneShotsOverlapAndMixerGroupsMuteIndependently) {
     auto silent = std::make_shared<SilentAudioDevice>();
     AudioDevice::SetCurrent(silent);

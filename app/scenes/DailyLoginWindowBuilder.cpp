@@ -10,8 +10,6 @@
 #include "game/profile/DailyLoginWindow.h"
 #include "game/profile/RewardTile.h"
 #include "game/shell/BackKeyTarget.h"
-#include "game/shell/InitChildrenAtStart.h"
-#include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/shell/PopupBuilders.h"
 #include "game/shell/WidgetBuilders.h"
 
@@ -79,13 +77,8 @@ RewardTile& Tile(GameObject& days, int day, Vec2 at) {
 
 DailyLoginWindow& DailyLoginWindowBuilder::Build(World& world) {
     World::CreationBatch batch(world);
-    Canvas& canvas = wb::BuildCanvas(world, "DailyRewardsCanvas", SORTING_ORDER);
-    GameObject& container = canvas.GetGameObject();
-    container.AddComponent<InterfaceScalerRatioSetup>();
-    container.AddComponent<InitChildrenAtStart>();
-
-    PopupBuilders::WindowParts frame =
-        PopupBuilders::BuildWindowFrame(container, "DailyLoginWindow", PANEL, "Daily Rewards");
+    PopupBuilders::WindowParts frame = sw::CanvasWindow(world, "DailyRewardsCanvas", "DailyLoginWindow",
+                                                        PANEL, SORTING_ORDER, "Daily Rewards");
     GameObject& panel = *frame.panel;
     panel.GetComponent<Image>()->SetSprite("WindowPanel");
     frame.title->SetFont("DejaVu Sans Bold");

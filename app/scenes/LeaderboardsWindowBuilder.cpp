@@ -1,23 +1,19 @@
 #include "app/scenes/LeaderboardsWindowBuilder.h"
 
 #include "app/scenes/SceneColors.h"
+#include "app/scenes/ScreenWidgets.h"
 #include "engine/core/World.h"
-#include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/Scrollbar.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/audio/ButtonClickSound.h"
 #include "game/online/AdjustableScrollbar.h"
 #include "game/online/LeaderboardsTopButtonsController.h"
 #include "game/online/LeaderboardsView.h"
 #include "game/online/LeaderboardsWindow.h"
 #include "game/online/RankEntryTileUI.h"
-#include "game/audio/ButtonClickSound.h"
-#include "game/shell/BackKeyTarget.h"
-#include "game/shell/InitChildrenAtStart.h"
-#include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/shell/PopupBuilders.h"
 #include "game/shell/WidgetBuilders.h"
 
@@ -25,6 +21,7 @@ namespace game {
 
 using namespace engine;
 using namespace engine::ui;
+namespace sw = ScreenWidgets;
 namespace wb = WidgetBuilders;
 
 namespace {
@@ -41,13 +38,6 @@ constexpr float ROW_SPACING = 8;
 // Dark enough for 4.5:1 on the player's brighter row too.
 constexpr Color MUTED_INK = Color::FromRGBA8(92, 74, 44);
 
-RectTransform& FromTop(GameObject& parent, const std::string& name, Vec2 size, float x, float fromTop) {
-    auto& rect = wb::BuildRect(parent, name, size);
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.SetAnchoredPosition({x, -fromTop});
-    return rect;
-}
-
 Label& RowText(GameObject& row, const std::string& name, float fontSize, Vec2 size, float x,
                TextAnchor alignment, bool bold) {
     auto& label = wb::BuildLabel(row, name, "", fontSize, size, {x, 0});
@@ -60,17 +50,23 @@ Label& RowText(GameObject& row, const std::string& name, float fontSize, Vec2 si
     return label;
 }
 
+// A sliced plate on the object that is the object's button.
+Button& PlateButton(GameObject& object, const std::string& sprite) {
+    auto& plate = object.AddComponent<Image>();
+    plate.SetSprite(sprite);
+    plate.SetType(Image::Type::Sliced);
+    auto& button = object.AddComponent<Button>();
+    button.SetTargetGraphic(&plate);
+    return button;
+}
+
 // One row: the whole plate is the button, pressable only on the player's own row while it offers the
 // nickname change; the other rows keep their plate's colour rather than the greyed look of a locked
 // control.
 RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
     auto& rect = wb::BuildRect(parent, name, ROW);
     GameObject& row = rect.GetGameObject();
-    auto& plate = row.AddComponent<Image>();
-    plate.SetSprite("LeaderboardRow");
-    plate.SetType(Image::Type::Sliced);
-    auto& button = row.AddComponent<Button>();
-    button.SetTargetGraphic(&plate);
+    auto& button = PlateButton(row, "LeaderboardRow");
     ColorBlock colors = button.Colors();
     colors.disabled = colors.normal;
     button.SetColors(colors);
@@ -79,11 +75,7 @@ RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
         row.AddComponent<ButtonClickSound>();
     RankEntryTileUI::Parts parts;
     parts.rankText = &RowText(row, "Rank", 46, {110, 80}, -355, TextAnchor::MiddleCenter, true);
-    auto& token = wb::BuildRect(row, "Token", {76, 76}, {-255, 0}).GetGameObject().AddComponent<Image>();
-    token.SetSprite("Tokens/YellowToken");
-    token.SetPreserveAspect(true);
-    token.SetRaycastTarget(false);
-    parts.tokenImage = &token;
+    parts.tokenImage = &sw::Picture(row, "Token", "Tokens/YellowToken", {76, 76}, {-255, 0});
     parts.playerNameText = &RowText(row, "Name", 42, {380, 80}, -20, TextAnchor::MiddleLeft, false);
     parts.playerNameText->SetEllipsis(true); // a long name stops short of the points
     parts.rankingScoreText = &RowText(row, "Score", 40, {210, 80}, 300, TextAnchor::MiddleRight, true);
@@ -101,33 +93,15 @@ RankEntryTileUI& BuildRow(GameObject& parent, const std::string& name) {
 
 LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     World::CreationBatch batch(world);
-    Canvas& canvas = wb::BuildCanvas(world, "LeaderboardsCanvas", SORTING_ORDER);
-    GameObject& container = canvas.GetGameObject();
-    container.AddComponent<InterfaceScalerRatioSetup>();
-    container.AddComponent<InitChildrenAtStart>();
-
     PopupBuilders::WindowParts frame =
-        PopupBuilders::BuildWindowFrame(container, "LeaderboardsWindow", PANEL);
+        sw::CanvasWindow(world, "LeaderboardsCanvas", "LeaderboardsWindow", PANEL, SORTING_ORDER);
     GameObject& panel = *frame.panel;
-    world.DestroyImmediate(&frame.title->GetGameObject());
-    auto& title = wb::BuildLabel(FromTop(panel, "Title", {640, 110}, 0, 95).GetGameObject(), "Text",
-                                 "Leaderboards", 68, {640, 110});
-    title.SetFont("DejaVu Sans Bold");
-    title.SetColor(SceneColors::INK);
-
-    auto& backRect = FromTop(panel, "BackButton", {wb::MIN_TARGET_SIZE, wb::MIN_TARGET_SIZE},
-                             PANEL.x / 2 - CLOSE_INSET, CLOSE_INSET);
-    GameObject& backObject = backRect.GetGameObject();
-    auto& backImage = backObject.AddComponent<Image>();
-    backImage.SetSprite("CloseButton");
-    auto& back = backObject.AddComponent<Button>();
-    back.SetTargetGraphic(&backImage);
-    backObject.AddComponent<BackKeyTarget>();
-    backObject.AddComponent<AccessibleLabel>("Close");
+    sw::RibbonTitle(frame, "Leaderboards", 68, {640, 110}, 95);
+    auto& back = sw::CloseButton(panel, wb::MIN_TARGET_SIZE, PANEL.x / 2 - CLOSE_INSET, CLOSE_INSET);
 
     // The period tabs and the top ten, one row standing on the list.
     GameObject& tabs =
-        FromTop(panel, "Tabs", {VIEWPORT.x + 40, wb::MIN_TARGET_SIZE}, 0, LIST_TOP - 82).GetGameObject();
+        sw::FromTop(panel, "Tabs", {VIEWPORT.x + 40, wb::MIN_TARGET_SIZE}, 0, LIST_TOP - 82).GetGameObject();
     const char* names[] = {"Overall", "Daily", "Weekly", "Monthly", "Top10"};
     const char* texts[] = {"Overall", "Daily", "Weekly", "Monthly", "Top 10"};
     std::vector<Button*> tabButtons;
@@ -135,11 +109,7 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
         auto& tabRect = wb::BuildRect(tabs, names[i], {178, wb::MIN_TARGET_SIZE},
                                       {-356.0f + 178.0f * static_cast<float>(i), 0});
         GameObject& tab = tabRect.GetGameObject();
-        auto& image = tab.AddComponent<Image>();
-        image.SetSprite("LeaderboardTab");
-        image.SetType(Image::Type::Sliced);
-        auto& button = tab.AddComponent<Button>();
-        button.SetTargetGraphic(&image);
+        auto& button = PlateButton(tab, "LeaderboardTab");
         auto& label = wb::BuildLabel(tab, "Label", texts[i], 36, {168, 90}, {0, 4});
         label.SetFont("DejaVu Sans Bold");
         label.SetColor(SceneColors::LIGHT_TEXT);
@@ -151,7 +121,7 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     tabsController.SetCaptionColors(SceneColors::INK, SceneColors::LIGHT_TEXT);
 
     // The list: a viewport anchored at its top (so the pinned row shortens it from below).
-    auto& listRect = FromTop(panel, "List", {VIEWPORT.x + 40, VIEWPORT.y}, 0, LIST_TOP + VIEWPORT.y / 2);
+    auto& listRect = sw::FromTop(panel, "List", {VIEWPORT.x + 40, VIEWPORT.y}, 0, LIST_TOP + VIEWPORT.y / 2);
     GameObject& list = listRect.GetGameObject();
     auto& listBack = list.AddComponent<Image>();
     listBack.SetColor(Color::FromRGBA8(233, 214, 176, 120));
@@ -182,25 +152,19 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     barRect.SetPivot({1, 1});
     barRect.SetAnchoredPosition({-6, -10});
     GameObject& barObject = barRect.GetGameObject();
-    auto& barImage = barObject.AddComponent<Image>();
-    barImage.SetSprite("ScrollbarBackground");
-    barImage.SetType(Image::Type::Sliced);
     barObject.AddComponent<RectMask>();
-    auto& bar = barObject.AddComponent<Scrollbar>();
-    bar.SetDirection(SlideDirection::BottomToTop);
-    auto& area = wb::BuildRect(barObject, "SlidingArea", {22, VIEWPORT.y - 20});
+    const WidgetBuilders::ScrollbarParts bar =
+        wb::BuildScrollbar(barObject, SlideDirection::BottomToTop, Image::Type::Sliced);
+    // The sliding area hangs from the bar's top with a height of its own, which AdjustableScrollbar sets;
+    // the bar's mask clips what reaches past its bottom.
+    RectTransform& area = *bar.slidingArea;
     area.SetAnchors({0.5f, 1}, {0.5f, 1});
     area.SetPivot({0.5f, 1});
+    area.SetSizeDelta({22, VIEWPORT.y - 20});
     area.SetAnchoredPosition({0, 0});
-    auto& handle = wb::BuildStretched(area.GetGameObject(), "Handle");
-    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
-    handleImage.SetSprite("ScrollbarHandle");
-    handleImage.SetType(Image::Type::Sliced);
-    bar.SetHandleRect(&handle);
-    bar.SetTargetGraphic(&handleImage);
-    scroll.SetVerticalScrollbar(&bar);
+    scroll.SetVerticalScrollbar(bar.bar);
     auto& adjustable = barObject.AddComponent<AdjustableScrollbar>();
-    adjustable.SetParts(&area, &handle);
+    adjustable.SetParts(&area, bar.handle);
 
     // The player's row under the top ten: at the bottom of the list's area.
     RankEntryTileUI& pinned = BuildRow(list, "PinnedRow");
@@ -230,7 +194,7 @@ LeaderboardsWindow& LeaderboardsWindowBuilder::Build(World& world) {
     viewParts.notice = &notice;
     view.SetParts(std::move(viewParts));
 
-    auto& spinnerRect = FromTop(panel, "Spinner", {150, 150}, 0, LIST_TOP + VIEWPORT.y / 2);
+    auto& spinnerRect = sw::FromTop(panel, "Spinner", {150, 150}, 0, LIST_TOP + VIEWPORT.y / 2);
     auto& spinnerImage = spinnerRect.GetGameObject().AddComponent<Image>();
     spinnerImage.SetSprite("Spinner");
     spinnerImage.SetPreserveAspect(true);

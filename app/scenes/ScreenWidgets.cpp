@@ -1,9 +1,13 @@
 #include "app/scenes/ScreenWidgets.h"
 
 #include "app/scenes/SceneColors.h"
+#include "engine/core/World.h"
 #include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shell/BackKeyTarget.h"
+#include "game/shell/InitChildrenAtStart.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/shell/WidgetBuilders.h"
 
 namespace game::ScreenWidgets {
@@ -81,6 +85,46 @@ Button& IconButton(GameObject& parent, const std::string& name, const std::strin
 Button& BackButton(GameObject& parent) {
     return IconButton(parent, "BackButton", "BackButton", "Back", {BACK_BUTTON_SIDE, BACK_BUTTON_SIDE},
                       {-445, 850});
+}
+
+PopupBuilders::WindowParts CanvasWindow(World& world, const std::string& canvasName,
+                                        const std::string& windowName, Vec2 panelSize, int sortingOrder,
+                                        const std::string& title) {
+    Canvas& canvas = wb::BuildCanvas(world, canvasName, sortingOrder);
+    GameObject& container = canvas.GetGameObject();
+    container.AddComponent<InterfaceScalerRatioSetup>();
+    container.AddComponent<InitChildrenAtStart>();
+    return PopupBuilders::BuildWindowFrame(container, windowName, panelSize, title);
+}
+
+RectTransform& FromTop(GameObject& panel, const std::string& name, Vec2 size, float x, float fromTop) {
+    auto& rect = wb::BuildRect(panel, name, size);
+    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    rect.SetAnchoredPosition({x, -fromTop});
+    return rect;
+}
+
+Label& RibbonTitle(PopupBuilders::WindowParts& frame, const std::string& text, float fontSize, Vec2 size,
+                   float fromTop) {
+    GameObject& panel = *frame.panel;
+    panel.GetWorld().DestroyImmediate(&frame.title->GetGameObject());
+    auto& title = wb::BuildLabel(FromTop(panel, "Title", size, 0, fromTop).GetGameObject(), "Text", text,
+                                 fontSize, size);
+    title.SetFont("DejaVu Sans Bold");
+    title.SetColor(SceneColors::INK);
+    frame.title = &title;
+    return title;
+}
+
+Button& CloseButton(GameObject& panel, float side, float x, float fromTop) {
+    GameObject& object = FromTop(panel, "BackButton", {side, side}, x, fromTop).GetGameObject();
+    auto& image = object.AddComponent<Image>();
+    image.SetSprite("CloseButton");
+    auto& button = object.AddComponent<Button>();
+    button.SetTargetGraphic(&image);
+    object.AddComponent<BackKeyTarget>(); // Escape closes the window
+    object.AddComponent<AccessibleLabel>("Close");
+    return button;
 }
 
 } // namespace game::ScreenWidgets

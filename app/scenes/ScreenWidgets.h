@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/shell/ButtonWithText.h"
+#include "game/shell/PopupBuilders.h"
 
 #include <string>
 
@@ -42,5 +43,26 @@ inline constexpr float BACK_BUTTON_SIDE = 150;
 // automation ("tap-text Settings").
 engine::ui::Button& IconButton(engine::GameObject& parent, const std::string& name, const std::string& sprite,
                                const std::string& accessibleLabel, engine::Vec2 size, engine::Vec2 at);
+
+// ---- the windows that have a canvas of their own (settings, leaderboards, daily rewards)
+
+// The window's canvas, drawn at `sortingOrder` and scaled for the screen, whose children wake at the
+// scene's start, holding the window's frame (PopupBuilders::BuildWindowFrame). Call inside a
+// World::CreationBatch.
+PopupBuilders::WindowParts CanvasWindow(engine::World& world, const std::string& canvasName,
+                                        const std::string& windowName, engine::Vec2 panelSize,
+                                        int sortingOrder, const std::string& title = "");
+
+// An element of a window's panel placed from the panel's top edge, so the layout stays put when the
+// panel's background changes height.
+engine::ui::RectTransform& FromTop(engine::GameObject& panel, const std::string& name, engine::Vec2 size,
+                                   float x, float fromTop);
+
+// The title on the ribbon of the window's background, in place of the frame's own.
+engine::ui::Label& RibbonTitle(PopupBuilders::WindowParts& frame, const std::string& text, float fontSize,
+                               engine::Vec2 size, float fromTop);
+
+// The window's close button, `side` square, placed from the panel's top edge; Escape presses it too.
+engine::ui::Button& CloseButton(engine::GameObject& panel, float side, float x, float fromTop);
 
 } // namespace game::ScreenWidgets

@@ -1,23 +1,21 @@
 #include "app/scenes/SettingsWindowBuilder.h"
 
 #include "app/scenes/SceneColors.h"
+#include "app/scenes/ScreenWidgets.h"
 #include "engine/core/World.h"
-#include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
-#include "game/shell/BackKeyTarget.h"
-#include "game/shell/ImageToggle.h"
-#include "game/shell/InitChildrenAtStart.h"
-#include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/menu/MainMenuScreen.h"
-#include "game/shell/PopupBuilders.h"
 #include "game/menu/SettingsWindow.h"
+#include "game/shell/ImageToggle.h"
+#include "game/shell/PopupBuilders.h"
 #include "game/shell/WidgetBuilders.h"
 
 namespace game {
 
 using namespace engine;
 using namespace engine::ui;
+namespace sw = ScreenWidgets;
 namespace wb = WidgetBuilders;
 
 namespace {
@@ -26,27 +24,10 @@ constexpr Vec2 PANEL{860, 1000};
 constexpr Vec2 ROW{760, 150};
 constexpr Color MUTED_INK = Color::FromRGBA8(110, 92, 60);
 
-// An element of the panel placed from the panel's top edge, so the layout stays put when the
-// background changes height.
-RectTransform& FromTop(GameObject& panel, const std::string& name, Vec2 size, float x, float fromTop) {
-    auto& rect = wb::BuildRect(panel, name, size);
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.SetAnchoredPosition({x, -fromTop});
-    return rect;
-}
-
-Image& Picture(GameObject& parent, const std::string& name, const std::string& sprite, Vec2 size, Vec2 at) {
-    auto& image = wb::BuildRect(parent, name, size, at).GetGameObject().AddComponent<Image>();
-    image.SetSprite(sprite);
-    image.SetPreserveAspect(true);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
 // One switch row: the whole plate is the toggle. "On" shows while the feature is on (the toggle off).
 ImageToggle& SwitchRow(GameObject& panel, const std::string& name, const std::string& text,
                        const std::string& iconName, float fromTop) {
-    GameObject& row = FromTop(panel, name, ROW, 0, fromTop).GetGameObject();
+    GameObject& row = sw::FromTop(panel, name, ROW, 0, fromTop).GetGameObject();
     auto& plate = row.AddComponent<Image>();
     plate.SetSprite("SettingsRow");
     plate.SetType(Image::Type::Sliced);
@@ -62,8 +43,8 @@ ImageToggle& SwitchRow(GameObject& panel, const std::string& name, const std::st
 
     auto state = [&](const char* stateName, const std::string& icon, const char* switchSprite) {
         GameObject& object = wb::BuildStretched(row, stateName).GetGameObject();
-        Picture(object, "Icon", icon, {110, 110}, {-300, 0});
-        Picture(object, "Switch", switchSprite, {160, 90}, {270, 0});
+        sw::Picture(object, "Icon", icon, {110, 110}, {-300, 0});
+        sw::Picture(object, "Switch", switchSprite, {160, 90}, {270, 0});
         return &object;
     };
     GameObject* on = state("On", iconName + "On", "ToggleOn");
@@ -77,33 +58,14 @@ ImageToggle& SwitchRow(GameObject& panel, const std::string& name, const std::st
 
 SettingsWindow& SettingsWindowBuilder::Build(World& world) {
     World::CreationBatch batch(world);
-    Canvas& canvas = wb::BuildCanvas(world, "SettingsCanvas", SORTING_ORDER);
-    GameObject& container = canvas.GetGameObject();
-    container.AddComponent<InterfaceScalerRatioSetup>();
-    container.AddComponent<InitChildrenAtStart>();
-
-    PopupBuilders::WindowParts frame = PopupBuilders::BuildWindowFrame(container, "SettingsWindow", PANEL);
+    PopupBuilders::WindowParts frame =
+        sw::CanvasWindow(world, "SettingsCanvas", "SettingsWindow", PANEL, SORTING_ORDER);
     GameObject& panel = *frame.panel;
-    // The frame's own title is replaced by one on the ribbon of the background.
-    world.DestroyImmediate(&frame.title->GetGameObject());
     auto& background = *panel.GetComponent<Image>();
     background.SetType(Image::Type::Simple);
     background.SetSprite(BIGGER_BACKGROUND);
-
-    auto& title = wb::BuildLabel(FromTop(panel, "Title", {520, 100}, 0, 86).GetGameObject(), "Text",
-                                 "Settings", 64, {520, 100});
-    title.SetFont("DejaVu Sans Bold");
-    title.SetColor(SceneColors::INK);
-
-    auto& backRect = FromTop(panel, "BackButton", {wb::MIN_TARGET_SIZE + 6, wb::MIN_TARGET_SIZE + 6},
-                             PANEL.x / 2 - 50, 50);
-    GameObject& backObject = backRect.GetGameObject();
-    auto& backImage = backObject.AddComponent<Image>();
-    backImage.SetSprite("CloseButton");
-    auto& back = backObject.AddComponent<Button>();
-    back.SetTargetGraphic(&backImage);
-    backObject.AddComponent<BackKeyTarget>(); // Escape closes the window
-    backObject.AddComponent<AccessibleLabel>("Close");
+    sw::RibbonTitle(frame, "Settings", 64, {520, 100}, 86);
+    auto& back = sw::CloseButton(panel, wb::MIN_TARGET_SIZE + 6, PANEL.x / 2 - 50, 50);
 
     SettingsWindow::Parts parts;
     parts.backButton = &back;

@@ -1,18 +1,9 @@
 #pragma once
 // The computer at Medium strength.
-#include "game/match/Bot.h"
+#include "game/match/BotOfStrength.h"
 
 namespace game {
 
-class MediumBot : public Bot {
-public:
-    Enums::AIDifficulty GetDifficulty() const override { return BOT_DIFFICULTY; }
-
-protected:
-    Arrow* GetBestMove() override;
-
-private:
-    static constexpr Enums::AIDifficulty BOT_DIFFICULTY = Enums::AIDifficulty::Medium;
-};
+class MediumBot : public BotOfStrength<Enums::AIDifficulty::Medium> {};
 
 } // namespace game

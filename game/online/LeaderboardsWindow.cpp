@@ -80,45 +80,46 @@ void LeaderboardsWindow::SetLoading(bool loading) {
 }
 
 void LeaderboardsWindow::ShowPlayerResults() {
+    if (PlayFabManager* playFab = StartQuery())
+        playFab->GetLeaderboardAroundPlayer(_currentLeaderboardType,
+                                            Answer(&LeaderboardsWindow::OnShowPlayerResults), ErrorAnswer(),
+                                            PlayFabManager::MAX_COUNT_RESULTS_FOR_PLAYER_RANKING);
+}
+
+void LeaderboardsWindow::ShowTopTenResults() {
+    if (PlayFabManager* playFab = StartQuery())
+        playFab->GetTopTenLeaderboard(_currentLeaderboardType,
+                                      Answer(&LeaderboardsWindow::OnShowTopTenResults), ErrorAnswer());
+}
+
+PlayFabManager* LeaderboardsWindow::StartQuery() {
     PlayFabManager* playFab = PlayFabManager::Instance();
     // Without a login the query is never sent: the window stays as usable as after an error.
     if (!playFab || !PlayFabManager::IsClientLoggedIn()) {
         OnError();
-        return;
+        return nullptr;
     }
     SetLoading(true);
-    engine::Handle<LeaderboardsWindow> self(this);
-    playFab->GetLeaderboardAroundPlayer(
-        _currentLeaderboardType,
-        [self](const GetLeaderboardResult& result) {
-            if (self)
-                self->RefreshLeaderboardView(result.Leaderboard, true);
-        },
-        [self] {
-            if (self)
-                self->OnError();
-        },
-        PlayFabManager::MAX_COUNT_RESULTS_FOR_PLAYER_RANKING);
+    return playFab;
 }
 
-void LeaderboardsWindow::ShowTopTenResults() {
-    PlayFabManager* playFab = PlayFabManager::Instance();
-    if (!playFab || !PlayFabManager::IsClientLoggedIn()) {
-        OnError();
-        return;
-    }
-    SetLoading(true);
-    engine::Handle<LeaderboardsWindow> self(this);
-    playFab->GetTopTenLeaderboard(
-        _currentLeaderboardType,
-        [self](const GetLeaderboardResult& result) {
-            if (self)
-                self->OnShowTopTenResults(result);
-        },
-        [self] {
-            if (self)
-                self->OnError();
-        });
+std::function<void(const GetLeaderboardResult&)>
+LeaderboardsWindow::Answer(void (LeaderboardsWindow::*onResult)(const GetLeaderboardResult&)) {
+    return [self = engine::Handle<LeaderboardsWindow>(this), onResult](const GetLeaderboardResult& result) {
+        if (self)
+            (self.Get()->*onResult)(result);
+    };
+}
+
+std::function<void()> LeaderboardsWindow::ErrorAnswer() {
+    return [self = engine::Handle<LeaderboardsWindow>(this)] {
+        if (self)
+            self->OnError();
+    };
+}
+
+void LeaderboardsWindow::OnShowPlayerResults(const GetLeaderboardResult& around) {
+    RefreshLeaderboardView(around.Leaderboard, true);
 }
 
 void LeaderboardsWindow::OnShowTopTenResults(const GetLeaderboardResult& topTen) {
@@ -150,11 +151,7 @@ void LeaderboardsWindow::OnShowTopTenResults(const GetLeaderboardResult& topTen)
             entries.push_back(around.Leaderboard.front());
             self->RefreshLeaderboardView(entries, false);
         },
-        [self] {
-            if (self)
-                self->OnError();
-        },
-        1);
+        ErrorAnswer(), 1);
 }
 
 void LeaderboardsWindow::RefreshLeaderboardView(const std::vector<PlayerLeaderboardEntry>& entries,

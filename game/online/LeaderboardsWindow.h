@@ -15,9 +15,12 @@
 #include "game/shell/WindowBehaviour.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace game {
+
+class PlayFabManager;
 
 class LeaderboardsWindow : public WindowBehaviour<LeaderboardsWindow> {
 public:
@@ -54,6 +57,13 @@ private:
     void SelectType(int index);
     void ShowPlayerResults();
     void ShowTopTenResults();
+    // Shows the spinner and returns the client to send a query with; none when the query cannot go out.
+    PlayFabManager* StartQuery();
+    // The callbacks of a query: they reach the window only while it lives.
+    std::function<void(const GetLeaderboardResult&)>
+    Answer(void (LeaderboardsWindow::*onResult)(const GetLeaderboardResult&));
+    std::function<void()> ErrorAnswer();
+    void OnShowPlayerResults(const GetLeaderboardResult& around);
     void OnShowTopTenResults(const GetLeaderboardResult& topTen);
     void OnError();
     engine::Routine RetryLater();

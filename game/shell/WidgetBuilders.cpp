@@ -112,6 +112,22 @@ ButtonWithText& BuildTextButton(GameObject& parent, const std::string& name, con
     return button;
 }
 
+ScrollbarParts BuildScrollbar(GameObject& barObject, SlideDirection direction, Image::Type pictures) {
+    auto& barImage = barObject.AddComponent<Image>();
+    barImage.SetSprite("ScrollbarBackground");
+    barImage.SetType(pictures);
+    auto& bar = barObject.AddComponent<Scrollbar>();
+    bar.SetDirection(direction);
+    auto& area = BuildStretched(barObject, "SlidingArea");
+    auto& handle = BuildStretched(area.GetGameObject(), "Handle");
+    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
+    handleImage.SetSprite("ScrollbarHandle");
+    handleImage.SetType(pictures);
+    bar.SetHandleRect(&handle);
+    bar.SetTargetGraphic(&handleImage);
+    return {&bar, &area, &handle};
+}
+
 HorizontalScrollSnap& BuildPagedScrollView(GameObject& parent, const std::string& name, Vec2 size, int pages,
                                            Vec2 position) {
     if (pages < 2)
@@ -154,15 +170,7 @@ HorizontalScrollSnap& BuildPagedScrollView(GameObject& parent, const std::string
     const float barY = -size.y / 2 + buttonsHeight + barHeight / 2;
     auto& barRect = BuildRect(root, PagedScrollViewNames::SCROLLBAR, {size.x, barHeight}, {0, barY});
     GameObject& barObject = barRect.GetGameObject();
-    auto& barImage = barObject.AddComponent<Image>();
-    barImage.SetSprite("ScrollbarBackground");
-    auto& bar = barObject.AddComponent<Scrollbar>();
-    auto& area = BuildStretched(barObject, "SlidingArea");
-    auto& handle = BuildStretched(area.GetGameObject(), "Handle");
-    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
-    handleImage.SetSprite("ScrollbarHandle");
-    bar.SetHandleRect(&handle);
-    bar.SetTargetGraphic(&handleImage);
+    Scrollbar& bar = *BuildScrollbar(barObject, SlideDirection::LeftToRight, Image::Type::Simple).bar;
     bar.SetSize(1.0f / static_cast<float>(pages));
     scroll.SetHorizontalScrollbar(&bar);
 
@@ -202,20 +210,8 @@ VerticalScrollParts BuildVerticalScrollView(GameObject& root, float contentHeigh
     auto& barRect = BuildRect(root, "Scrollbar", {24, barHeight});
     barRect.SetAnchors({1, 0.5f}, {1, 0.5f});
     barRect.SetAnchoredPosition({-barInset, 0});
-    GameObject& barObject = barRect.GetGameObject();
-    auto& barImage = barObject.AddComponent<Image>();
-    barImage.SetSprite("ScrollbarBackground");
-    barImage.SetType(Image::Type::Sliced);
-    auto& bar = barObject.AddComponent<Scrollbar>();
-    bar.SetDirection(SlideDirection::BottomToTop);
-    auto& area = BuildStretched(barObject, "SlidingArea");
-    auto& handle = BuildStretched(area.GetGameObject(), "Handle");
-    auto& handleImage = handle.GetGameObject().AddComponent<Image>();
-    handleImage.SetSprite("ScrollbarHandle");
-    handleImage.SetType(Image::Type::Sliced);
-    bar.SetHandleRect(&handle);
-    bar.SetTargetGraphic(&handleImage);
-    scroll.SetVerticalScrollbar(&bar);
+    scroll.SetVerticalScrollbar(
+        BuildScrollbar(barRect.GetGameObject(), SlideDirection::BottomToTop, Image::Type::Sliced).bar);
     return {&scroll, &content};
 }
 

@@ -5,9 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/SlideDirection.h"
 #include "game/shell/ButtonWithText.h"
 #include "game/shell/HorizontalScrollSnap.h"
 
@@ -18,7 +20,8 @@ class World;
 }
 namespace engine::ui {
 class InputField;
-}
+class Scrollbar;
+} // namespace engine::ui
 
 namespace game::WidgetBuilders {
 
@@ -66,6 +69,19 @@ struct InputFieldStyle {
 };
 engine::ui::InputField& BuildInputField(engine::GameObject& object, const std::string& placeholder,
                                         const InputFieldStyle& style);
+
+// The parts of a scrollbar built by BuildScrollbar.
+struct ScrollbarParts {
+    engine::ui::Scrollbar* bar;
+    engine::ui::RectTransform* slidingArea;
+    engine::ui::RectTransform* handle;
+};
+
+// Makes `barObject`, placed by the caller, a scrollbar that slides `direction`: the bar's picture, a
+// "SlidingArea" covering it and a "Handle" covering the area, both pictures drawn as `pictures` (sliced
+// where the bar or the handle is stretched).
+ScrollbarParts BuildScrollbar(engine::GameObject& barObject, engine::ui::SlideDirection direction,
+                              engine::ui::Image::Type pictures);
 
 // Object names inside a paged scroll view built by BuildPagedScrollView.
 struct PagedScrollViewNames {

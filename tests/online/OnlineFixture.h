@@ -113,7 +113,9 @@ protected:
         _harness->RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
         _harness->LoadScene(Scenes::GAME);
         // The sign-in is the service's, in real time: a loaded machine or a relay between takes longer.
-        ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); },
+        // It ends when the service has taken the default nickname, not when the profile first holds it:
+        // a test that changes the service's answers before then would fail the sign-in instead.
+        ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsSigningIn(); },
                               15.0f, 20.0));
     }
 

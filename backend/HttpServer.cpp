@@ -371,14 +371,15 @@ HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std:
     const unsigned flags =
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
     _daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &HttpCallbacks::OnRequest, this, MHD_OPTION_LISTEN_SOCKET, sock,
-        MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1, _options.NetworkThreads)),
-        MHD_OPTION_CONNECTION_LIMIT, _options.MaxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        _options.MaxConnectionsPerAddress, MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned>(std::max(1, _options.KeepAliveSeconds)), MHD_OPTION_URI_LOG_CALLBACK,
-        &HttpCallbacks::OnRequestLine, this, MHD_OPTION_NOTIFY_COMPLETED, &HttpCallbacks::OnRequestDone, this,
-        MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::OnConnection, this, MHD_OPTION_EXTERNAL_LOGGER,
-        &HttpCallbacks::OnLibraryMessage, this, MHD_OPTION_END);
+        // The logger first, so that the library's complaints about the options after it reach our log.
+        flags, 0, nullptr, nullptr, &HttpCallbacks::OnRequest, this, MHD_OPTION_EXTERNAL_LOGGER,
+        &HttpCallbacks::OnLibraryMessage, this, MHD_OPTION_LISTEN_SOCKET, sock, MHD_OPTION_THREAD_POOL_SIZE,
+        static_cast<unsigned>(std::max(1, _options.NetworkThreads)), MHD_OPTION_CONNECTION_LIMIT,
+        _options.MaxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.MaxConnectionsPerAddress,
+        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1, _options.KeepAliveSeconds)),
+        MHD_OPTION_URI_LOG_CALLBACK, &HttpCallbacks::OnRequestLine, this, MHD_OPTION_NOTIFY_COMPLETED,
+        &HttpCallbacks::OnRequestDone, this, MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::OnConnection, this,
+        MHD_OPTION_END);
     if (!_daemon) {
         ::close(sock);
         throw std::runtime_error(fmt::format("cannot serve on {}:{}", _options.Host, _options.Port));

@@ -113,19 +113,19 @@ TEST_F(WebRequestTest, NoAnswerIsAConnectionError) {
 // Paced, a poll that finds an answer awaited waits out a frame since the previous poll (game time then
 // keeps to the wall clock, as in a window); with nothing in flight it waits for nothing.
 TEST_F(WebRequestTest, PacedPollsKeepToRealTimeOnlyWhileAnAnswerIsAwaited) {
-    constexpr double FRAME = 0.05;
+    constexpr double FRAME = 0.25; // long enough that a busy machine cannot pass for pacing
     WebRequest::SetRealTimePacing(FRAME);
     using Clock = std::chrono::steady_clock;
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
 
-    // Nothing in flight: forty polls that would take two seconds paced come back at once.
+    // Nothing in flight: forty polls that would take ten seconds paced come back at once.
     WebRequest::PollAll();
     auto start = Clock::now();
     for (int i = 0; i < 40; ++i)
         WebRequest::PollAll();
     EXPECT_LT(seconds(Clock::now() - start), 40 * FRAME / 2);
 
-    auto request = WebRequest::Get(_server.Url("/silent"), 1.0);
+    auto request = WebRequest::Get(_server.Url("/silent"), 8 * FRAME);
     WebRequest::PollAll();
     start = Clock::now();
     for (int i = 0; i < 4 && !request->IsDone(); ++i)

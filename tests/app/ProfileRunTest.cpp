@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -136,21 +137,57 @@ protected:
     ::testing::AssertionResult RunUntilShownThenKill(const std::vector<std::string>& arguments,
                                                      const fs::path& shown) const {
         const pid_t pid = Spawn(arguments);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        WaitUntilMade(
+            pid, shown.parent_path(),
+            [&](std::string_view name) { return name == shown.filename().string(); },
+            std::chrono::seconds(120));
         int status = 0;
-        bool ended = false;
-        while (!fs::exists(shown) && std::chrono::steady_clock::now() < deadline)
-            if ((ended = ::waitpid(pid, &status, WNOHANG) == pid))
-                break;
-        if (!ended) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-        }
+        ::kill(pid, SIGKILL); // nothing when it has ended already: it is left unreaped until here
+        ::waitpid(pid, &status, 0);
         if (!fs::exists(shown))
             return ::testing::AssertionFailure() << "never shown: " << ReadFile(dir / "err");
         if (!WIFSIGNALED(status))
             return ::testing::AssertionFailure() << "the program ended by itself and may have saved then";
         return ::testing::AssertionSuccess();
+    }
+    // Waits until the program makes a file in `folder` whose name `matches`, or until it ends or
+    // `patience` passes; true when the file was made. The folder's events wake the test microseconds
+    // after the file appears (well inside a flushed write) without a polling loop taking the processor
+    // from the program. An ended program is left unreaped.
+    static bool WaitUntilMade(pid_t pid, const fs::path& folder,
+                              const std::function<bool(std::string_view)>& matches,
+                              std::chrono::steady_clock::duration patience) {
+        const int events = ::inotify_init1(IN_CLOEXEC);
+        if (events < 0 || ::inotify_add_watch(events, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+            ADD_FAILURE() << "cannot watch " << folder << ": " << std::strerror(errno);
+            if (events >= 0)
+                ::close(events);
+            return false;
+        }
+        // Made before the watch began.
+        bool made = false;
+        for (const auto& entry : fs::directory_iterator(folder))
+            made = made || matches(entry.path().filename().string());
+        const auto until = std::chrono::steady_clock::now() + patience;
+        alignas(inotify_event) char buffer[4096];
+        while (!made && std::chrono::steady_clock::now() < until) {
+            pollfd ready{events, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0) {
+                siginfo_t ended{};
+                if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                    ended.si_pid == pid)
+                    break;
+                continue;
+            }
+            const auto got = ::read(events, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                made = made || (event->len > 0 && matches(event->name));
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(events);
+        return made;
     }
     std::vector<fs::path> UnreadableCopies() const {
         std::vector<fs::path> out;
@@ -381,40 +418,7 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
     const auto whole = std::chrono::steady_clock::now() - begin;
     ASSERT_EQ(SavedProfile(), newText(0));
 
-    // Waits until the program makes a file whose name starts with `prefix` in the data folder (the
-    // folder's events, so the wake-up comes microseconds after the file is made and well inside the
-    // flushed write), or until it ends or the deadline passes. True when the file was made.
     const auto deadline = 20 * whole + std::chrono::seconds(5);
-    auto waitForFile = [&](pid_t pid, const std::string& prefix) {
-        const int events = ::inotify_init1(IN_CLOEXEC);
-        if (events < 0 || ::inotify_add_watch(events, data.c_str(), IN_CREATE) < 0) {
-            ADD_FAILURE() << "cannot watch " << data << ": " << std::strerror(errno);
-            return false;
-        }
-        const auto until = std::chrono::steady_clock::now() + deadline;
-        bool made = false;
-        alignas(inotify_event) char buffer[4096];
-        while (!made && std::chrono::steady_clock::now() < until) {
-            pollfd ready{events, POLLIN, 0};
-            if (::poll(&ready, 1, 20) <= 0) {
-                siginfo_t ended{};
-                // Ended before it was seen (left unreaped: it is waited for after the kill).
-                if (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                    ended.si_pid == pid)
-                    break;
-                continue;
-            }
-            const auto got = ::read(events, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                made = made || (event->len > 0 && std::string_view(event->name).starts_with(prefix));
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-        ::close(events);
-        return made;
-    };
-
     // Every other run is killed the moment its temporary file appears, inside the write; the others at
     // a moment drawn from the last third of a run and a little past its usual end. Runs killed at the
     // file are added (up to a bound) until several kills have landed inside the write, so the test
@@ -431,8 +435,9 @@ TEST_F(ProfileRunTest, KillingTheGameWhileItSavesLeavesTheOldOrTheNewProfile) {
         Store(cipher->Encrypt(oldText(n)));
         const pid_t pid = Spawn();
         if (atTheFile) {
-            const bool seen =
-                waitForFile(pid, engine::platform::WholeFile::TemporaryPrefix(data / "prefs.json"));
+            const std::string temporary = engine::platform::WholeFile::TemporaryPrefix(data / "prefs.json");
+            const bool seen = WaitUntilMade(
+                pid, data, [&](std::string_view name) { return name.starts_with(temporary); }, deadline);
             everyFileSeen = everyFileSeen && seen;
             EXPECT_TRUE(seen) << "the save made no temporary file";
         } else {

@@ -17,7 +17,6 @@
 #include "game/match/Field.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameboardManager.h"
-#include "game/shell/Singleton.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -50,7 +49,6 @@ struct Match {
     std::unique_ptr<engine::render::Renderer> renderer = engine::render::Renderer::CreateHeadless(540, 960);
 
     Match() {
-        SingletonRegistry::ResetAll();
         Randomizer::SetSeed(1);
         world->RegisterScene(0, "Match", [](engine::World& w) {
             engine::World::CreationBatch batch(w);
@@ -62,10 +60,7 @@ struct Match {
         world->LoadScene(0);
         world->Step(FRAME);
     }
-    ~Match() {
-        world.reset();
-        SingletonRegistry::ResetAll();
-    }
+    ~Match() { world.reset(); }
     void Preset(const char* text) {
         const Board board = BoardNotation::Parse(text);
         TokenOwnerGrid grid(6, std::vector<Enums::TokenOwner>(7));

@@ -9,7 +9,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiAutomation.h"
 #include "game/core/Config.h"
-#include "game/shell/Singleton.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -53,7 +52,6 @@ struct GameScene {
         if (withService)
             std::filesystem::remove_all(data);
         engine::platform::Paths::SetDataDir(data);
-        game::SingletonRegistry::ResetAll();
         if (withService) {
             game::Config config;
             config.Set("tutorial_on_first_start", "false");
@@ -73,7 +71,6 @@ struct GameScene {
         world.reset();
         engine::platform::WebRequest::CloseConnections();
         online.reset();
-        game::SingletonRegistry::ResetAll();
         game::Config::SetCurrent(game::Config());
     }
     void Tap(const std::string& path) { driver->Tap(engine::PointerTarget::Object(path)); }

@@ -14,11 +14,18 @@ std::vector<World*>& LiveWorlds() {
     static std::vector<World*> worlds;
     return worlds;
 }
+// The world of the innermost Scope, or null outside every scope.
+World* entered = nullptr;
 } // namespace
+
+World::Scope::Scope(World& world) : _outer(entered) { entered = &world; }
+
+World::Scope::~Scope() { entered = _outer; }
 
 World::World() { LiveWorlds().push_back(this); }
 
 World::~World() {
+    Scope scope(*this);
     _shuttingDown = true;
     // Destruction hooks still run on shut-down, so state is saved; newest roots last.
     while (!_roots.empty()) DestroyImmediate(_roots.front().get());
@@ -31,7 +38,10 @@ World::~World() {
     std::erase(LiveWorlds(), this);
 }
 
-World* World::Current() { return LiveWorlds().empty() ? nullptr : LiveWorlds().back(); }
+World* World::Current() {
+    if (entered) return entered;
+    return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
 
 World& World::Require() {
     if (World* w = Current()) return *w;
@@ -94,11 +104,13 @@ void World::Activated(Component* c) {
 }
 
 void World::RunAwake(Component* c) {
+    Scope scope(*this);
     c->_awoken = true;
     c->Awake();
 }
 
 void World::RunEnable(Component* c) {
+    Scope scope(*this);
     c->_enabledCalled = true;
     if (!c->_started && !c->_startQueued) {
         c->_startQueued = true;
@@ -108,6 +120,7 @@ void World::RunEnable(Component* c) {
 }
 
 void World::RunDisable(Component* c, bool objectDeactivated) {
+    Scope scope(*this);
     Handle<Component> h(c);
     if (c->_enabledCalled) {
         c->_enabledCalled = false;
@@ -168,6 +181,7 @@ void World::DestroyTree(GameObject* object) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object || object->_destroying) return;
+    Scope scope(*this);
     Handle<GameObject> h(object);
     DestroyTree(object);
     if (!h) return; // freed by a hook that destroyed an ancestor
@@ -181,6 +195,7 @@ void World::DestroyImmediate(GameObject* object) {
 
 void World::DestroyImmediate(Component* c) {
     if (!c || c->_destroyed) return;
+    Scope scope(*this);
     Handle<Component> h(c);
     RunDisable(c, true);
     if (!h) return;
@@ -215,6 +230,7 @@ void World::FlushDestroyQueue() {
 
 void World::Step(float dt) {
     if (_inFrame) throw std::logic_error("World::Step called from inside a frame");
+    Scope scope(*this);
     _inFrame = true;
     _clock.unscaledDeltaTime = dt;
     _clock.deltaTime = dt * _clock.timeScale;
@@ -314,6 +330,7 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int index) {
 }
 
 void World::ActivateScene(int index) {
+    Scope scope(*this);
     std::vector<Handle<GameObject>> old;
     for (auto& r : _roots)
         if (r->_scene != -1) old.emplace_back(r.get());

@@ -24,9 +24,24 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world game code runs in (the most recently created one still alive).
+    // The world game code runs in: the innermost world that is running a frame, building a scene,
+    // running a component's hook or shutting down (a Scope); outside all of them, the newest world
+    // still alive. So worlds can live side by side: each frame's code, its routines, tweens and
+    // callbacks, and every hook read their own world (and its clock) without being told which.
     static World* Current();
     static World& Require();
+
+    // Makes a world current while it lives; scopes nest, the innermost wins.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* _outer;
+    };
 
     // ---- objects
     // Creates an active object under `parent` (null: a root of the active scene).

@@ -1,21 +1,11 @@
-#include "game/shell/Singleton.h"
+#include "game/shell/SingletonRegistry.h"
+
+#include "engine/core/World.h"
 
 namespace game {
 
-namespace {
-std::vector<void (*)()>& Resets() {
-    static std::vector<void (*)()> resets;
-    return resets;
-}
-} // namespace
-
-void SingletonRegistry::Add(void (*reset)()) {
-    Resets().push_back(reset);
-}
-
-void SingletonRegistry::ResetAll() {
-    for (auto reset : Resets())
-        reset();
+SingletonRegistry& SingletonRegistry::Of(engine::World& world) {
+    return world.GetSystem<SingletonRegistry>();
 }
 
 } // namespace game

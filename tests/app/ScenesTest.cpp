@@ -107,7 +107,7 @@ TEST_F(AppScenes, TheBoardFollowsItsGeometryAndEveryPieceIsOnItsLayers) {
 
 TEST_F(AppScenes, TheCameraShowsTheWholeBoardWidthOnEveryScreen) {
     for (Vec2 screen : {Vec2{1080, 1920}, Vec2{1080, 2340}, Vec2{1536, 2048}}) {
-        SingletonRegistry::ResetAll();
+        Restart();
         SetScreenSize(screen);
         LoadScene(Scenes::GAME);
         const auto* camera = engine::render::Camera::Main(GetWorld());

@@ -163,7 +163,7 @@ TEST_F(SettingsWindowTest, EverySwitchIsBackAfterARestart) {
     // Sent to the background, the profile is saved with the switch; then the game ends.
     engine::platform::Application::SetPaused(true);
     engine::platform::Application::SetPaused(false);
-    SingletonRegistry::ResetAll();
+    Restart();
     ResetMixer();
 
     LoadScene(Scenes::GAME);

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the match tests: the board scene and its managers exactly as the game builds them
 // (BoardBuilder), a camera so taps reach the board, the match's services recorded in call order, and a
-// fixed random seed. Every singleton class is put back before and after each test.
+// fixed random seed. Every test has a world of its own, so it starts with no singleton.
 #include "app/scenes/BoardBuilder.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -18,7 +18,6 @@
 #include "game/match/Token.h"
 #include "game/services/AnalyticsEventFile.h"
 #include "game/services/GameAnalytics.h"
-#include "game/shell/Singleton.h"
 #include "tests/support/Harness.h"
 
 #include <fmt/format.h>
@@ -77,7 +76,6 @@ private:
 class MatchFixture : public engine::test::HarnessTest {
 protected:
     MatchFixture() {
-        SingletonRegistry::ResetAll();
         Randomizer::SetSeed(20261223);
         RegisterScene(0, "Match", [this](engine::World& world) {
             engine::World::CreationBatch batch(world);
@@ -90,11 +88,10 @@ protected:
         });
         LoadScene(0);
     }
-    ~MatchFixture() override { SingletonRegistry::ResetAll(); }
 
-    // A fresh scene, slots and records, for the next case of a table.
+    // A fresh world and scene, and no records, for the next case of a table.
     void Reload() {
-        SingletonRegistry::ResetAll();
+        Restart();
         _analytics.Reset();
         calls.clear();
         LoadScene(0);

@@ -120,7 +120,6 @@ TEST_F(OnlineTest, ASecondStartLogsIntoTheSameAccountAndATypedNicknameReplacesTh
     // The same profile on a later start: no new account, the same name and points.
     _harness.reset();
     PlayFabClientAPI::ForgetAllCredentials();
-    SingletonRegistry::ResetAll();
     StartGame();
     ASSERT_TRUE(StepUntil([&] { return PlayFabManager::IsClientLoggedIn() && !Manager().IsDuringLogin(); }));
     EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo(), first);

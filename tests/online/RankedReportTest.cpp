@@ -32,7 +32,6 @@ protected:
     void StopGame() {
         _harness.reset();
         PlayFabClientAPI::ForgetAllCredentials();
-        SingletonRegistry::ResetAll();
     }
     int OverallPoints() {
         const auto board = ReadBoard(Enums::LeaderboardType::Overall, false, 1);

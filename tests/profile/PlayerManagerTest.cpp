@@ -35,7 +35,6 @@ protected:
     }
     void DestroyManager(PlayerManager& manager) {
         _harness.GetWorld().DestroyImmediate(&manager.GetGameObject());
-        SingletonRegistry::ResetAll();
     }
 
     engine::test::Harness _harness;

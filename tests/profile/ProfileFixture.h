@@ -8,7 +8,6 @@
 #include "game/core/Clock.h"
 #include "game/core/Config.h"
 #include "game/profile/EncryptedPrefs.h"
-#include "game/shell/Singleton.h"
 #include "tests/engine/platform/FileText.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/profile/ProfileTexts.h"
@@ -35,7 +34,6 @@ protected:
         Clock::Set(DateTime(2026, 12, 23, 18, 0, 0, DateTimeKind::Utc));
     }
     void TearDown() override {
-        SingletonRegistry::ResetAll();
         EncryptedPrefs::Reset();
         Clock::UseSystemClock();
         Config::SetCurrent(Config());

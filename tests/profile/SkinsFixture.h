@@ -4,7 +4,6 @@
 // singletons put back at the end.
 #include "engine/platform/AudioDevice.h"
 #include "game/profile/PlayerManager.h"
-#include "game/shell/Singleton.h"
 #include "tests/profile/ProfileFixture.h"
 #include "tests/support/Harness.h"
 
@@ -21,12 +20,10 @@ class SkinsFixture : public ProfileTest, public engine::test::Harness {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
-        SingletonRegistry::ResetAll();
         engine::platform::AudioDevice::SetCurrent(_device);
         PlayerManager::Instance();
     }
     void TearDown() override {
-        SingletonRegistry::ResetAll();
         engine::platform::AudioDevice::SetCurrent(nullptr);
         ProfileTest::TearDown();
     }

@@ -104,7 +104,7 @@ TEST_F(SoundsManagerTest, StoredSwitchesApplyAtStartBeforeTheMusicPlays) {
     for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(::testing::Message()
                      << "sounds muted " << c.soundsMuted << ", music muted " << c.musicMuted);
-        SingletonRegistry::ResetAll();
+        Restart();
         ResetMixer();
         _device->ClearHistory();
         // What an earlier run left: plain integers under the two keys.

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/shell/Singleton.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,7 +20,6 @@ struct Request {
 class SpritesLoaderManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SingletonRegistry::ResetAll();
         loader = &world.CreateObject("Loader").AddComponent<SpritesLoaderManager>();
         loader->SetResourceLoader(
             [this](std::string_view path, std::string_view sheet, std::string_view name) {
@@ -29,7 +27,6 @@ protected:
                 return SpritesLoaderManager::LoadFromAssets(path, sheet, name);
             });
     }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
 
     engine::World world;
     SpritesLoaderManager* loader = nullptr;

@@ -31,8 +31,14 @@ std::filesystem::path MakeDataDirUnlessChosen() {
 
 } // namespace
 
-Harness::Harness(Vec2 screenSize, float frameSeconds)
-    : _ownDataDir(MakeDataDirUnlessChosen()), _world(std::make_unique<World>()) {
+Harness::Harness(Vec2 screenSize, float frameSeconds) : _ownDataDir(MakeDataDirUnlessChosen()) {
+    StartWorld(screenSize, frameSeconds);
+    _wasPaused = platform::Application::IsPaused();
+    _wasOffline = platform::WebRequest::IsOffline();
+}
+
+void Harness::StartWorld(Vec2 screenSize, float frameSeconds) {
+    _world = std::make_unique<World>();
     ui::UiScreen::Of(*_world).SetSize(screenSize);
     _driver = std::make_unique<ui::UiAutomation>(*_world, frameSeconds);
     _application =
@@ -40,8 +46,17 @@ Harness::Harness(Vec2 screenSize, float frameSeconds)
             game::Clock::Advance(game::TimeSpan::FromSeconds(seconds));
             _clockMoved += seconds;
         });
-    _wasPaused = platform::Application::IsPaused();
-    _wasOffline = platform::WebRequest::IsOffline();
+    for (const auto& registration : _sceneRegistrations)
+        registration(*_world);
+}
+
+void Harness::Restart() {
+    const Vec2 screen = ScreenSize();
+    const float frameSeconds = FrameSeconds();
+    _application.reset();
+    _driver.reset();
+    _world.reset();
+    StartWorld(screen, frameSeconds);
 }
 
 // The drivers refer to the world; they go first. The process-wide state a test changed through the
@@ -74,7 +89,14 @@ Vec2 Harness::ScreenSize() const {
 }
 
 void Harness::RegisterScene(int index, std::string name, World::SceneBuilder builder) {
-    _world->RegisterScene(index, std::move(name), std::move(builder));
+    RegisterScenes([index, name = std::move(name), builder = std::move(builder)](World& world) {
+        world.RegisterScene(index, name, builder);
+    });
+}
+
+void Harness::RegisterScenes(std::function<void(World&)> registerAll) {
+    registerAll(*_world);
+    _sceneRegistrations.push_back(std::move(registerAll));
 }
 
 void Harness::LoadScene(int index) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 namespace engine::ui {
 class EventSystem;
@@ -51,9 +52,13 @@ public:
 
     // ---- scenes, as the game registers them
     void RegisterScene(int index, std::string name, World::SceneBuilder builder);
-    void RegisterScenes(const std::function<void(World&)>& registerAll) { registerAll(*_world); }
+    void RegisterScenes(std::function<void(World&)> registerAll);
     // Loads the scene at once, then runs one frame so that its Start hooks have run.
     void LoadScene(int index);
+    // The game closes and starts again: the world goes (every destruction hook runs, the profile is
+    // saved) and a fresh one takes its place, with no object and no singleton, on the same screen and
+    // with the same scenes registered. What the old one left on disk stays. No scene is loaded yet.
+    void Restart();
 
     // ---- time (paused, no frame runs: the clock moves by the time instead, as in a script)
     void StepFrames(int frames = 1) { _application->WaitFrames(frames); }
@@ -114,9 +119,13 @@ public:
     static std::string TypeName(const std::type_info& type);
 
 private:
+    void StartWorld(Vec2 screenSize, float frameSeconds);
+
     // Unless the test chose a user data folder, a temporary one of the harness's own (removed at the
     // end), so that what a scene saves (the profile, preferences) never reaches the real one.
     std::filesystem::path _ownDataDir;
+    // What registered the scenes, in order, so a restarted world gets them again.
+    std::vector<std::function<void(World&)>> _sceneRegistrations;
     std::unique_ptr<World> _world;
     std::unique_ptr<ui::UiAutomation> _driver;
     std::unique_ptr<platform::ApplicationDriver> _application;

@@ -23,12 +23,10 @@ constexpr float FRAME = 0.02f;
 class FaderTest : public ::testing::Test {
 protected:
     FaderTest() {
-        SingletonRegistry::ResetAll();
         auto& object = world.CreateObject("Curtain");
         group = &object.AddComponent<ControlGroup>();
         fader = &object.AddComponent<TestFader>();
     }
-    ~FaderTest() override { SingletonRegistry::ResetAll(); }
 
     World world;
     ControlGroup* group = nullptr;

@@ -20,7 +20,6 @@ constexpr float FRAME = 0.02f;
 class LoadingSpinnerTest : public ::testing::Test {
 protected:
     LoadingSpinnerTest() {
-        SingletonRegistry::ResetAll();
         // As a scene builds it: the parts are set before the creation hooks run.
         World::CreationBatch batch(world);
         auto& root = world.CreateObject("LoadingSpinner");
@@ -30,7 +29,6 @@ protected:
         loading = &root.AddComponent<LoadingSpinner>();
         loading->SetParts(spinner, icon);
     }
-    ~LoadingSpinnerTest() override { SingletonRegistry::ResetAll(); }
 
     World world;
     engine::ui::ControlGroup* group = nullptr;

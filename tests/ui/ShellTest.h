@@ -1,10 +1,9 @@
 #pragma once
-// The fixture of the app-shell tests: the headless harness with every singleton class put back to
-// unregistered before and after each test (their static state outlives worlds), and the user data
-// folder in a temporary folder of the test's own, so what the game stores never lands in the real one.
+// The fixture of the app-shell tests: the headless harness (a world of the test's own, so no singleton
+// of another test is there), and the user data folder in a temporary folder of the test's own, so what
+// the game stores never lands in the real one.
 #include "engine/core/World.h"
 #include "engine/platform/Paths.h"
-#include "game/shell/Singleton.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/support/Harness.h"
 
@@ -26,9 +25,6 @@ private:
 
 class ShellTest : public TestDataDir, public engine::test::HarnessTest {
 protected:
-    ShellTest() { SingletonRegistry::ResetAll(); }
-    ~ShellTest() override { SingletonRegistry::ResetAll(); }
-
     // Builds a scene with `build` (inside the scene's creation batch) and loads it.
     void BuildScene(std::function<void(engine::World&)> build) {
         RegisterScene(0, "Test", std::move(build));

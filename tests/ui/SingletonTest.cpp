@@ -5,6 +5,7 @@
 #include "game/shell/Screen.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 using engine::LogLevel;
 using engine::World;
@@ -28,9 +29,6 @@ namespace {
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAll(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
-
     World world;
     engine::Log::Capture log;
 };
@@ -115,6 +113,51 @@ TEST_F(SingletonTest, InitializeAndResetInstanceClearTheQuittingFlag) {
     TestManager* fresh = TestManager::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->GetGameObject().Id(), firstId);
+}
+
+// The instances are the world's: a world made later starts with none, worlds side by side each find
+// their own (the one running the code), and one refusing after its instance went leaves the other be.
+TEST_F(SingletonTest, EachWorldHasItsOwnInstancesAndForgetsThemWithIt) {
+    TestManager& first = world.CreateObject("Manager").AddComponent<TestManager>();
+    auto other = std::make_unique<World>();
+    // Outside any frame or hook the newest world is the current one: it has none yet.
+    TestManager* second = TestManager::Instance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, &first);
+    EXPECT_EQ(&second->GetGameObject().GetWorld(), other.get());
+    EXPECT_EQ(TestManager::Instance(world), &first);
+    {
+        World::Scope scope(world);
+        EXPECT_EQ(TestManager::Instance(), &first);
+    }
+
+    // A hook of the older world finds the older world's instance, though the other one is newer.
+    struct Asker : engine::Component {
+        TestManager* found = nullptr;
+        void Update() override { found = TestManager::Instance(); }
+    };
+    Asker& asker = world.CreateObject("Asker").AddComponent<Asker>();
+    world.Step(1.0f / 60.0f);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(asker.found, &first);
+
+    world.DestroyImmediate(&first.GetGameObject());
+    {
+        World::Scope scope(world);
+        EXPECT_TRUE(TestManager::ApplicationIsQuitting());
+        EXPECT_EQ(TestManager::Instance(), nullptr);
+    }
+    EXPECT_FALSE(TestManager::ApplicationIsQuitting()) << "the other world still has its instance";
+    EXPECT_EQ(TestManager::Instance(), second);
+
+    // A world that goes takes its registry along: the next one starts from nothing, refusing nothing.
+    other.reset();
+    auto fresh = std::make_unique<World>();
+    EXPECT_FALSE(TestManager::ApplicationIsQuitting());
+    TestManager* third = TestManager::Instance();
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(&third->GetGameObject().GetWorld(), fresh.get());
+    EXPECT_EQ(third->awakeCount, 1);
 }
 
 TEST_F(SingletonTest, ScreenTurnsOnAndOffOnlyOnAChange) {

@@ -6,7 +6,6 @@
 #include "game/shell/CameraSizeController.h"
 #include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/shell/SceneLoader.h"
-#include "game/shell/Singleton.h"
 #include "game/shell/Splash.h"
 
 #include <algorithm>
@@ -23,8 +22,6 @@ constexpr float FRAME = 1.0f / 60.0f;
 struct StartUp : ::testing::Test {
     World world;
     int gameSceneBuilt = -1; // frame at which the game scene was built
-    StartUp() { SingletonRegistry::ResetAll(); }
-    ~StartUp() override { SingletonRegistry::ResetAll(); }
 
     void RegisterScenes() {
         world.RegisterScene(0, "Start", [](World& w) {
@@ -131,7 +128,6 @@ TEST(CameraSizeControllerTest, WidensTheCameraToTheBoardButNeverZoomsIn) {
         float expected;
     } cases[] = {{10.0f, 5.0f, {500, 1000}, 10.0f}, {4.0f, 5.0f, {500, 1000}, 5.0f}};
     for (const auto& c : cases) {
-        SingletonRegistry::ResetAll();
         World world;
         ui::UiScreen::Of(world).SetSize(c.screen);
         world.CreateObject("Main Camera").AddComponent<render::Camera>(c.size);
@@ -144,5 +140,4 @@ TEST(CameraSizeControllerTest, WidensTheCameraToTheBoardButNeverZoomsIn) {
         EXPECT_FLOAT_EQ(controller.GetCameraHeight(), 2 * c.expected);
         EXPECT_FLOAT_EQ(controller.GetCameraWidth(), c.expected);
     }
-    SingletonRegistry::ResetAll();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Time.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -400,6 +401,52 @@ TEST(WorldCurrent, FallsBackToAWorldThatIsStillAliveWhateverTheOrderOfDestructio
     auto d = std::make_unique<World>();
     d.reset();
     EXPECT_EQ(World::Current(), c.get());
+}
+
+// Two worlds side by side: whatever runs for one of them (a frame and its hooks, a hook run between
+// frames, a scene build, the shut-down) reads that world as the current one and its clock, not the
+// newest world's; code outside all of them reads the newest.
+TEST(WorldCurrent, IsTheWorldThatRunsTheCodeWhenWorldsLiveSideBySide) {
+    Hooks log;
+    auto older = std::make_unique<World>();
+    auto newer = std::make_unique<World>();
+    older->SetTimeScale(0.5f);
+    std::vector<World*> seen;
+    std::vector<float> deltas;
+    auto note = [&](Recorder&) {
+        seen.push_back(World::Current());
+        deltas.push_back(Time::DeltaTime());
+    };
+    GameObject& object = older->CreateObject("Older");
+    object.SetActive(false);
+    Recorder& r = object.AddComponent<Recorder>(log, "R");
+    r.onAwake = r.onStart = r.onUpdate = r.onDisable = r.onDestroy = note;
+    older->RegisterScene(0, "Built", [&](World&) { seen.push_back(World::Current()); });
+    EXPECT_EQ(World::Current(), newer.get()) << "outside every scope: the newest";
+
+    object.SetActive(true); // Awake between frames
+    older->Step(0.1f);      // Start, Update
+    older->LoadScene(0);    // the builder (Older was made before any scene: it stays)
+    newer->Step(0.1f);
+    {
+        World::Scope scope(*older);
+        EXPECT_EQ(World::Current(), older.get());
+        {
+            World::Scope inner(*newer);
+            EXPECT_EQ(World::Current(), newer.get()) << "the innermost scope wins";
+        }
+        EXPECT_EQ(World::Current(), older.get());
+    }
+    older.reset();
+    EXPECT_EQ(World::Current(), newer.get());
+    for (World* w : seen)
+        EXPECT_NE(w, newer.get());
+    ASSERT_GE(deltas.size(), 3u);
+    EXPECT_FLOAT_EQ(deltas[1], 0.05f) << "Start reads the older world's clock";
+    EXPECT_FLOAT_EQ(deltas[2], 0.05f) << "Update reads the older world's clock";
+    EXPECT_EQ(log, L({"R.Awake", "R.OnEnable", "R.Start", "R.Update", "R.LateUpdate", "R.OnDisable",
+                      "R.OnDestroy"}));
+    EXPECT_EQ(seen.size(), 6u) << "Awake, Start, Update, the build, OnDisable, OnDestroy";
 }
 
 // ---- scenes

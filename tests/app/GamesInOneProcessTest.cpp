@@ -1,0 +1,87 @@
+// Game scenes in one process, built by the game's own scene builders, one after the other with nothing
+// put back between them: each world has its own managers, screens and board.
+#include "app/MatchBoardText.h"
+#include "app/scenes/Scenes.h"
+#include "engine/core/World.h"
+#include "game/match/GameManager.h"
+#include "game/match/GameView.h"
+#include "game/profile/PlayerManager.h"
+#include "tests/ui/ShellTest.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace game {
+namespace {
+
+using engine::World;
+using engine::test::Harness;
+
+constexpr const char* EMPTY_BOARD = "......./......./......./......./......./.......";
+constexpr const char* OFFLINE_BUTTON = "MainMenu/MainMenuScreen/OfflineButton";
+constexpr const char* TWO_PLAYERS_BUTTON = "GameScreens/OfflineGamesScreen/TwoPlayersButton";
+constexpr const char* FIRST_ARROW = "Board/Arrows/TopColumn/TopColumn0";
+
+class GamesInOneProcess : public testing::TestDataDir, public ::testing::Test {
+protected:
+    // A game started as the program starts it: the scenes registered, the game scene loaded and its
+    // start-up run.
+    static std::unique_ptr<Harness> StartGame() {
+        auto game = std::make_unique<Harness>();
+        game->RegisterScenes([](World& w) { Scenes::RegisterAll(w); });
+        game->LoadScene(Scenes::GAME);
+        game->StepSeconds(1.0f);
+        return game;
+    }
+
+    // A two-player match from the menu, and player 1's first token in column 0.
+    static void PlayTheFirstMove(Harness& game) {
+        game.Tap(OFFLINE_BUTTON);
+        game.StepSeconds(0.6f);
+        game.Tap(TWO_PLAYERS_BUTTON);
+        game.StepSeconds(0.6f);
+        game.Tap(FIRST_ARROW);
+        game.StepSeconds(1.5f);
+    }
+
+    // What a player of that world sees and what its managers hold, read inside the world.
+    struct Seen {
+        bool menuShown = false, matchShown = false, matchStarted = false;
+        std::string board;
+        int crystals = 0;
+    };
+    static Seen Look(Harness& game) {
+        World::Scope scope(game.GetWorld());
+        Seen seen;
+        seen.menuShown = game.IsVisible(OFFLINE_BUTTON);
+        seen.matchShown = GameView::IsMatchShown();
+        seen.matchStarted = GameManager::Instance()->IsGameStarted();
+        seen.board = MatchBoardText::Read();
+        seen.crystals =
+            PlayerManager::Instance()->GetCurrencyType(Enums::CurrencyType::Crystals)->GetCurrencyAmount();
+        return seen;
+    }
+};
+
+TEST_F(GamesInOneProcess, OneAfterTheOtherEachStartsFromNothing) {
+    auto first = StartGame();
+    PlayTheFirstMove(*first);
+    const Seen played = Look(*first);
+    ASSERT_TRUE(played.matchStarted);
+    ASSERT_EQ(played.board, "......./......./......./......./......./Y......");
+    first.reset();
+
+    // The next game's managers are new ones, none refused for the last one's shut-down.
+    auto second = StartGame();
+    const Seen fresh = Look(*second);
+    EXPECT_TRUE(fresh.menuShown);
+    EXPECT_FALSE(fresh.matchShown);
+    EXPECT_FALSE(fresh.matchStarted);
+    EXPECT_EQ(fresh.board, EMPTY_BOARD);
+    PlayTheFirstMove(*second);
+    EXPECT_EQ(Look(*second).board, "......./......./......./......./......./Y......");
+}
+
+} // namespace
+} // namespace game

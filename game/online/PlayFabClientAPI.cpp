@@ -1,5 +1,6 @@
 #include "game/online/PlayFabClientAPI.h"
 
+#include "engine/core/World.h"
 #include "engine/platform/WebRequest.h"
 
 #include <algorithm>
@@ -16,14 +17,31 @@ namespace {
 constexpr int NOT_AUTHENTICATED = 1074;
 constexpr int INVALID_SESSION_TICKET = 1100;
 
-struct ClientState {
+// Where the service is: the program's settings, the same for every game it runs.
+struct ClientSettings {
     std::string baseUrl = "http://127.0.0.1:0";
     std::string titleId = "EDGEWISE";
-    std::string sessionTicket;
 };
-ClientState& State() {
-    static ClientState state;
-    return state;
+ClientSettings& Settings() {
+    static ClientSettings settings;
+    return settings;
+}
+
+// The login of one world (one running game): a world system, so a game that starts again starts logged
+// out and games side by side log in each on its own. The ticket holds only for the address it came from.
+struct Session {
+    explicit Session(engine::World&) {}
+    std::string ticket;
+    std::string baseUrl;
+};
+// The current world's login; null while no world runs.
+Session* CurrentSession() {
+    engine::World* world = engine::World::Current();
+    return world ? &world->GetSystem<Session>() : nullptr;
+}
+std::string HeldTicket() {
+    const Session* session = CurrentSession();
+    return session && session->baseUrl == Settings().baseUrl ? session->ticket : std::string();
 }
 
 PlayFabError MakeError(const std::string& operation, int httpCode, std::string name, int code,
@@ -72,25 +90,24 @@ std::string PlayFabError::GenerateErrorReport() const {
 void PlayFabClientAPI::SetBaseUrl(std::string baseUrl) {
     while (!baseUrl.empty() && baseUrl.back() == '/')
         baseUrl.pop_back();
-    if (baseUrl != State().baseUrl)
-        State().sessionTicket.clear();
-    State().baseUrl = std::move(baseUrl);
+    Settings().baseUrl = std::move(baseUrl);
 }
 
 const std::string& PlayFabClientAPI::BaseUrl() {
-    return State().baseUrl;
+    return Settings().baseUrl;
 }
 
 void PlayFabClientAPI::SetTitleId(std::string titleId) {
-    State().titleId = std::move(titleId);
+    Settings().titleId = std::move(titleId);
 }
 
 bool PlayFabClientAPI::IsClientLoggedIn() {
-    return !State().sessionTicket.empty();
+    return !HeldTicket().empty();
 }
 
 void PlayFabClientAPI::ForgetAllCredentials() {
-    State().sessionTicket.clear();
+    if (Session* session = CurrentSession())
+        session->ticket.clear();
 }
 
 void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsTicket, DataCallback onData,
@@ -104,13 +121,13 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
         return;
     }
     WebRequest::Headers headers{{"Content-Type", "application/json; charset=utf-8"}};
-    const std::string ticket = needsTicket ? State().sessionTicket : std::string();
+    const std::string ticket = needsTicket ? HeldTicket() : std::string();
     if (needsTicket)
         headers.emplace_back("X-Authorization", ticket);
     std::shared_ptr<WebRequest> request;
     try {
-        request = WebRequest::Post(State().baseUrl + "/Client/" + operation, body.dump(), std::move(headers),
-                                   REQUEST_TIMEOUT_SECONDS);
+        request = WebRequest::Post(Settings().baseUrl + "/Client/" + operation, body.dump(),
+                                   std::move(headers), REQUEST_TIMEOUT_SECONDS);
     } catch (const std::exception& e) {
         fail(MakeError(operation, 0, "ServiceUnavailable", 0, e.what()));
         return;
@@ -135,8 +152,8 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
             const int errorCode = IntOr(envelope, "errorCode", 0);
             // Only the ticket this call carried: a login that landed meanwhile keeps its new one.
             const bool ticketRefused = errorCode == INVALID_SESSION_TICKET || errorCode == NOT_AUTHENTICATED;
-            if (!ticket.empty() && ticketRefused && State().sessionTicket == ticket) {
-                State().sessionTicket.clear();
+            if (!ticket.empty() && ticketRefused && HeldTicket() == ticket) {
+                CurrentSession()->ticket.clear();
                 OnSessionExpired();
             }
             PlayFabError error = MakeError(operation, code, StringOr(envelope, "error"), errorCode,
@@ -160,8 +177,8 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
 
 void PlayFabClientAPI::LoginWithCustomID(const std::string& customId, bool createAccount,
                                          ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
-    json body{{"TitleId", State().titleId}, {"CustomId", customId}, {"CreateAccount", createAccount}};
-    const std::string base = State().baseUrl;
+    json body{{"TitleId", Settings().titleId}, {"CustomId", customId}, {"CreateAccount", createAccount}};
+    const std::string base = Settings().baseUrl;
     Call(
         "LoginWithCustomID", std::move(body), false,
         [onSuccess = std::move(onSuccess), base](const json& data) {
@@ -170,8 +187,11 @@ void PlayFabClientAPI::LoginWithCustomID(const std::string& customId, bool creat
             result.PlayFabId = data.at("PlayFabId").get<std::string>();
             result.NewlyCreated = data.value("NewlyCreated", false);
             // A ticket from another service (the address changed meanwhile) is not kept.
-            if (base == State().baseUrl)
-                State().sessionTicket = result.SessionTicket;
+            Session* session = CurrentSession();
+            if (session && base == Settings().baseUrl) {
+                session->ticket = result.SessionTicket;
+                session->baseUrl = base;
+            }
             if (onSuccess)
                 onSuccess(result);
         },

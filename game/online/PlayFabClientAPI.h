@@ -68,14 +68,15 @@ public:
 
     static constexpr double REQUEST_TIMEOUT_SECONDS = 10.0;
 
-    // Where the service answers ("http://127.0.0.1:PORT" or a remote base) and the title that logs in.
-    // A new address forgets the login.
+    // Where the service answers ("http://127.0.0.1:PORT" or a remote base) and the title that logs in:
+    // the program's settings. A new address forgets the login.
     static void SetBaseUrl(std::string baseUrl);
     static const std::string& BaseUrl();
     static void SetTitleId(std::string titleId);
-    // A session ticket from a successful login is held.
+    // A session ticket from a successful login is held. The login is the current world's (the running
+    // game's): a new world starts logged out.
     static bool IsClientLoggedIn();
-    // Drops the session ticket (a new world, a test).
+    // Drops the current world's session ticket.
     static void ForgetAllCredentials();
     // The service refused the held ticket (it expired after its 24 hours, or the service forgot it): the
     // ticket is dropped, so the client is logged out, and whoever keeps the login logs in again.

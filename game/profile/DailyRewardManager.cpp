@@ -19,7 +19,6 @@ void DailyRewardManager::Awake() {
     if (!_tableSet)
         _dailyRewards = std::make_shared<const DailyRewardDictionary>(
             DailyRewardTableLoader::Load(TokenPresetLoader::LoadAll()));
-    InstallInProfile();
 }
 
 void DailyRewardManager::Start() {
@@ -30,24 +29,20 @@ void DailyRewardManager::Start() {
 
 void DailyRewardManager::OnDestroy() {
     _pauseSubscription.Reset();
-    if (!IsDuplicate())
-        Player::SetDailyRewardTable(nullptr);
     Singleton<DailyRewardManager>::OnDestroy();
 }
 
 void DailyRewardManager::SetDailyRewards(DailyRewardDictionary table) {
     _dailyRewards = std::make_shared<const DailyRewardDictionary>(std::move(table));
     _tableSet = true;
-    InstallInProfile();
 }
 
-void DailyRewardManager::InstallInProfile() const {
-    // The table itself, not this component: the profile may still ask while the scene is torn down.
-    Player::SetDailyRewardTable([table = _dailyRewards](int day) -> const DailyRewardInfo* {
+DailyRewardTable DailyRewardManager::Table() const {
+    return [table = _dailyRewards](int day) -> const DailyRewardInfo* {
         return day < 1 || day > Constants::MAX_LOGIN_DAY_NUMBER
                    ? nullptr
                    : table->Find(static_cast<Enums::LoginDay>(day));
-    });
+    };
 }
 
 const DailyRewardInfo* DailyRewardManager::GetDailyRewardInfo(int day) const {
@@ -84,7 +79,7 @@ DailyRewardManager::Reward DailyRewardManager::GetRewardToCollect() const {
     const std::string waiting = players->GetRewardIDToCollect();
     if (Reward reward = GetRewardWithID(waiting))
         return reward;
-    players->GetPlayer().ChooseRewardToCollectAgain();
+    players->GetPlayer().ChooseRewardToCollectAgain(Table());
     Reward chosen = GetRewardWithID(players->GetRewardIDToCollect());
     engine::Log::Warning("[DailyRewardManager] the waiting reward \"{}\" is in no day of the reward table; "
                          "day {} chooses again: {}",

@@ -40,6 +40,10 @@ public:
     // changed under a saved profile) is replaced, with a warning, by the reward the current day would
     // choose now, and that reward is paid. Null when none waits.
     Reward GetRewardToCollect() const;
+    // Where the profile finds each day's reward: this table, kept alive by whoever holds it (the profile
+    // may still ask while the scene is torn down).
+    DailyRewardTable Table() const;
+
     // The day (1 to 14) whose own reward gives that skin; 0 when no day does.
     int GetTokenRewardDay(const TokenPreset& tokenPreset) const;
 
@@ -56,7 +60,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void InstallInProfile() const;
     void ScheduleNotifications() const;
 
     std::shared_ptr<const DailyRewardDictionary> _dailyRewards = std::make_shared<DailyRewardDictionary>();

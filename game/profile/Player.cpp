@@ -26,11 +26,6 @@ bool IsSet(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
-DailyRewardTable& RewardTable() {
-    static DailyRewardTable table;
-    return table;
-}
-
 } // namespace
 
 Player::Player()
@@ -103,7 +98,7 @@ void Player::SaveChange() {
 
 // ---- daily rewards
 
-void Player::SetLoginDate(DateTime now) {
+void Player::SetLoginDate(DateTime now, const DailyRewardTable& table) {
     if (_lastLoginDate == DateTime::MinValue()) {
         _lastLoginDate = now;
         return;
@@ -116,18 +111,14 @@ void Player::SetLoginDate(DateTime now) {
     }
     if (!HasRewardToCollect()) {
         _loginDaysInRow = _loginDaysInRow == Constants::MAX_LOGIN_DAY_NUMBER ? 1 : _loginDaysInRow + 1;
-        ChooseRewardToCollect();
+        ChooseRewardToCollect(table);
     }
     OnNewRewardReceived();
     _lastLoginDate = now;
 }
 
-void Player::SetDailyRewardTable(DailyRewardTable table) {
-    RewardTable() = std::move(table);
-}
-
-void Player::ChooseRewardToCollect() {
-    const DailyRewardInfo* entry = RewardTable() ? RewardTable()(_loginDaysInRow) : nullptr;
+void Player::ChooseRewardToCollect(const DailyRewardTable& table) {
+    const DailyRewardInfo* entry = table ? table(_loginDaysInRow) : nullptr;
     const auto& reward = entry && ShouldGetNextCycleReward(_loginDaysInRow, *entry)
                              ? entry->nextCycyleDailyReward
                          : entry ? entry->dailyReward
@@ -166,9 +157,9 @@ void Player::CollectReward(const DailyReward& rewardToCollect, bool isDoubled) {
         engine::Log::Warning("Player: the skin reward {} names no skin", rewardToCollect.rewardID);
 }
 
-void Player::ChooseRewardToCollectAgain() {
+void Player::ChooseRewardToCollectAgain(const DailyRewardTable& table) {
     if (HasRewardToCollect())
-        ChooseRewardToCollect();
+        ChooseRewardToCollect(table);
 }
 
 bool Player::IsRewardCollected(int rewardDay, std::string_view rewardID) const {

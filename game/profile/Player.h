@@ -106,11 +106,9 @@ public:
     }
 
     // ---- daily rewards
-    // Where the profile finds each day's reward when a new reward day begins. The reward table installs
-    // it; without one a new day has no reward to wait (logged).
-    static void SetDailyRewardTable(DailyRewardTable table);
-    // Advances the daily-reward state to the server time `now`. Does not save.
-    void SetLoginDate(DateTime now);
+    // Advances the daily-reward state to the server time `now`. Does not save. A new reward day finds
+    // its reward in `table` (the scene's reward table); without one it has no reward to wait (logged).
+    void SetLoginDate(DateTime now, const DailyRewardTable& table);
     bool HasRewardToCollect() const { return !RewardToCollect().empty(); }
     // Whether the day shows its next-cycle reward instead of its own one-time reward: once the day's
     // skin is owned, for the days ahead in this cycle and for the days already reached.
@@ -121,7 +119,7 @@ public:
     void CollectReward(const DailyReward& rewardToCollect, bool isDoubled);
     // The waiting reward is chosen again from the table, as at the start of the current day (for a
     // waiting ID that the table no longer has). Nothing when no reward waits. Does not save.
-    void ChooseRewardToCollectAgain();
+    void ChooseRewardToCollectAgain(const DailyRewardTable& table);
 
     // ---- campaign
     // Unlocks `nextLevel` (keeping its state when it is unlocked already), then marks `currentLevel` done.
@@ -172,7 +170,7 @@ private:
     void SaveChange();
     void WatchBalance();
     bool IsRateUsIntervalPassed() const;
-    void ChooseRewardToCollect();
+    void ChooseRewardToCollect(const DailyRewardTable& table);
 
     Crystals _crystals;
     OrderedDictionary<int, bool> _unlockedLevels;

@@ -9,6 +9,7 @@
 #include "game/core/Clock.h"
 #include "game/core/Config.h"
 #include "game/core/Constants.h"
+#include "game/profile/DailyRewardManager.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
 
@@ -209,7 +210,9 @@ int PlayerManager::GetWinsAgainstBotCount(Enums::AIDifficulty currentBot) {
 // ---- daily rewards
 
 void PlayerManager::SetLoginDate(DateTime now) {
-    GetPlayer().SetLoginDate(now);
+    // The scene's reward table, asked for at the moment of use: the profile holds none of its own.
+    DailyRewardManager* rewards = DailyRewardManager::Instance();
+    GetPlayer().SetLoginDate(now, rewards ? rewards->Table() : DailyRewardTable());
 }
 
 DateTime PlayerManager::GetNextRewardDate() {

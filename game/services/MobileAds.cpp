@@ -1,42 +1,47 @@
 #include "game/services/MobileAds.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace game {
 
 namespace {
+// The service as the current world (the running game) started it: a world system, so a game that
+// starts again starts it anew. Null while no world runs: then nothing is started.
 struct State {
+    explicit State(engine::World&) {}
     bool initialized = false;
     std::string appId;
 };
-State& Current() {
-    static State state;
-    return state;
+State* Current() {
+    engine::World* world = engine::World::Current();
+    return world ? &world->GetSystem<State>() : nullptr;
 }
+const std::string NO_APP_ID;
 } // namespace
 
 void MobileAds::Initialize(const std::string& appId, std::function<void(bool)> onInitialized) {
-    State& state = Current();
-    state.appId = appId;
-    state.initialized = !appId.empty();
-    if (state.initialized)
+    const bool initialized = !appId.empty();
+    if (State* state = Current()) {
+        state->appId = appId;
+        state->initialized = initialized;
+    }
+    if (initialized)
         engine::Log::Info("[Ads] Mobile ads initialised with application ID '{}'", appId);
     else
         engine::Log::Warning("[Ads] Mobile ads not initialised: the setting 'ads_app_id' is empty");
     if (onInitialized)
-        onInitialized(state.initialized);
+        onInitialized(initialized);
 }
 
 bool MobileAds::IsInitialized() {
-    return Current().initialized;
+    const State* state = Current();
+    return state && state->initialized;
 }
 
 const std::string& MobileAds::AppId() {
-    return Current().appId;
-}
-
-void MobileAds::ResetForTests() {
-    Current() = State{};
+    const State* state = Current();
+    return state ? state->appId : NO_APP_ID;
 }
 
 } // namespace game

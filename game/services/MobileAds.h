@@ -16,10 +16,9 @@ public:
     static void Initialize(const std::string& appId,
                            std::function<void(bool initialized)> onInitialized = {});
     static bool IsInitialized();
-    // The ID the service was started with; empty before.
+    // The ID the service was started with; empty before. The start-up is the current world's (the
+    // running game's): a new world starts with the service not started.
     static const std::string& AppId();
-    // Forgets the start-up (tests start every case from a fresh run).
-    static void ResetForTests();
 };
 
 } // namespace game

@@ -48,7 +48,6 @@ protected:
                                   15.0f, 30.0));
         }
         _harness.reset();
-        PlayFabClientAPI::ForgetAllCredentials();
     }
     LeaderboardsWindow& Window() { return *LeaderboardsWindow::Instance(); }
     // The rows shown in the list, top to bottom, as "rank name points".

@@ -66,7 +66,6 @@ protected:
             nullptr);
         ASSERT_TRUE(StepUntil([&] { return done && engine::platform::WebRequest::ActiveCount() == 0; }));
         _harness.reset();
-        PlayFabClientAPI::ForgetAllCredentials();
     }
     PlayFabNicknameEnterWindow& Popup() { return *PlayFabNicknameEnterWindow::Instance(); }
     void Confirm(const std::string& typed) {

@@ -77,11 +77,9 @@ protected:
     void SetUp() override {
         ProfileTest::SetUp();
         engine::Log::SetStderrEnabled(false);
-        PlayFabClientAPI::ForgetAllCredentials();
     }
     void TearDown() override {
         _harness.reset();
-        PlayFabClientAPI::ForgetAllCredentials();
         _embedded.reset();
         engine::Log::SetStderrEnabled(true);
         ProfileTest::TearDown();

@@ -119,7 +119,6 @@ TEST_F(OnlineTest, ASecondStartLogsIntoTheSameAccountAndATypedNicknameReplacesTh
 
     // The same profile on a later start: no new account, the same name and points.
     _harness.reset();
-    PlayFabClientAPI::ForgetAllCredentials();
     StartGame();
     ASSERT_TRUE(StepUntil([&] { return PlayFabManager::IsClientLoggedIn() && !Manager().IsDuringLogin(); }));
     EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo(), first);

@@ -29,10 +29,7 @@ protected:
         }));
     }
     // The game closes: nothing of this run is left in memory, the profile file stays.
-    void StopGame() {
-        _harness.reset();
-        PlayFabClientAPI::ForgetAllCredentials();
-    }
+    void StopGame() { _harness.reset(); }
     int OverallPoints() {
         const auto board = ReadBoard(Enums::LeaderboardType::Overall, false, 1);
         return board && !board->Leaderboard.empty() ? board->Leaderboard[0].StatValue : -1;

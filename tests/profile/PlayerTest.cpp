@@ -38,14 +38,13 @@ protected:
                 entry.nextCycyleDailyReward = Crystals("Day7Crystals", 50);
             }
         }
-        Player::SetDailyRewardTable([this](int day) -> const DailyRewardInfo* {
+    }
+    // The reward table as the scene hands it to the profile.
+    DailyRewardTable Table() {
+        return [this](int day) -> const DailyRewardInfo* {
             const auto found = _table.find(day);
             return found == _table.end() ? nullptr : &found->second;
-        });
-    }
-    void TearDown() override {
-        Player::SetDailyRewardTable(nullptr);
-        testing::ProfileTest::TearDown();
+        };
     }
     static std::shared_ptr<DailyReward> Crystals(std::string id, int amount) {
         auto reward = std::make_shared<DailyReward>();
@@ -56,7 +55,7 @@ protected:
     // Lets a reward day begin and collects its reward.
     void PlayDay(Player& player, DateTime& now) {
         now = now + TimeSpan::FromHours(24);
-        player.SetLoginDate(now);
+        player.SetLoginDate(now, Table());
         const DailyRewardInfo& entry = _table.at(player.LoginDaysInRow());
         const auto& reward = player.ShouldGetNextCycleReward(player.LoginDaysInRow(), entry)
                                  ? entry.nextCycyleDailyReward
@@ -74,14 +73,14 @@ TEST_F(PlayerTest, RewardDaysBeginEvery24HoursOnceTheLastRewardWasCollected) {
     int rewards = 0;
     auto subscription = player.OnNewRewardReceived.Subscribe([&] { ++rewards; });
 
-    player.SetLoginDate(T0); // the first synchronised time only starts the clock
+    player.SetLoginDate(T0, Table()); // the first synchronised time only starts the clock
     EXPECT_EQ(player.LastLoginDate(), T0);
     EXPECT_EQ(player.LoginDaysInRow(), 0);
-    player.SetLoginDate(T0 + TimeSpan::FromHours(23.5));
+    player.SetLoginDate(T0 + TimeSpan::FromHours(23.5), Table());
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(player.LastLoginDate(), T0);
 
-    player.SetLoginDate(T0 + TimeSpan::FromHours(24));
+    player.SetLoginDate(T0 + TimeSpan::FromHours(24), Table());
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(player.LoginDaysInRow(), 1);
     EXPECT_EQ(player.LastLoginDate(), T0 + TimeSpan::FromHours(24));
@@ -104,7 +103,7 @@ TEST_F(PlayerTest, RewardDaysBeginEvery24HoursOnceTheLastRewardWasCollected) {
 TEST_F(PlayerTest, TheDaySkinIsGivenOnceThenTheDayGivesItsNextCycleReward) {
     Player player;
     DateTime now = T0;
-    player.SetLoginDate(now);
+    player.SetLoginDate(now, Table());
     for (int day = 1; day <= 6; ++day)
         PlayDay(player, now);
     // Day 7 ahead, the skin not owned: the day shows its own reward.
@@ -136,10 +135,10 @@ TEST_F(PlayerTest, AWaitingRewardKeepsTheDayAndIsAnnouncedAgain) {
     int rewards = 0;
     auto subscription = player.OnNewRewardReceived.Subscribe([&] { ++rewards; });
 
-    player.SetLoginDate(T0 + TimeSpan::FromHours(2));
+    player.SetLoginDate(T0 + TimeSpan::FromHours(2), Table());
     EXPECT_EQ(rewards, 1);
     EXPECT_EQ(player.LastLoginDate(), T0);
-    player.SetLoginDate(T0 + TimeSpan::FromHours(30));
+    player.SetLoginDate(T0 + TimeSpan::FromHours(30), Table());
     EXPECT_EQ(rewards, 2);
     EXPECT_EQ(player.LoginDaysInRow(), 3);
     EXPECT_EQ(player.LastLoginDate(), T0 + TimeSpan::FromHours(30));
@@ -152,7 +151,7 @@ TEST_F(PlayerTest, AWaitingRewardKeepsTheDayAndIsAnnouncedAgain) {
     saved.loginDaysInRow = 14;
     saved.rewardToCollect = "";
     Player last(saved);
-    last.SetLoginDate(T0 + TimeSpan::FromDays(3));
+    last.SetLoginDate(T0 + TimeSpan::FromDays(3), Table());
     EXPECT_EQ(last.LoginDaysInRow(), 1);
 }
 

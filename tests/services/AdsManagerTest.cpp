@@ -13,11 +13,7 @@ namespace {
 
 class AdsManagerTest : public testing::ShellTest {
 protected:
-    AdsManagerTest() { MobileAds::ResetForTests(); }
-    ~AdsManagerTest() override {
-        MobileAds::ResetForTests();
-        Config::SetCurrent(Config());
-    }
+    ~AdsManagerTest() override { Config::SetCurrent(Config()); }
 };
 
 TEST_F(AdsManagerTest, InitialisesTheServiceWithTheConfiguredIdWhenTheSceneStarts) {

@@ -1,5 +1,6 @@
-// Game scenes in one process, built by the game's own scene builders, one after the other with nothing
-// put back between them: each world has its own managers, screens and board.
+// Two game scenes in one process, built by the game's own scene builders: one after the other and side
+// by side, with nothing put back between them. Each world has its own managers, screens and board; what
+// is played in one never shows in the other, and a world that goes leaves the other running.
 #include "app/MatchBoardText.h"
 #include "app/scenes/Scenes.h"
 #include "engine/core/World.h"
@@ -81,6 +82,44 @@ TEST_F(GamesInOneProcess, OneAfterTheOtherEachStartsFromNothing) {
     EXPECT_EQ(fresh.board, EMPTY_BOARD);
     PlayTheFirstMove(*second);
     EXPECT_EQ(Look(*second).board, "......./......./......./......./......./Y......");
+}
+
+TEST_F(GamesInOneProcess, SideBySideEachKeepsItsOwnMatchAndOutlivesTheOther) {
+    auto left = StartGame();
+    auto right = StartGame();
+    const Seen rightBefore = Look(*right);
+    ASSERT_TRUE(rightBefore.menuShown);
+    {
+        World::Scope scope(left->GetWorld());
+        ASSERT_NE(GameManager::Instance(), nullptr);
+        World::Scope inner(right->GetWorld());
+        EXPECT_NE(GameManager::Instance(), nullptr);
+    }
+    EXPECT_NE(GameManager::Instance(left->GetWorld()), GameManager::Instance(right->GetWorld()));
+
+    PlayTheFirstMove(*left);
+    const Seen leftPlayed = Look(*left);
+    EXPECT_TRUE(leftPlayed.matchShown);
+    EXPECT_TRUE(leftPlayed.matchStarted);
+    EXPECT_EQ(leftPlayed.board, "......./......./......./......./......./Y......");
+    // The other world ran no frame meanwhile; now it runs some and shows what it showed.
+    right->StepSeconds(1.0f);
+    const Seen rightAfter = Look(*right);
+    EXPECT_TRUE(rightAfter.menuShown);
+    EXPECT_FALSE(rightAfter.matchShown);
+    EXPECT_FALSE(rightAfter.matchStarted);
+    EXPECT_EQ(rightAfter.board, EMPTY_BOARD);
+    EXPECT_EQ(rightAfter.crystals, rightBefore.crystals);
+
+    // The left game closes (its destruction hooks save its profile); the right one plays on.
+    left.reset();
+    PlayTheFirstMove(*right);
+    const Seen rightPlayed = Look(*right);
+    EXPECT_TRUE(rightPlayed.matchShown);
+    EXPECT_EQ(rightPlayed.board, "......./......./......./......./......./Y......");
+    right->Tap("Board/Arrows/TopColumn/TopColumn1");
+    right->StepSeconds(1.5f);
+    EXPECT_EQ(Look(*right).board, "......./......./......./......./......./YR.....");
 }
 
 } // namespace

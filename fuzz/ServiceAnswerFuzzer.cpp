@@ -7,6 +7,7 @@
 // retry time is within an hour, board positions are never negative, a name from the service is shown
 // as the characters it is, and the nickname popup's text from the service is plain and short.
 #include "engine/core/TextExcerpt.h"
+#include "engine/core/World.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/RichText.h"
 #include "game/online/NicknameRefusal.h"
@@ -46,6 +47,8 @@ Answer g_next;
 }
 
 void Install() {
+    // The login belongs to the running game, its world: one stands for the game for the whole run.
+    static engine::World game;
     static const bool installed = [] {
         WebRequest::SetFakeTransport([](const WebRequest&) -> std::optional<WebRequest::FakeResponse> {
             if (g_next.Status == 0)

@@ -6,7 +6,7 @@
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonClickSound.h"
 #include "game/shell/WidgetBuilders.h"
 
 namespace game::CurrencyWidgetsBuilder {

@@ -7,7 +7,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/core/Constants.h"
-#include "game/profile/DailyLoginWindow.h"
+#include "game/menu/DailyLoginWindow.h"
 #include "game/profile/RewardTile.h"
 #include "game/shell/BackKeyTarget.h"
 #include "game/shell/PopupBuilders.h"

@@ -24,7 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/Constants.h"
 #include "game/match/RankingGameEndMatchWindow.h"
-#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonClickSound.h"
 #include "game/audio/GameSounds.h"
 #include "game/shell/ButtonExtensions.h"
 #include "game/shell/InterfaceScalerRatioSetup.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Label.h"
 #include "game/profile/ButtonWithCurrencyCost.h"
-#include "game/profile/TokensSelectionScreen.h"
+#include "game/menu/TokensSelectionScreen.h"
 #include "game/shell/ButtonWithText.h"
 #include "game/shell/WindowBehaviour.h"
 

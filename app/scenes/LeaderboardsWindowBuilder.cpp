@@ -8,7 +8,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonClickSound.h"
 #include "game/online/AdjustableScrollbar.h"
 #include "game/online/LeaderboardsTopButtonsController.h"
 #include "game/online/LeaderboardsView.h"

@@ -4,7 +4,7 @@
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/AudioSource.h"
 #include "game/core/Config.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/DailyRewardManager.h"

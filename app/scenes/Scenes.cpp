@@ -4,7 +4,7 @@
 #include "app/scenes/GameSceneBuilder.h"
 #include "app/scenes/StartSceneBuilder.h"
 #include "engine/core/World.h"
-#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonClickSound.h"
 
 namespace game {
 

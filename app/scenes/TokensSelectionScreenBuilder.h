@@ -8,7 +8,7 @@
 //                                    SelectButton/Label}
 #include "engine/core/GameObject.h"
 #include "game/profile/TokenPreset.h"
-#include "game/profile/TokensSelectionScreen.h"
+#include "game/menu/TokensSelectionScreen.h"
 
 #include <string>
 #include <vector>

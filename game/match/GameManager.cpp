@@ -12,7 +12,7 @@
 #include "game/match/GameboardManager.h"
 #include "game/match/LevelInfoLoader.h"
 #include "game/match/Token.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/profile/TokenPresetLoader.h"
 #include "game/services/EventsManager.h"
 #include "game/shell/LoadingSpinner.h"

@@ -3,7 +3,7 @@
 // when the connection goes while one of them is shown, "Disconnected from server." and back to the menu.
 #include "engine/core/Event.h"
 #include "game/core/GameTexts.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/shell/Message.h"
 #include "game/shell/OKPopupWindow.h"
 #include "game/shell/Screen.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextExcerpt.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/profile/PlayerManager.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/online/PlayFabNicknameEnterWindow.h"
 
 #include "game/core/GameTexts.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/online/NicknameRefusal.h"
 #include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"

@@ -4,7 +4,7 @@
 #include "game/core/Clock.h"
 #include "game/core/Constants.h"
 #include "game/match/GameManager.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/profile/TimeWatcher.h"
 
 #include <chrono>

@@ -9,7 +9,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
-#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonClickSound.h"
 #include "game/shell/ScrollbarSnap.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // The daily login window in the game scene as a player meets it: the days on their tiles, the waiting
 // reward collected through the "Reward!" popup, and the window opening by itself when a day begins.
 // The server clock is never synchronised here (no service): the window shows no countdown.
-#include "game/profile/DailyLoginWindow.h"
+#include "game/menu/DailyLoginWindow.h"
 
 #include "app/scenes/Scenes.h"
 #include "engine/ui/Animator.h"

@@ -15,7 +15,7 @@
 #include "game/match/GameView.h"
 #include "game/match/MatchData.h"
 #include "game/match/TimeSliderUI.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/online/MatchFoundScreen.h"
 #include "game/online/SearchingRankGameScreen.h"
 #include "game/online/SpinningCoinAnimation.h"

@@ -18,7 +18,7 @@
 #include "game/online/MatchFoundScreen.h"
 #include "game/online/NicknameRefusal.h"
 #include "game/online/SearchingRankGameScreen.h"
-#include "game/profile/DailyLoginWindow.h"
+#include "game/menu/DailyLoginWindow.h"
 #include "game/profile/DailyRewardManager.h"
 #include "game/profile/PlayerManager.h"
 #include "game/menu/MainMenuScreen.h"

@@ -6,7 +6,7 @@
 #include "app/scenes/Scenes.h"
 #include "backend/EmbeddedBackend.h"
 #include "engine/core/World.h"
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"

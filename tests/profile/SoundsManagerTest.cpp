@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/Constants.h"
-#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonClickSound.h"
 #include "game/shell/ButtonExtensions.h"
 #include "game/shell/WidgetBuilders.h"
 #include "tests/engine/platform/FileText.h"

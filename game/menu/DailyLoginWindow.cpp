@@ -1,4 +1,4 @@
-#include "game/profile/DailyLoginWindow.h"
+#include "game/menu/DailyLoginWindow.h"
 
 #include "engine/core/Log.h"
 #include "game/core/GameTexts.h"

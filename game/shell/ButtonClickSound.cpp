@@ -1,4 +1,4 @@
-#include "game/audio/ButtonClickSound.h"
+#include "game/shell/ButtonClickSound.h"
 
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"

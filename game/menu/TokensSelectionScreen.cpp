@@ -1,8 +1,8 @@
-#include "game/profile/TokensSelectionScreen.h"
+#include "game/menu/TokensSelectionScreen.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/profile/DailyLoginWindow.h"
+#include "game/menu/DailyLoginWindow.h"
 #include "game/profile/TokenPresetLoader.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/online/InternetConnectionManager.h"
+#include "game/services/InternetConnectionManager.h"
 
 #include "engine/platform/WebRequest.h"
 

@@ -15,12 +15,13 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/match/BoardKeyboardControl.h"
+#include "game/menu/MainMenuScreen.h"
+#include "game/profile/Player.h"
 #include "game/profile/TokenPresetLoader.h"
 #include "game/shell/BackKeyHandler.h"
 #include "game/shell/BackKeyTarget.h"
 #include "game/shell/InitChildrenAtStart.h"
 #include "game/shell/InterfaceScalerRatioSetup.h"
-#include "game/menu/MainMenuScreen.h"
 #include "game/shell/PopupBuilders.h"
 #include "game/shell/WidgetBuilders.h"
 
@@ -69,6 +70,11 @@ void GameScreensBuilder::Build(World& world) {
     RankingGameEndMatchWindowBuilder::Build(windows);
 
     GameObject& popups = PopupBuilders::BuildPopupsCanvas(world);
+    Handle<PopupsCanvas> popupsCanvas(popups.GetComponent<PopupsCanvas>());
+    popupsCanvas->FollowSaveFailures(Player::OnSaveFailed.Subscribe([popupsCanvas](const std::string& why) {
+        if (popupsCanvas)
+            popupsCanvas->OnSaveFailed(why);
+    }));
     MarkBack(PopupBuilders::BuildOKPopup(popups).GetGameObject(), "ConfirmButton");
     MarkBack(PopupBuilders::BuildYesNoPopup(popups).GetGameObject(), "DeclineButton");
     PlayFabNicknameEnterWindowBuilder::Build(popups);

@@ -2,6 +2,9 @@
 
 #include "engine/ui/ControlGroup.h"
 #include "engine/ui/Image.h"
+#include "game/match/GameManager.h"
+#include "game/profile/TimeWatcher.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/shell/LoadingSpinner.h"
 #include "game/shell/WidgetBuilders.h"
@@ -43,6 +46,21 @@ LoadingSpinner& LoadingSpinnerBuilder::Build(World& world) {
 
     auto& loadingSpinner = root.AddComponent<LoadingSpinner>();
     loadingSpinner.SetParts(&spinner, &icon);
+    loadingSpinner.SetLinks({
+        .follow =
+            [](LoadingSpinner& self, SubscriptionBag& bag) {
+                bag += InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
+                    [&self](bool available) { self.RefreshSpinner(available); });
+                bag += TimeWatcher::OnAppGoPause.Subscribe([&self] { self.OnAppGoPause(); });
+                bag += TimeWatcher::OnAppGoUnpause.Subscribe([&self] { self.OnAppGoUnpause(); });
+                self.RefreshSpinner(InternetConnectionManager::IsOnline());
+            },
+        .rankedMatchRunning =
+            [] {
+                const GameManager* game = GameManager::Instance();
+                return game && game->IsDuringRankingMatch();
+            },
+    });
     return loadingSpinner;
 }
 

@@ -10,15 +10,16 @@
 #include "engine/platform/AudioClip.h"
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/AudioSource.h"
-#include "game/core/Enums.h"
 #include "game/audio/GameSounds.h"
+#include "game/core/Enums.h"
+#include "game/shell/IClickSoundPlayer.h"
 #include "game/shell/Singleton.h"
 
 #include <memory>
 
 namespace game {
 
-class SoundsManager : public Singleton<SoundsManager> {
+class SoundsManager : public Singleton<SoundsManager>, public IClickSoundPlayer {
 public:
     // The stored switches. Reading answers whether the key holds 1; writing stores 1 or 0.
     bool IsSoundsMuted() const;
@@ -33,10 +34,10 @@ public:
     // One-shot plays: a new click overlaps the previous one instead of cutting it off.
     void PlayWinSound();
     void PlayLostSound();
-    void PlayButtonClickSound(const engine::platform::AudioClipPtr& clickSound);
-    void PlayMoveClickSound(const engine::platform::AudioClipPtr& clickSound);
+    void PlayButtonClickSound(const engine::platform::AudioClipPtr& clickSound) override;
+    void PlayMoveClickSound(const engine::platform::AudioClipPtr& clickSound) override;
     // The clip of that type; null before the table is loaded or when it could not be read.
-    engine::platform::AudioClipPtr GetSound(Enums::SoundType sound) const;
+    engine::platform::AudioClipPtr GetSound(Enums::SoundType sound) const override;
 
     // ---- set by whoever builds the scene (before its creation hooks run). A click or result source
     // left unset is made on a child object when the manager wakes, so a manager created on demand

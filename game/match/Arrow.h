@@ -9,12 +9,13 @@
 #include "game/core/Enums.h"
 #include "game/core/Move.h"
 #include "game/match/TutorialLockableObject.h"
+#include "game/shell/IMoveClickSource.h"
 
 #include <vector>
 
 namespace game {
 
-class Arrow : public TutorialLockableObject {
+class Arrow : public TutorialLockableObject, public IMoveClickSource {
 public:
     static constexpr float ANIM_TIME = 0.2f;
     static constexpr float HALF_ALPHA = 0.5f;
@@ -23,6 +24,10 @@ public:
     // (the arrow's world position, its type, its line index)
     engine::Event<engine::Vec3, Enums::ArrowType, int> OnMakeMove;
     engine::Event<> OnArrowClicked;
+    // A click on an arrow is always a correct move.
+    engine::Subscription SubscribeMoveClick(std::function<void(bool)> onClick) override {
+        return OnArrowClicked.Subscribe([onClick = std::move(onClick)] { onClick(true); });
+    }
 
     // Set by the board builder before the arrow wakes.
     void SetArrowType(Enums::ArrowType type) { _arrowType = type; }

@@ -8,12 +8,13 @@
 #include "game/core/Coords.h"
 #include "game/core/Enums.h"
 #include "game/match/TutorialLockableObject.h"
+#include "game/shell/IMoveClickSource.h"
 
 namespace game {
 
 class Token;
 
-class Field : public TutorialLockableObject {
+class Field : public TutorialLockableObject, public IMoveClickSource {
 public:
     static constexpr float ANIM_TIME = 0.05f;
     static constexpr float MAX_ALPHA_VALUE = 0.9f;
@@ -23,6 +24,9 @@ public:
     engine::Event<Field&> OnMakeMove;
     // A tap on this cell was judged: true when a token was sent here.
     engine::Event<bool> OnFieldClicked;
+    engine::Subscription SubscribeMoveClick(std::function<void(bool)> onClick) override {
+        return OnFieldClicked.Subscribe(std::move(onClick));
+    }
 
     // Set by the board builder: the red glow over the cell.
     void SetGlow(engine::render::SpriteRenderer* glow) { _fieldGlow = glow; }

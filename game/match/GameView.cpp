@@ -9,7 +9,7 @@
 #include "game/match/LevelSelectionScreen.h"
 #include "game/match/MatchAnalytics.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 namespace game {
 
@@ -138,7 +138,7 @@ void GameView::BackToMainMenu() {
     LevelSelectionScreen* levels = LevelSelectionScreen::Instance();
     if (_currentMatchData && _currentMatchData->currentGameMode == Enums::GameMode::Campaign && levels)
         levels->ShowLevelSelectionScreen();
-    else if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    else if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->BackToMainMenu();
     TurnOffScreen();
 }

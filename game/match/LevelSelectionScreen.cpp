@@ -6,7 +6,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "game/match/GameManager.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,7 +165,7 @@ void LevelSelectionScreen::ScrollToCurrentLevel() {
 }
 
 void LevelSelectionScreen::OnBack() {
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->TurnOnScreen();
     TurnOffScreen();
 }

@@ -6,7 +6,7 @@
 #include "game/core/GameTexts.h"
 #include "game/profile/PlayerManager.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 #include <fmt/format.h>
 
@@ -78,7 +78,7 @@ void RankingGameEndMatchWindow::OnBack() {
     // Paid and reported as the window opened.
     _scoreToAdd = 0;
     _rewardAmount = 0;
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->BackToMainMenu();
     CloseWindow();
 }

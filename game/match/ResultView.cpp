@@ -13,7 +13,7 @@
 #include "game/match/MatchAnalytics.h"
 #include "game/profile/PlayerManager.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 #include <algorithm>
 
@@ -255,7 +255,7 @@ void ResultView::BackToMainMenu() {
         levels->ShowLevelSelectionScreen();
         return;
     }
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->BackToMainMenu();
 }
 

@@ -14,7 +14,7 @@
 #include "game/match/Token.h"
 #include "game/services/EventsManager.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 namespace game {
 
@@ -97,7 +97,7 @@ void TutorialManager::StartTutorial() {
         return;
     }
     ShowTutorialStep(_currentTutorialStep);
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->TurnOffScreen();
     GameManager* gameManager = GameManager::Instance();
     if (gameManager)
@@ -265,7 +265,7 @@ void TutorialManager::SkipTutorial() {
     ShowMarkers(_currentTutorialStep);
     EventsManager::SendTutorialSkippedEvent();
     OnTutorialSkipped();
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->TurnOnScreen();
     if (GameView* view = GameView::Instance())
         view->TurnOffScreen();

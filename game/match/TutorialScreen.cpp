@@ -1,7 +1,7 @@
 #include "game/match/TutorialScreen.h"
 
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void TutorialScreen::Start() {
 }
 
 void TutorialScreen::OnBack() {
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->TurnOnScreen();
     TurnOffScreen();
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/shell/IMainMenu.h"
 #include "game/shell/Screen.h"
 
 #include <functional>
@@ -15,21 +16,22 @@
 
 namespace game {
 
-class MainMenuScreen : public Screen<MainMenuScreen> {
+class MainMenuScreen : public Screen<MainMenuScreen>, public IMainMenu {
 public:
     using Action = std::function<void()>;
 
     // Turns on (when off), then runs the pending action once, even when the menu was already on.
     void TurnOnScreen() override;
+    void TurnOffScreen() override { Screen<MainMenuScreen>::TurnOffScreen(); }
     // Replaces the pending action (none clears it).
     void RegisterMainMenuAction(Action callback);
     bool HasMainMenuAction() const { return static_cast<bool>(_onMainMenuOpened); }
     // The way back from a match: the rate-us question first when it is due, then the menu.
-    void BackToMainMenu();
+    void BackToMainMenu() override;
     // "-" for 0 and below, otherwise the position with its thousands apart ("12 345").
     void RefreshPlayerRankingPosition(int position);
     // The nickname popup; `onFinish` (may be empty) runs once the service has taken the nickname.
-    void ShowEnterNicknamePopup(Action onFinish);
+    void ShowEnterNicknamePopup(Action onFinish) override;
     void OnBack() override { TurnOffScreen(); }
 
     // Set by whoever builds the menu.

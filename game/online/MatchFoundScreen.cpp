@@ -9,7 +9,7 @@
 #include "game/core/Randomizer.h"
 #include "game/match/EnemyManager.h"
 #include "game/match/GameManager.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 namespace game {
 
@@ -127,7 +127,7 @@ void MatchFoundScreen::TurnOffScreen() {
 
 void MatchFoundScreen::BackToMainMenu() {
     TurnOffScreen();
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->TurnOnScreen();
 }
 

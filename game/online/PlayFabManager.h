@@ -18,6 +18,7 @@
 #include "engine/core/Routine.h"
 #include "game/core/Enums.h"
 #include "game/online/PlayFabClientAPI.h"
+#include "game/profile/IServerTimeSource.h"
 #include "game/profile/PlayFabAccountInfo.h"
 #include "game/profile/RankedReport.h"
 #include "game/shell/Singleton.h"
@@ -28,7 +29,7 @@
 
 namespace game {
 
-class PlayFabManager : public Singleton<PlayFabManager> {
+class PlayFabManager : public Singleton<PlayFabManager>, public IServerTimeSource {
 public:
     using Action = std::function<void()>;
     // A failure with the service's answer, so a caller can tell the player why.
@@ -69,6 +70,16 @@ public:
     void GetServerTime(ResultAction<GetTimeResult> onSucces);
 
     static bool IsClientLoggedIn() { return PlayFabClientAPI::IsClientLoggedIn(); }
+
+    // The profile's clock asks through these.
+    bool IsSignedIn() const override { return IsClientLoggedIn(); }
+    engine::Subscription SubscribeSignedIn(std::function<void()> onSignedIn) override {
+        return OnClientLoggedIn.Subscribe(std::move(onSignedIn));
+    }
+    void AskServerTime(std::function<void(DateTime)> onAnswer) override {
+        GetServerTime(
+            [onAnswer = std::move(onAnswer)](const GetTimeResult& result) { onAnswer(result.Time); });
+    }
     bool IsDuringLogin() const { return _isDuringLogin; }
     // A login is in flight, or a new account's default nickname is not in the profile yet: until then
     // the profile cannot tell whether the player has an account and a nickname.

@@ -6,7 +6,7 @@
 #include "game/online/LeaderboardsWindow.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/SpritesLoaderManager.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 namespace game {
 
@@ -63,7 +63,7 @@ void RankEntryTileUI::TryChangeNickname() {
     PlayerManager* players = PlayerManager::Instance();
     if (!_offersNicknameChange || !players || players->GetPlayer().HasChangedNickname())
         return;
-    auto* menu = GetWorld().FindObjectOfType<MainMenuScreen>(true);
+    IMainMenu* menu = IMainMenu::Of(GetWorld());
     auto* window = GetWorld().FindObjectOfType<LeaderboardsWindow>(true);
     if (!menu)
         return;

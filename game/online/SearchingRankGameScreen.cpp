@@ -5,7 +5,7 @@
 #include "game/online/MatchFoundScreen.h"
 #include "game/services/EventsManager.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
+#include "game/shell/IMainMenu.h"
 
 #include <string>
 
@@ -82,7 +82,7 @@ void SearchingRankGameScreen::OnBack() {
 
 void SearchingRankGameScreen::BackToMainMenu() {
     TurnOffScreen();
-    if (MainMenuScreen* menu = MainMenuScreen::Instance())
+    if (IMainMenu* menu = IMainMenu::Of(GetWorld()))
         menu->TurnOnScreen();
 }
 

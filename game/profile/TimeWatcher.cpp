@@ -3,7 +3,6 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
 
 namespace game {
@@ -14,7 +13,8 @@ void TimeWatcher::Awake() {
     Singleton<TimeWatcher>::Awake();
     if (IsDuplicate())
         return;
-    _subscriptions += PlayFabManager::OnClientLoggedIn.Subscribe([this] { RequestServerTime(); });
+    if (IServerTimeSource* source = Source())
+        _subscriptions += source->SubscribeSignedIn([this] { RequestServerTime(); });
     _subscriptions += Application::OnPause.Subscribe([] { OnAppGoPause(); });
     _subscriptions += Application::OnResume.Subscribe([] { OnAppGoUnpause(); });
     _subscriptions += OnAppGoPause.Subscribe([this] { OnAppPaused(); });
@@ -24,6 +24,10 @@ void TimeWatcher::Awake() {
 void TimeWatcher::OnDestroy() {
     _subscriptions.Clear();
     Singleton<TimeWatcher>::OnDestroy();
+}
+
+IServerTimeSource* TimeWatcher::Source() const {
+    return GetWorld().FindObjectOfType<IServerTimeSource>(true);
 }
 
 void TimeWatcher::Update() {
@@ -38,21 +42,21 @@ void TimeWatcher::OnAppPaused() {
 }
 
 void TimeWatcher::OnAppResumed() {
-    if (PlayFabManager::IsClientLoggedIn())
+    if (const IServerTimeSource* source = Source(); source && source->IsSignedIn())
         RequestServerTime();
 }
 
 void TimeWatcher::RequestServerTime() {
-    PlayFabManager* online = PlayFabManager::Instance();
+    IServerTimeSource* online = Source();
     if (!online)
         return;
     engine::Handle<TimeWatcher> self(this);
     const int generation = _requestGeneration;
-    online->GetServerTime([self, generation](const GetTimeResult& result) {
+    online->AskServerTime([self, generation](DateTime time) {
         TimeWatcher* watcher = self.Get();
         if (!watcher || generation != watcher->_requestGeneration || Application::IsPaused())
             return;
-        watcher->_currentServerTime = result.Time;
+        watcher->_currentServerTime = time;
         if (PlayerManager* players = PlayerManager::Instance())
             players->SetLoginDate(watcher->_currentServerTime);
         watcher->_isTimeSynced = true;

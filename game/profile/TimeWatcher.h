@@ -6,6 +6,7 @@
 // the rest of the game, and every part that acts on them subscribes here.
 #include "engine/core/Event.h"
 #include "game/core/DateTime.h"
+#include "game/profile/IServerTimeSource.h"
 #include "game/shell/Singleton.h"
 
 namespace game {
@@ -30,6 +31,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The world's online client; null when there is none.
+    IServerTimeSource* Source() const;
     void RequestServerTime();
     void OnAppPaused();
     void OnAppResumed();

@@ -4,9 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
-#include "game/match/Arrow.h"
-#include "game/match/Field.h"
-#include "game/audio/SoundsManager.h"
+#include "game/shell/IMoveClickSource.h"
 
 namespace game {
 
@@ -15,12 +13,7 @@ using engine::platform::AudioClipPtr;
 namespace {
 bool IsControl(const engine::GameObject& object) {
     return object.GetComponent<engine::ui::Button>() || object.GetComponent<engine::ui::Toggle>() ||
-           object.GetComponent<Arrow>() || object.GetComponent<Field>();
-}
-
-AudioClipPtr GameSound(Enums::SoundType type) {
-    SoundsManager* sounds = SoundsManager::Instance();
-    return sounds ? sounds->GetSound(type) : nullptr;
+           object.GetComponent<IMoveClickSource>();
 }
 } // namespace
 
@@ -42,12 +35,22 @@ int ButtonClickSound::AttachToScene(engine::World& world) {
     return added;
 }
 
+IClickSoundPlayer* ButtonClickSound::Player() const {
+    return GetWorld().FindObjectOfType<IClickSoundPlayer>();
+}
+
 AudioClipPtr ButtonClickSound::Positive() const {
-    return PositiveClickSound ? PositiveClickSound : GameSound(Enums::SoundType::PositiveClick1);
+    if (PositiveClickSound)
+        return PositiveClickSound;
+    const IClickSoundPlayer* player = Player();
+    return player ? player->GetSound(Enums::SoundType::PositiveClick1) : nullptr;
 }
 
 AudioClipPtr ButtonClickSound::Negative() const {
-    return NegatvieClickSound ? NegatvieClickSound : GameSound(Enums::SoundType::NegativeClick);
+    if (NegatvieClickSound)
+        return NegatvieClickSound;
+    const IClickSoundPlayer* player = Player();
+    return player ? player->GetSound(Enums::SoundType::NegativeClick) : nullptr;
 }
 
 void ButtonClickSound::Start() {
@@ -62,13 +65,8 @@ void ButtonClickSound::Start() {
             if (self)
                 self->PlayButtonClick();
         });
-    if (auto* arrow = GetComponent<Arrow>())
-        _hooks += arrow->OnArrowClicked.Subscribe([self] {
-            if (self)
-                self->PlayMoveClick(true);
-        });
-    if (auto* field = GetComponent<Field>())
-        _hooks += field->OnFieldClicked.Subscribe([self](bool isCorrectMove) {
+    if (auto* move = GetComponent<IMoveClickSource>())
+        _hooks += move->SubscribeMoveClick([self](bool isCorrectMove) {
             if (self)
                 self->PlayMoveClick(isCorrectMove);
         });
@@ -77,8 +75,8 @@ void ButtonClickSound::Start() {
 void ButtonClickSound::PlayButtonClick() {
     if (!IsActiveAndEnabled())
         return;
-    if (SoundsManager* sounds = SoundsManager::Instance())
-        sounds->PlayButtonClickSound(Positive());
+    if (IClickSoundPlayer* player = Player())
+        player->PlayButtonClickSound(Positive());
 }
 
 } // namespace game
@@ -88,8 +86,8 @@ namespace game {
 void ButtonClickSound::PlayMoveClick(bool isCorrectMove) {
     if (!IsActiveAndEnabled())
         return;
-    if (SoundsManager* sounds = SoundsManager::Instance())
-        sounds->PlayMoveClickSound(isCorrectMove ? Positive() : Negative());
+    if (IClickSoundPlayer* player = Player())
+        player->PlayMoveClickSound(isCorrectMove ? Positive() : Negative());
 }
 
 } // namespace game

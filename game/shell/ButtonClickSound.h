@@ -1,8 +1,9 @@
 #pragma once
 // Gives the control on its object its click sound. When the scene starts it hooks what it finds there:
 // a button's click and a toggle's change (either way) play the positive click on the interface source;
-// an arrow's click plays the positive click and a cell's click the positive one when the move is
-// correct, else the negative one, on the board's source.
+// a move's click (a control that says it is one, IMoveClickSource: an arrow, a cell) plays the positive
+// click when the move is correct, else the negative one, on the board's source. The sounds are played
+// by the world's IClickSoundPlayer (the game's sound manager); without one a click is silent.
 // The button's hook is one of its persistent listeners, so a screen that re-registers the button's
 // action keeps the sound.
 //
@@ -13,6 +14,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/AudioClip.h"
+#include "game/shell/IClickSoundPlayer.h"
 
 namespace engine {
 class World;
@@ -26,8 +28,8 @@ public:
     engine::platform::AudioClipPtr PositiveClickSound;
     engine::platform::AudioClipPtr NegatvieClickSound;
 
-    // Adds a ButtonClickSound to `root` and every object below it (inactive ones too) that has a button
-    // a toggle, an arrow or a cell and no ButtonClickSound yet; answers how many were added.
+    // Adds a ButtonClickSound to `root` and every object below it (inactive ones too) that has a button,
+    // a toggle or a move's control and no ButtonClickSound yet; answers how many were added.
     static int AttachToTree(engine::GameObject& root);
     // AttachToTree on every root of the world.
     static int AttachToScene(engine::World& world);
@@ -41,6 +43,7 @@ protected:
     void OnDestroy() override { _hooks.Clear(); }
 
 private:
+    IClickSoundPlayer* Player() const;
     void PlayButtonClick();
     void PlayMoveClick(bool isCorrectMove);
 

@@ -3,9 +3,6 @@
 #include "engine/core/Time.h"
 #include "game/core/Clock.h"
 #include "game/core/Constants.h"
-#include "game/match/GameManager.h"
-#include "game/services/InternetConnectionManager.h"
-#include "game/profile/TimeWatcher.h"
 
 #include <chrono>
 
@@ -32,13 +29,10 @@ void LoadingSpinner::Awake() {
 void LoadingSpinner::Start() {
     if (IsDuplicate())
         return;
-    // The spinner lives for the whole run.
-    _subscriptions += InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
-        [this](bool available) { RefreshSpinner(available); });
-    _subscriptions += TimeWatcher::OnAppGoPause.Subscribe([this] { OnAppGoPause(); });
-    _subscriptions += TimeWatcher::OnAppGoUnpause.Subscribe([this] { OnAppGoUnpause(); });
     _startTime = engine::Time::UnscaledTime();
-    RefreshSpinner(InternetConnectionManager::IsOnline());
+    // The spinner lives for the whole run.
+    if (_links.follow)
+        _links.follow(*this, _subscriptions);
 }
 
 void LoadingSpinner::Update() {
@@ -59,9 +53,8 @@ void LoadingSpinner::Update() {
     }
 }
 
-bool LoadingSpinner::ScreenAllowedToShowSpinnerIsActive() {
-    const GameManager* game = GameManager::Instance();
-    return game && game->IsDuringRankingMatch();
+bool LoadingSpinner::ScreenAllowedToShowSpinnerIsActive() const {
+    return _links.rankedMatchRunning && _links.rankedMatchRunning();
 }
 
 void LoadingSpinner::RefreshSpinner(bool internetIsAvailable) {

@@ -33,6 +33,17 @@ public:
 
     // `spinner` is shown and hidden with the veil; `icon` (inside it) turns.
     void SetParts(engine::GameObject* spinner, engine::GameObject* icon);
+
+    // What the spinner follows, given by whoever builds it: the match, the connection monitor and the
+    // pause clock are features above the shell. At Start the spinner calls `follow`, which subscribes
+    // it to the connection's changes and the application's pause and resume (the bag is the spinner's,
+    // held for its life) and tells it whether the game is online now; `rankedMatchRunning` answers
+    // whether the ranked match's spinner may show (never, when unset).
+    struct Links {
+        std::function<void(LoadingSpinner&, engine::SubscriptionBag&)> follow;
+        std::function<bool()> rankedMatchRunning;
+    };
+    void SetLinks(Links links) { _links = std::move(links); }
     // The ranked match's spinner: shown only while a ranked match runs (nothing otherwise), its ten
     // seconds counted from now.
     void ShowLoadingSpinner();
@@ -62,7 +73,7 @@ protected:
 private:
     engine::Routine Wait(std::function<bool()> answered, float maxSeconds, Action then);
     // A ranked match is running: the only time the match's spinner shows.
-    static bool ScreenAllowedToShowSpinnerIsActive();
+    bool ScreenAllowedToShowSpinnerIsActive() const;
     void ShowVeil();
     void HideVeil();
 
@@ -74,6 +85,7 @@ private:
     bool _isWaiting = false;
     float _spinnerRunningTime = 0;
     DateTime _goPauseTime = DateTime::MinValue();
+    Links _links;
     engine::SubscriptionBag _subscriptions;
 };
 

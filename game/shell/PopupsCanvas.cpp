@@ -1,20 +1,13 @@
 #include "game/shell/PopupsCanvas.h"
 
-#include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "game/core/GameTexts.h"
-#include "game/profile/Player.h"
 #include "game/shell/OKPopupWindow.h"
 
 namespace game {
 
 void PopupsCanvas::Awake() {
     GetWorld().DontDestroyOnLoad(&GetGameObject());
-    engine::Handle<PopupsCanvas> self(this);
-    _saveFailed = Player::OnSaveFailed.Subscribe([self](const std::string& why) {
-        if (self)
-            self->OnSaveFailed(why);
-    });
 }
 
 void PopupsCanvas::OnDestroy() {

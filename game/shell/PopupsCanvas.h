@@ -13,14 +13,17 @@ namespace game {
 class PopupsCanvas : public InitChildrenAtStart {
 public:
     bool HasToldSaveFailure() const { return _toldSaveFailure; }
+    // A save failed: the first time in the run, the OK popup says so and why.
+    void OnSaveFailed(const std::string& why);
+    // The profile's save failures, subscribed by whoever builds the canvas (the profile is a feature
+    // above the shell); held for the canvas's life.
+    void FollowSaveFailures(engine::Subscription subscription) { _saveFailed = std::move(subscription); }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    void OnSaveFailed(const std::string& why);
-
     engine::Subscription _saveFailed;
     bool _toldSaveFailure = false;
 };

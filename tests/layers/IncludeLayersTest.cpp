@@ -1,5 +1,6 @@
 // Layers point down only: each folder's sources include nothing from the layers above them. The check
 // reads the quoted #include lines of the source tree itself.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -46,8 +47,37 @@ std::vector<std::string> Violations(const Rule& rule) {
     return found;
 }
 
+// The game from the bottom: the rules core; the shell (the base of every screen and window, popups,
+// widgets, the back key); then the features, each on those below it: the outside services, audio, the
+// profile, the match, the online client; on top the menu's screens, which join them.
+const std::vector<std::string> GAME_LAYERS{"core",    "shell", "services", "audio",
+                                           "profile", "match", "online",   "menu"};
+
+// Each game layer's rule bans the layers above it.
+std::vector<Rule> GameLayerRules() {
+    std::vector<Rule> rules;
+    for (size_t i = 1; i < GAME_LAYERS.size(); ++i) {
+        Rule rule{"game/" + GAME_LAYERS[i], {}, {}};
+        for (size_t above = i + 1; above < GAME_LAYERS.size(); ++above)
+            rule.banned.push_back("game/" + GAME_LAYERS[above] + "/");
+        rules.push_back(rule);
+    }
+    return rules;
+}
+
+TEST(IncludeLayersTest, EveryGameFolderHasItsPlaceInTheOrder) {
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(SOURCE_ROOT / "game"))
+        if (entry.is_directory())
+            folders.push_back(entry.path().filename().string());
+    std::vector<std::string> layers = GAME_LAYERS;
+    std::sort(folders.begin(), folders.end());
+    std::sort(layers.begin(), layers.end());
+    EXPECT_EQ(folders, layers);
+}
+
 TEST(IncludeLayersTest, EachLayerIncludesOnlyTheLayersBelowIt) {
-    const std::vector<Rule> rules{
+    std::vector<Rule> rules{
         // The rules stay plain C++: of the engine only two header-only, standard-only headers (the value
         // types and the finder of the shipped folders).
         {"game/core",
@@ -67,6 +97,8 @@ TEST(IncludeLayersTest, EachLayerIncludesOnlyTheLayersBelowIt) {
         {"engine/ui", {"engine/platform/", "engine/render/"}, {}},
         {"engine/platform", {"engine/physics/", "engine/tween/", "engine/ui/", "engine/render/"}, {}},
     };
+    for (const Rule& rule : GameLayerRules())
+        rules.push_back(rule);
     for (const auto& rule : rules) {
         SCOPED_TRACE(rule.folder);
         EXPECT_TRUE(fs::is_directory(SOURCE_ROOT / rule.folder));

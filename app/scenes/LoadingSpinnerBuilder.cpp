@@ -49,10 +49,14 @@ LoadingSpinner& LoadingSpinnerBuilder::Build(World& world) {
     loadingSpinner.SetLinks({
         .follow =
             [](LoadingSpinner& self, SubscriptionBag& bag) {
-                bag += InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
-                    [&self](bool available) { self.RefreshSpinner(available); });
-                bag += TimeWatcher::OnAppGoPause.Subscribe([&self] { self.OnAppGoPause(); });
-                bag += TimeWatcher::OnAppGoUnpause.Subscribe([&self] { self.OnAppGoUnpause(); });
+                if (InternetConnectionManager* connection =
+                        InternetConnectionManager::Instance(self.GetWorld()))
+                    bag += connection->OnInternetConnectionStatusChanged.Subscribe(
+                        [&self](bool available) { self.RefreshSpinner(available); });
+                if (TimeWatcher* watcher = TimeWatcher::Instance(self.GetWorld())) {
+                    bag += watcher->OnAppGoPause.Subscribe([&self] { self.OnAppGoPause(); });
+                    bag += watcher->OnAppGoUnpause.Subscribe([&self] { self.OnAppGoUnpause(); });
+                }
                 self.RefreshSpinner(InternetConnectionManager::IsOnline());
             },
         .rankedMatchRunning =

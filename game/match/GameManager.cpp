@@ -43,8 +43,9 @@ void GameManager::Awake() {
     LoadTokensPresets();
     LoadLevels();
     // A ranked match waits for a lost connection behind the spinner, and is lost when it gives up.
-    _onConnectionChanged = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
-        [this](bool available) { OnInternetConnectionStatusChanged(available); });
+    if (InternetConnectionManager* connection = InternetConnectionManager::Instance(GetWorld()))
+        _onConnectionChanged = connection->OnInternetConnectionStatusChanged.Subscribe(
+            [this](bool available) { OnInternetConnectionStatusChanged(available); });
     // The scene's spinner, when it has one (built later in the same batch; a bare board has none).
     if (LoadingSpinner* spinner = GetWorld().FindObjectOfType<LoadingSpinner>(true))
         _onSpinnerReachedTimeout =

@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "game/core/GameTexts.h"
 #include "game/core/Sprites.h"
+#include "game/menu/MainMenuScreen.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
 #include "game/profile/DailyRewardManager.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/services/EventsManager.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
 #include "game/shell/Message.h"
 #include "game/shell/OKPopupWindow.h"
 
@@ -45,12 +45,13 @@ void DailyLoginWindow::Start() {
             if (self)
                 self->CloseWindow();
         });
-    _subscriptions += TimeWatcher::OnTimeSynced.Subscribe([self](bool synced) {
-        if (!self)
-            return;
-        PlayerManager* players = PlayerManager::Instance();
-        self->ShowTimerArea(synced && players && !players->HasRewardToCollect());
-    });
+    if (TimeWatcher* watcher = TimeWatcher::Instance(GetWorld()))
+        _subscriptions += watcher->OnTimeSynced.Subscribe([self](bool synced) {
+            if (!self)
+                return;
+            PlayerManager* players = PlayerManager::Instance();
+            self->ShowTimerArea(synced && players && !players->HasRewardToCollect());
+        });
     // The profile is replaced when its data is removed: the window follows the new one.
     _subscriptions += PlayerManager::OnPlayerLoaded.Subscribe([self](Player& player) {
         if (self)

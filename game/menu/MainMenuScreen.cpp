@@ -9,21 +9,21 @@
 #include "game/match/GameManager.h"
 #include "game/match/LevelSelectionScreen.h"
 #include "game/match/TutorialScreen.h"
-#include "game/services/InternetConnectionManager.h"
+#include "game/menu/DailyLoginWindow.h"
+#include "game/menu/OfflineGamesScreen.h"
+#include "game/menu/SettingsWindow.h"
+#include "game/menu/TokensSelectionScreen.h"
 #include "game/online/LeaderboardsWindow.h"
 #include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
 #include "game/online/SearchingRankGameScreen.h"
-#include "game/menu/DailyLoginWindow.h"
 #include "game/profile/PlayerManager.h"
-#include "game/menu/TokensSelectionScreen.h"
 #include "game/services/EventsManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/shell/ButtonExtensions.h"
 #include "game/shell/Message.h"
 #include "game/shell/OKPopupWindow.h"
-#include "game/menu/OfflineGamesScreen.h"
-#include "game/menu/SettingsWindow.h"
 #include "game/shell/YesNoPopupWindow.h"
 
 namespace game {
@@ -56,8 +56,9 @@ void MainMenuScreen::Start() {
     // Off while any match is shown, however it was started (the tutorial starts one by itself).
     if (GameManager* game = GameManager::Instance())
         _onGameStarted = game->OnGameStarted.Subscribe([this](const MatchData&) { TurnOffScreen(); });
-    _onConnectionChanged = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
-        [this](bool online) { RefreshDailyLoginButton(online); });
+    if (InternetConnectionManager* connection = InternetConnectionManager::Instance(GetWorld()))
+        _onConnectionChanged = connection->OnInternetConnectionStatusChanged.Subscribe(
+            [this](bool online) { RefreshDailyLoginButton(online); });
     _onRankingPositionRefreshed = PlayFabManager::OnPlayerRankingPositionRefreshed.Subscribe(
         [this](int position) { RefreshPlayerRankingPosition(position); });
 }

@@ -21,8 +21,9 @@ protected:
     void Start() override {
         if (this->IsDuplicate())
             return;
-        _onConnectionChanged = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
-            [this](bool status) { OnInternetConnectionStatusChanged(status); });
+        if (InternetConnectionManager* connection = InternetConnectionManager::Instance(this->GetWorld()))
+            _onConnectionChanged = connection->OnInternetConnectionStatusChanged.Subscribe(
+                [this](bool status) { OnInternetConnectionStatusChanged(status); });
     }
 
     void OnDestroy() override {

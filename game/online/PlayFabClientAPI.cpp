@@ -33,6 +33,7 @@ struct Session {
     explicit Session(engine::World&) {}
     std::string ticket;
     std::string baseUrl;
+    engine::Event<> OnExpired;
 };
 // The current world's login; null while no world runs.
 Session* CurrentSession() {
@@ -105,6 +106,10 @@ bool PlayFabClientAPI::IsClientLoggedIn() {
     return !HeldTicket().empty();
 }
 
+engine::Event<>& PlayFabClientAPI::OnSessionExpired(engine::World& world) {
+    return world.GetSystem<Session>().OnExpired;
+}
+
 void PlayFabClientAPI::ForgetAllCredentials() {
     if (Session* session = CurrentSession())
         session->ticket.clear();
@@ -153,8 +158,9 @@ void PlayFabClientAPI::Call(const std::string& operation, json body, bool needsT
             // Only the ticket this call carried: a login that landed meanwhile keeps its new one.
             const bool ticketRefused = errorCode == INVALID_SESSION_TICKET || errorCode == NOT_AUTHENTICATED;
             if (!ticket.empty() && ticketRefused && HeldTicket() == ticket) {
-                CurrentSession()->ticket.clear();
-                OnSessionExpired();
+                Session* session = CurrentSession();
+                session->ticket.clear();
+                session->OnExpired();
             }
             PlayFabError error = MakeError(operation, code, StringOr(envelope, "error"), errorCode,
                                            StringOr(envelope, "errorMessage"));

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 struct PlayFabError {
@@ -79,8 +83,9 @@ public:
     // Drops the current world's session ticket.
     static void ForgetAllCredentials();
     // The service refused the held ticket (it expired after its 24 hours, or the service forgot it): the
-    // ticket is dropped, so the client is logged out, and whoever keeps the login logs in again.
-    static inline engine::Event<> OnSessionExpired;
+    // ticket is dropped, so the client is logged out, and whoever keeps the login logs in again. Raised
+    // in the world whose login it was: subscribers of another world never hear of it.
+    static engine::Event<>& OnSessionExpired(engine::World& world);
 
     static void LoginWithCustomID(const std::string& customId, bool createAccount,
                                   ResultCallback<LoginResult> onSuccess, ErrorCallback onError);

@@ -53,7 +53,7 @@ void PlayFabManager::Start() {
     WatchProfile();
     // A ticket past its day (a game left in the background overnight) is renewed by a new login, which
     // then resends what waits for it and resyncs the server time.
-    _sessionExpiredSubscription = PlayFabClientAPI::OnSessionExpired.Subscribe([this] {
+    _sessionExpiredSubscription = PlayFabClientAPI::OnSessionExpired(GetWorld()).Subscribe([this] {
         if (_isOnline)
             TryLoginPlayer();
     });
@@ -81,12 +81,13 @@ void PlayFabManager::WatchProfile() {
 }
 
 engine::Routine PlayFabManager::StartLogin() {
-    if (InternetConnectionManager* connection = InternetConnectionManager::Instance())
+    if (InternetConnectionManager* connection = InternetConnectionManager::Instance(GetWorld()))
         _isOnline = connection->LastInternetStatus();
     TryLoginPlayer();
     co_await engine::NextFrame();
-    _connectionSubscription = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
-        [this](bool status) { TryLoginPlayer(status); });
+    if (InternetConnectionManager* connection = InternetConnectionManager::Instance(GetWorld()))
+        _connectionSubscription = connection->OnInternetConnectionStatusChanged.Subscribe(
+            [this](bool status) { TryLoginPlayer(status); });
 }
 
 void PlayFabManager::TryLoginPlayer(bool internetConnectionStatus) {

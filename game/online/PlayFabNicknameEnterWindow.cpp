@@ -16,11 +16,12 @@ void PlayFabNicknameEnterWindow::Awake() {
     if (IsDuplicate())
         return;
     engine::Handle<PlayFabNicknameEnterWindow> self(this);
-    _connectionSubscription =
-        InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe([self](bool online) {
-            if (self && !online && self->_isWaiting)
-                self->OnConnectionProblem();
-        });
+    if (InternetConnectionManager* connection = InternetConnectionManager::Instance(GetWorld()))
+        _connectionSubscription =
+            connection->OnInternetConnectionStatusChanged.Subscribe([self](bool online) {
+                if (self && !online && self->_isWaiting)
+                    self->OnConnectionProblem();
+            });
 }
 
 void PlayFabNicknameEnterWindow::OnDestroy() {

@@ -24,7 +24,8 @@ void DailyRewardManager::Awake() {
 void DailyRewardManager::Start() {
     if (IsDuplicate())
         return;
-    _pauseSubscription = TimeWatcher::OnAppGoPause.Subscribe([this] { ScheduleNotifications(); });
+    if (TimeWatcher* watcher = TimeWatcher::Instance(GetWorld()))
+        _pauseSubscription = watcher->OnAppGoPause.Subscribe([this] { ScheduleNotifications(); });
 }
 
 void DailyRewardManager::OnDestroy() {

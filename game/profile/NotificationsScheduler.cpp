@@ -38,7 +38,8 @@ void NotificationsScheduler::Start() {
     if (IsDuplicate())
         return;
     CancelAllNotifications();
-    _subscriptions += TimeWatcher::OnAppGoUnpause.Subscribe([] { CancelAllNotifications(); });
+    if (TimeWatcher* watcher = TimeWatcher::Instance(GetWorld()))
+        _subscriptions += watcher->OnAppGoUnpause.Subscribe([] { CancelAllNotifications(); });
     // In the background no frame runs; the platform's beat while paused carries the deliveries.
     _subscriptions += engine::platform::Application::OnWhilePaused.Subscribe(
         [] { Notifications::DeliverDue(ToTimePoint(Clock::UtcNow())); });

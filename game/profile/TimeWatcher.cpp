@@ -15,8 +15,8 @@ void TimeWatcher::Awake() {
         return;
     if (IServerTimeSource* source = Source())
         _subscriptions += source->SubscribeSignedIn([this] { RequestServerTime(); });
-    _subscriptions += Application::OnPause.Subscribe([] { OnAppGoPause(); });
-    _subscriptions += Application::OnResume.Subscribe([] { OnAppGoUnpause(); });
+    _subscriptions += Application::OnPause.Subscribe([this] { OnAppGoPause(); });
+    _subscriptions += Application::OnResume.Subscribe([this] { OnAppGoUnpause(); });
     _subscriptions += OnAppGoPause.Subscribe([this] { OnAppPaused(); });
     _subscriptions += OnAppGoUnpause.Subscribe([this] { OnAppResumed(); });
 }
@@ -60,7 +60,7 @@ void TimeWatcher::RequestServerTime() {
         if (PlayerManager* players = PlayerManager::Instance())
             players->SetLoginDate(watcher->_currentServerTime);
         watcher->_isTimeSynced = true;
-        OnTimeSynced(true);
+        watcher->OnTimeSynced(true);
     });
 }
 

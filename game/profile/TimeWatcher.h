@@ -3,7 +3,7 @@
 // time is asked for after every login and on every return from the background while signed in, and
 // advanced by frame time in between; time spent in the background counts only from the next answer.
 // Each answer also moves the profile's reward day on. It relays the application's pause and resume to
-// the rest of the game, and every part that acts on them subscribes here.
+// the rest of the game, and every part that acts on them subscribes here (the watcher of its own world).
 #include "engine/core/Event.h"
 #include "game/core/DateTime.h"
 #include "game/profile/IServerTimeSource.h"
@@ -14,11 +14,11 @@ namespace game {
 class TimeWatcher : public Singleton<TimeWatcher> {
 public:
     // The application is being paused (sent to the background, a minimised window).
-    static inline engine::Event<> OnAppGoPause;
+    engine::Event<> OnAppGoPause;
     // It is back.
-    static inline engine::Event<> OnAppGoUnpause;
+    engine::Event<> OnAppGoUnpause;
     // A synchronisation succeeded; the argument is always true.
-    static inline engine::Event<bool> OnTimeSynced;
+    engine::Event<bool> OnTimeSynced;
 
     // The service's time (UTC), advanced locally since the last answer; meaningful while IsTimeSynced.
     DateTime CurrentServerTime() const { return _currentServerTime; }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's only notion of "online": a GET of the probe address every 2 seconds (after the previous
 // answer), 3 seconds at most each. An answer without a network error and below status 400 is online.
-// OnInternetConnectionStatusChanged is raised on the main thread each time the answer changes; the
+// OnInternetConnectionStatusChanged is raised on the main thread each time the answer changes (listen to
+// the manager of your own world); the
 // state before the first answer is offline, so a failed first check raises nothing. HasFirstAnswer
 // tells that default apart from an answer, for callers that would rather wait than guess.
 #include "engine/core/Event.h"
@@ -17,7 +18,7 @@ public:
     static constexpr double TIMEOUT_SECONDS = 3.0;
     static constexpr float CHECK_INTERNET_CONNECTION_INTERVAL = 2.0f;
 
-    static inline engine::Event<bool> OnInternetConnectionStatusChanged;
+    engine::Event<bool> OnInternetConnectionStatusChanged;
 
     bool LastInternetStatus() const { return _lastInternetStatus; }
     // False until the first check has completed: LastInternetStatus is then the default, not an answer.

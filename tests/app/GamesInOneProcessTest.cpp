@@ -4,9 +4,12 @@
 #include "app/MatchBoardText.h"
 #include "app/scenes/Scenes.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "game/core/Constants.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameView.h"
 #include "game/profile/PlayerManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@ using engine::test::Harness;
 constexpr const char* EMPTY_BOARD = "......./......./......./......./......./.......";
 constexpr const char* OFFLINE_BUTTON = "MainMenu/MainMenuScreen/OfflineButton";
 constexpr const char* TWO_PLAYERS_BUTTON = "GameScreens/OfflineGamesScreen/TwoPlayersButton";
+constexpr const char* DAILY_REWARDS_BUTTON = "MainMenu/MainMenuScreen/DailyRewardsButton";
 constexpr const char* FIRST_ARROW = "Board/Arrows/TopColumn/TopColumn0";
 
 class GamesInOneProcess : public testing::TestDataDir, public ::testing::Test {
@@ -120,6 +124,34 @@ TEST_F(GamesInOneProcess, SideBySideEachKeepsItsOwnMatchAndOutlivesTheOther) {
     right->Tap("Board/Arrows/TopColumn/TopColumn1");
     right->StepSeconds(1.5f);
     EXPECT_EQ(Look(*right).board, "......./......./......./......./......./YR.....");
+}
+
+TEST_F(GamesInOneProcess, AConnectionChangeReachesOnlyTheMenuOfItsOwnGame) {
+    auto left = StartGame();
+    auto right = StartGame();
+    const auto buttonColor = [](Harness& game) {
+        World::Scope scope(game.GetWorld());
+        return game.Get<engine::ui::Image>(DAILY_REWARDS_BUTTON).GetColor();
+    };
+    ASSERT_EQ(buttonColor(*left), Constants::DISABLED);
+    ASSERT_EQ(buttonColor(*right), Constants::DISABLED);
+
+    // The left game's connection monitor sees the service: its menu lights the daily rewards up, the
+    // right game's menu, whose monitor saw nothing, stays greyed.
+    {
+        World::Scope scope(left->GetWorld());
+        InternetConnectionManager::Instance()->OnInternetConnectionStatusChanged(true);
+    }
+    EXPECT_EQ(buttonColor(*left), Constants::WHITE);
+    EXPECT_EQ(buttonColor(*right), Constants::DISABLED);
+
+    // And the other way round, with the left one gone: the right game still hears its own monitor.
+    left.reset();
+    {
+        World::Scope scope(right->GetWorld());
+        InternetConnectionManager::Instance()->OnInternetConnectionStatusChanged(true);
+    }
+    EXPECT_EQ(buttonColor(*right), Constants::WHITE);
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "game/match/GameView.h"
 #include "game/match/MatchData.h"
 #include "game/match/TimeSliderUI.h"
-#include "game/services/InternetConnectionManager.h"
+#include "game/menu/MainMenuScreen.h"
 #include "game/online/MatchFoundScreen.h"
 #include "game/online/SearchingRankGameScreen.h"
 #include "game/online/SpinningCoinAnimation.h"
@@ -23,8 +23,8 @@
 #include "game/profile/TimeWatcher.h"
 #include "game/services/AnalyticsEventFile.h"
 #include "game/services/GameAnalytics.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/shell/LoadingSpinner.h"
-#include "game/menu/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
 #include <cmath>
@@ -82,8 +82,10 @@ public:
         }
         return elapsed;
     }
-    void LoseConnection() { InternetConnectionManager::OnInternetConnectionStatusChanged(false); }
-    void RegainConnection() { InternetConnectionManager::OnInternetConnectionStatusChanged(true); }
+    void LoseConnection() { InternetConnectionManager::Instance()->OnInternetConnectionStatusChanged(false); }
+    void RegainConnection() {
+        InternetConnectionManager::Instance()->OnInternetConnectionStatusChanged(true);
+    }
     int EventsNamed(const std::string& name) const {
         int count = 0;
         for (const std::string& line : _designEvents)
@@ -395,9 +397,9 @@ TEST_F(RankedMatchTest, ARankedMatchLeftInTheBackgroundForMoreThanTenSecondsIsLo
     for (auto [away, lost] : std::vector<std::pair<double, bool>>{{9, false}, {11, true}}) {
         SCOPED_TRACE(away);
         StartRankedMatch();
-        TimeWatcher::OnAppGoPause();
+        TimeWatcher::Instance()->OnAppGoPause();
         Clock::Advance(TimeSpan::FromSeconds(away));
-        TimeWatcher::OnAppGoUnpause();
+        TimeWatcher::Instance()->OnAppGoUnpause();
         StepSeconds(0.5f);
         EXPECT_EQ(Game().IsGameStarted(), !lost);
         EXPECT_EQ(IsVisible(RANKED_RESULT), lost);

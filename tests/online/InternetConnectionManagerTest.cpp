@@ -9,12 +9,12 @@ namespace {
 TEST_F(OnlineTest, TheServiceGoingDownAndComingBackIsSeenAndAWaitingResultIsScoredOnce) {
     BackendProcess service((DataDir() / "service.sqlite").string(), BackendProcess::FreePort());
     _baseUrl = service.BaseUrl();
-    std::vector<bool> reports;
-    engine::Subscription changes = InternetConnectionManager::OnInternetConnectionStatusChanged.Subscribe(
-        [&](bool online) { reports.push_back(online); });
-
     // Offline at start: no report, no login.
     StartGame();
+    std::vector<bool> reports;
+    engine::Subscription changes =
+        InternetConnectionManager::Instance()->OnInternetConnectionStatusChanged.Subscribe(
+            [&](bool online) { reports.push_back(online); });
     StepUntil([] { return false; }, 5.0f);
     EXPECT_TRUE(reports.empty());
     EXPECT_FALSE(InternetConnectionManager::Instance()->LastInternetStatus());

@@ -45,7 +45,7 @@ TEST_F(OnlineTest, ALoginHeldBackByTheLimitIsAskedAgainOnceTheWaitIsOver) {
 
     // The ticket refused at once after the first login: the next login comes too soon for the limit.
     PlayFabClientAPI::ForgetAllCredentials();
-    PlayFabClientAPI::OnSessionExpired();
+    PlayFabClientAPI::OnSessionExpired(Manager().GetWorld())();
     ASSERT_TRUE(StepUntil([&] { return !Manager().IsDuringLogin(); }));
     EXPECT_FALSE(PlayFabManager::IsClientLoggedIn());
     // Nothing changes in the connection, yet the game is signed in again after the wait it was given.

@@ -40,7 +40,7 @@ protected:
     void StartWatchedGame() {
         StartGame();
         _harness->GetWorld().CreateObject("TimeWatcher").AddComponent<TimeWatcher>();
-        _synced = TimeWatcher::OnTimeSynced.Subscribe([this](bool value) { _syncs.push_back(value); });
+        _synced = Watcher().OnTimeSynced.Subscribe([this](bool value) { _syncs.push_back(value); });
     }
     TimeWatcher& Watcher() { return *TimeWatcher::Instance(); }
     static DateTime ServiceTime(std::int64_t ms) { return DateTime::FromUnixSeconds(ms / 1000); }
@@ -70,8 +70,8 @@ TEST_F(TimeWatcherTest, SyncsAtLoginRunsOnFrameTimeAndSyncsAgainOnEveryResume) {
     // In the background the clock is not trusted and stands still; the return asks the service again.
     int pauses = 0;
     int resumes = 0;
-    engine::Subscription paused = TimeWatcher::OnAppGoPause.Subscribe([&] { ++pauses; });
-    engine::Subscription resumed = TimeWatcher::OnAppGoUnpause.Subscribe([&] { ++resumes; });
+    engine::Subscription paused = Watcher().OnAppGoPause.Subscribe([&] { ++pauses; });
+    engine::Subscription resumed = Watcher().OnAppGoUnpause.Subscribe([&] { ++resumes; });
     Application::SetPaused(true);
     EXPECT_EQ(pauses, 1);
     EXPECT_FALSE(Watcher().IsTimeSynced());

@@ -1,5 +1,6 @@
 #include "game/profile/NotificationsScheduler.h"
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Notifications.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TimeWatcher.h"
@@ -146,15 +147,16 @@ TEST_F(NotificationsSchedulerSceneTest,
     EXPECT_EQ(scheduled[1].fireTime, at(fireDate.AddHours(7)));
 
     // Coming back to the foreground clears everything; a pause alone does not.
-    TimeWatcher::OnAppGoPause();
+    TimeWatcher::Instance()->OnAppGoPause();
     EXPECT_EQ(Notifications::Scheduled().size(), 2u);
-    TimeWatcher::OnAppGoUnpause();
+    TimeWatcher::Instance()->OnAppGoUnpause();
     EXPECT_THAT(Notifications::Scheduled(), IsEmpty());
 
     // Once the scene is gone its scheduler no longer acts on a resume.
     _harness.reset();
     Notifications::Schedule({"after the scene", "text", {}, "channel_id"});
-    TimeWatcher::OnAppGoUnpause();
+    engine::platform::Application::SetPaused(true);
+    engine::platform::Application::SetPaused(false);
     EXPECT_EQ(Notifications::Scheduled().size(), 1u);
 }
 

@@ -59,8 +59,9 @@ void MainMenuScreen::Start() {
     if (InternetConnectionManager* connection = InternetConnectionManager::Instance(GetWorld()))
         _onConnectionChanged = connection->OnInternetConnectionStatusChanged.Subscribe(
             [this](bool online) { RefreshDailyLoginButton(online); });
-    _onRankingPositionRefreshed = PlayFabManager::OnPlayerRankingPositionRefreshed.Subscribe(
-        [this](int position) { RefreshPlayerRankingPosition(position); });
+    if (PlayFabManager* online = PlayFabManager::Instance(GetWorld()))
+        _onRankingPositionRefreshed = online->OnPlayerRankingPositionRefreshed.Subscribe(
+            [this](int position) { RefreshPlayerRankingPosition(position); });
 }
 
 void MainMenuScreen::OnDestroy() {

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TextExcerpt.h"
-#include "game/services/InternetConnectionManager.h"
 #include "game/profile/PlayerManager.h"
+#include "game/services/InternetConnectionManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -137,7 +137,7 @@ void PlayFabManager::LogIn(std::string playerID, std::string playerNickname, Act
             if (!self)
                 return;
             self->OnLoginSuccess(result, playerNickname, onSuccess, onFailure);
-            OnClientLoggedIn();
+            self->OnClientLoggedIn();
             self->_isDuringLogin = false;
         },
         [self, onFailure](const PlayFabError& error) {
@@ -403,14 +403,15 @@ void PlayFabManager::GetServerTime(ResultAction<GetTimeResult> onSucces) {
 }
 
 void PlayFabManager::RefreshPlayerRankingPosition() {
+    engine::Handle<PlayFabManager> self(this);
     GetLeaderboardAroundPlayer(
         Enums::LeaderboardType::Overall,
-        [](const GetLeaderboardResult& result) {
-            if (result.Leaderboard.empty())
+        [self](const GetLeaderboardResult& result) {
+            if (!self || result.Leaderboard.empty())
                 return;
             const PlayerLeaderboardEntry& own = result.Leaderboard.front();
             if (own.StatValue > 0)
-                OnPlayerRankingPositionRefreshed(own.Position + 1);
+                self->OnPlayerRankingPositionRefreshed(own.Position + 1);
         },
         nullptr, 1);
 }

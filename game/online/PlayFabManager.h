@@ -43,9 +43,9 @@ public:
     static constexpr float RETRY_MAX_DELAY = 30.0f;
 
     // After every successful login.
-    static inline engine::Event<> OnClientLoggedIn;
+    engine::Event<> OnClientLoggedIn;
     // The overall position (1-based) of a player with ranking points, after each refresh.
-    static inline engine::Event<int> OnPlayerRankingPositionRefreshed;
+    engine::Event<int> OnPlayerRankingPositionRefreshed;
 
     // `onFailure` (ours) runs when this login fails, so a waiting caller can recover.
     void LogIn(std::string playerID = "", std::string playerNickname = "", Action onSuccess = nullptr,

@@ -5,9 +5,11 @@
 #include "app/scenes/Scenes.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/core/Constants.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameView.h"
+#include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
 #include "game/services/InternetConnectionManager.h"
 #include "tests/ui/ShellTest.h"
@@ -26,6 +28,7 @@ constexpr const char* EMPTY_BOARD = "......./......./......./......./......./...
 constexpr const char* OFFLINE_BUTTON = "MainMenu/MainMenuScreen/OfflineButton";
 constexpr const char* TWO_PLAYERS_BUTTON = "GameScreens/OfflineGamesScreen/TwoPlayersButton";
 constexpr const char* DAILY_REWARDS_BUTTON = "MainMenu/MainMenuScreen/DailyRewardsButton";
+constexpr const char* RANKING_POSITION = "MainMenu/MainMenuScreen/RankingBadge/RankingPosition";
 constexpr const char* FIRST_ARROW = "Board/Arrows/TopColumn/TopColumn0";
 
 class GamesInOneProcess : public testing::TestDataDir, public ::testing::Test {
@@ -126,7 +129,7 @@ TEST_F(GamesInOneProcess, SideBySideEachKeepsItsOwnMatchAndOutlivesTheOther) {
     EXPECT_EQ(Look(*right).board, "......./......./......./......./......./YR.....");
 }
 
-TEST_F(GamesInOneProcess, AConnectionChangeReachesOnlyTheMenuOfItsOwnGame) {
+TEST_F(GamesInOneProcess, AConnectionChangeOrARankingReachesOnlyTheMenuOfItsOwnGame) {
     auto left = StartGame();
     auto right = StartGame();
     const auto buttonColor = [](Harness& game) {
@@ -144,6 +147,18 @@ TEST_F(GamesInOneProcess, AConnectionChangeReachesOnlyTheMenuOfItsOwnGame) {
     }
     EXPECT_EQ(buttonColor(*left), Constants::WHITE);
     EXPECT_EQ(buttonColor(*right), Constants::DISABLED);
+
+    // The same for the ranking position the left game's online manager refreshed.
+    const auto rankingShown = [](Harness& game) {
+        World::Scope scope(game.GetWorld());
+        return game.Get<engine::ui::Label>(RANKING_POSITION).Text();
+    };
+    {
+        World::Scope scope(left->GetWorld());
+        PlayFabManager::Instance()->OnPlayerRankingPositionRefreshed(7);
+    }
+    EXPECT_EQ(rankingShown(*left), "7");
+    EXPECT_EQ(rankingShown(*right), "-");
 
     // And the other way round, with the left one gone: the right game still hears its own monitor.
     left.reset();

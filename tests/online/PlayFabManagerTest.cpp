@@ -29,12 +29,12 @@ TEST(PlayFabManagerNames, StatisticNamesIdentifiersAndBackOff) {
 
 TEST_F(OnlineTest, FirstStartCreatesTheAccountWithADefaultNicknameAndTheWholeRoadWorks) {
     StartEmbedded();
+    StartGame();
     int logins = 0;
-    engine::Subscription loggedIn = PlayFabManager::OnClientLoggedIn.Subscribe([&] { ++logins; });
+    engine::Subscription loggedIn = Manager().OnClientLoggedIn.Subscribe([&] { ++logins; });
     std::vector<int> positions;
     engine::Subscription position =
-        PlayFabManager::OnPlayerRankingPositionRefreshed.Subscribe([&](int p) { positions.push_back(p); });
-    StartGame();
+        Manager().OnPlayerRankingPositionRefreshed.Subscribe([&](int p) { positions.push_back(p); });
 
     ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
     EXPECT_EQ(logins, 1);

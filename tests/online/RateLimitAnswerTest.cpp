@@ -41,7 +41,7 @@ TEST_F(OnlineTest, ALoginHeldBackByTheLimitIsAskedAgainOnceTheWaitIsOver) {
     StartGame();
     ASSERT_TRUE(StepUntil([&] { return GetPlayer().HasPlayFabNickname() && !Manager().IsDuringLogin(); }));
     int logins = 0;
-    engine::Subscription loggedIn = PlayFabManager::OnClientLoggedIn.Subscribe([&] { ++logins; });
+    engine::Subscription loggedIn = Manager().OnClientLoggedIn.Subscribe([&] { ++logins; });
 
     // The ticket refused at once after the first login: the next login comes too soon for the limit.
     PlayFabClientAPI::ForgetAllCredentials();

@@ -23,9 +23,9 @@
 #include "engine/render/SdlPlatform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiAutomation.h"
+#include "game/audio/GameSounds.h"
 #include "game/core/Clock.h"
 #include "game/core/Randomizer.h"
-#include "game/audio/GameSounds.h"
 #include "game/shell/InterfaceScalerRatioSetup.h"
 
 #include <SDL.h>

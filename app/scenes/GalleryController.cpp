@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AudioMixer.h"
 #include "game/audio/GameSounds.h"
+#include "game/menu/SettingsWindow.h"
 #include "game/shell/ButtonExtensions.h"
 #include "game/shell/Message.h"
 #include "game/shell/OKPopupWindow.h"
-#include "game/menu/SettingsWindow.h"
 #include "game/shell/YesNoPopupWindow.h"
 
 #include <cmath>

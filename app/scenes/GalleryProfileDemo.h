@@ -11,8 +11,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Label.h"
-#include "game/profile/ButtonWithCurrencyCost.h"
 #include "game/menu/TokensSelectionScreen.h"
+#include "game/profile/ButtonWithCurrencyCost.h"
 #include "game/shell/ButtonWithText.h"
 #include "game/shell/WindowBehaviour.h"
 

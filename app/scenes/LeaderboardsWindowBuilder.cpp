@@ -8,12 +8,12 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "game/shell/ButtonClickSound.h"
 #include "game/online/AdjustableScrollbar.h"
 #include "game/online/LeaderboardsTopButtonsController.h"
 #include "game/online/LeaderboardsView.h"
 #include "game/online/LeaderboardsWindow.h"
 #include "game/online/RankEntryTileUI.h"
+#include "game/shell/ButtonClickSound.h"
 #include "game/shell/PopupBuilders.h"
 #include "game/shell/WidgetBuilders.h"
 

@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/AccessibleLabel.h"
 #include "engine/ui/ControlGroup.h"
-#include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/menu/MainMenuScreen.h"
+#include "game/shell/InterfaceScalerRatioSetup.h"
 #include "game/shell/WidgetBuilders.h"
 
 namespace game {

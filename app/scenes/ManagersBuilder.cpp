@@ -3,17 +3,17 @@
 #include "engine/core/World.h"
 #include "engine/platform/AudioMixer.h"
 #include "engine/platform/AudioSource.h"
+#include "game/audio/SoundsManager.h"
 #include "game/core/Config.h"
-#include "game/services/InternetConnectionManager.h"
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/DailyRewardManager.h"
 #include "game/profile/NotificationsScheduler.h"
-#include "game/audio/SoundsManager.h"
 #include "game/profile/TimeWatcher.h"
 #include "game/services/AdsManager.h"
 #include "game/services/CrashlyticsInit.h"
 #include "game/services/EventsManager.h"
+#include "game/services/InternetConnectionManager.h"
 
 namespace game {
 

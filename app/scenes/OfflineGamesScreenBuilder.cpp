@@ -3,8 +3,8 @@
 #include "app/scenes/SceneColors.h"
 #include "app/scenes/ScreenWidgets.h"
 #include "engine/core/World.h"
-#include "game/shell/BackKeyTarget.h"
 #include "game/menu/OfflineGamesScreen.h"
+#include "game/shell/BackKeyTarget.h"
 #include "game/shell/WidgetBuilders.h"
 
 #include <array>

@@ -7,8 +7,8 @@
 //                                    Grid/<SkinId>/{Icon, Checkmark, Name, BuyButton/Label,
 //                                    SelectButton/Label}
 #include "engine/core/GameObject.h"
-#include "game/profile/TokenPreset.h"
 #include "game/menu/TokensSelectionScreen.h"
+#include "game/profile/TokenPreset.h"
 
 #include <string>
 #include <vector>

@@ -6,13 +6,13 @@
 //                    frame, the search, the 0.5 s delay, the flight), from_tap_s the same from the player's
 //                    move (its flight and the winner search first), median_ms the wall time of the frame
 //                    that runs the search
+#include "app/scenes/BoardBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/core/BoardNotation.h"
 #include "game/core/Randomizer.h"
 #include "game/match/Arrow.h"
-#include "app/scenes/BoardBuilder.h"
 #include "game/match/EnemyManager.h"
 #include "game/match/Field.h"
 #include "game/match/GameManager.h"

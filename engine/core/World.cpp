@@ -18,17 +18,24 @@ std::vector<World*>& LiveWorlds() {
 World* entered = nullptr;
 } // namespace
 
-World::Scope::Scope(World& world) : _outer(entered) { entered = &world; }
+World::Scope::Scope(World& world) : _outer(entered) {
+    entered = &world;
+}
 
-World::Scope::~Scope() { entered = _outer; }
+World::Scope::~Scope() {
+    entered = _outer;
+}
 
-World::World() { LiveWorlds().push_back(this); }
+World::World() {
+    LiveWorlds().push_back(this);
+}
 
 World::~World() {
     Scope scope(*this);
     _shuttingDown = true;
     // Destruction hooks still run on shut-down, so state is saved; newest roots last.
-    while (!_roots.empty()) DestroyImmediate(_roots.front().get());
+    while (!_roots.empty())
+        DestroyImmediate(_roots.front().get());
     // Systems go after the objects whose hooks may still use them, newest first; each is unlisted
     // before it dies, so its destructor can still look up the older ones.
     while (!_systems.empty()) {
@@ -39,12 +46,14 @@ World::~World() {
 }
 
 World* World::Current() {
-    if (entered) return entered;
+    if (entered)
+        return entered;
     return LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
 World& World::Require() {
-    if (World* w = Current()) return *w;
+    if (World* w = Current())
+        return *w;
     throw std::logic_error("no world is running");
 }
 
@@ -53,7 +62,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     GameObject& obj = *owned;
     obj._parent = parent;
     if (parent) {
-        if (&parent->GetWorld() != this) throw std::logic_error("parent belongs to another world");
+        if (&parent->GetWorld() != this)
+            throw std::logic_error("parent belongs to another world");
         parent->_children.push_back(std::move(owned));
         obj._activeInHierarchy = parent->ActiveInHierarchy();
     } else {
@@ -67,15 +77,18 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> out;
     out.reserve(_roots.size());
-    for (auto& r : _roots) out.push_back(r.get());
+    for (auto& r : _roots)
+        out.push_back(r.get());
     return out;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     if (object->_parent) {
         // Survival is a property of a whole tree: a nested object goes with its scene's root.
-        Log::Warning("DontDestroyOnLoad only works for root objects: '" + object->Path() + "' stays in its scene");
+        Log::Warning("DontDestroyOnLoad only works for root objects: '" + object->Path() +
+                     "' stays in its scene");
         return;
     }
     object->_scene = -1;
@@ -85,7 +98,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 void World::Register(Component* c) {
     _components.emplace_back(c);
-    if (!c->_gameObject->ActiveInHierarchy()) return; // awoken on first activation
+    if (!c->_gameObject->ActiveInHierarchy())
+        return; // awoken on first activation
     if (_batchDepth > 0)
         _pendingAwake.emplace_back(c);
     else
@@ -98,9 +112,12 @@ void World::Activated(Component* c) {
         return;
     }
     Handle<Component> h(c);
-    if (c->_destroyed || !c->_gameObject->ActiveInHierarchy()) return;
-    if (!c->_awoken) RunAwake(c);
-    if (h && c->IsActiveAndEnabled() && !c->_enabledCalled) RunEnable(c);
+    if (c->_destroyed || !c->_gameObject->ActiveInHierarchy())
+        return;
+    if (!c->_awoken)
+        RunAwake(c);
+    if (h && c->IsActiveAndEnabled() && !c->_enabledCalled)
+        RunEnable(c);
 }
 
 void World::RunAwake(Component* c) {
@@ -126,31 +143,38 @@ void World::RunDisable(Component* c, bool objectDeactivated) {
         c->_enabledCalled = false;
         c->OnDisable();
     }
-    if (objectDeactivated && h) OnComponentDeactivated.Invoke(c);
+    if (objectDeactivated && h)
+        OnComponentDeactivated.Invoke(c);
 }
 
-World::CreationBatch::CreationBatch(World& world) : _world(world) { ++_world._batchDepth; }
+World::CreationBatch::CreationBatch(World& world) : _world(world) {
+    ++_world._batchDepth;
+}
 
 World::CreationBatch::~CreationBatch() {
-    if (--_world._batchDepth > 0) return;
+    if (--_world._batchDepth > 0)
+        return;
     // This batch's list is taken whole: a hook below that builds a tree in a batch of its own runs
     // that tree's hooks before it returns, without touching the rest of this list.
     auto pending = std::move(_world._pendingAwake);
     _world._pendingAwake.clear();
     for (auto& h : pending)
-        if (auto* c = h.Get()) _world.Activated(c);
+        if (auto* c = h.Get())
+            _world.Activated(c);
 }
 
 // ---- destruction
 
 void World::Destroy(GameObject* object) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsDestroyed())
+        return;
     object->_pendingDestroy = true;
     _destroyObjects.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
-    if (!component || component->_destroyed) return;
+    if (!component || component->_destroyed)
+        return;
     _destroyComponents.emplace_back(component);
 }
 
@@ -162,48 +186,64 @@ void World::DestroyTree(GameObject* object) {
     Handle<GameObject> self(object);
     object->_destroying = true;
     object->RecomputeActive(false); // disable hooks, routines stop
-    if (!self) return;
+    if (!self)
+        return;
     std::vector<Handle<Component>> components;
-    for (auto& c : object->_components) components.emplace_back(c.get());
+    for (auto& c : object->_components)
+        components.emplace_back(c.get());
     for (auto& h : components) {
         Component* c = h.Get();
-        if (!c || c->_destroyed) continue;
+        if (!c || c->_destroyed)
+            continue;
         c->_destroyed = true;
-        if (c->_awoken) c->OnDestroy();
-        if (h) OnComponentDestroyed.Invoke(c);
+        if (c->_awoken)
+            c->OnDestroy();
+        if (h)
+            OnComponentDestroyed.Invoke(c);
     }
-    if (!self) return;
+    if (!self)
+        return;
     std::vector<Handle<GameObject>> children;
-    for (auto& c : object->_children) children.emplace_back(c.get());
+    for (auto& c : object->_children)
+        children.emplace_back(c.get());
     for (auto& h : children)
-        if (auto* child = h.Get()) DestroyTree(child);
+        if (auto* child = h.Get())
+            DestroyTree(child);
 }
 
 void World::DestroyImmediate(GameObject* object) {
-    if (!object || object->_destroying) return;
+    if (!object || object->_destroying)
+        return;
     Scope scope(*this);
     Handle<GameObject> h(object);
     DestroyTree(object);
-    if (!h) return; // freed by a hook that destroyed an ancestor
+    if (!h)
+        return; // freed by a hook that destroyed an ancestor
     auto& sib = object->Siblings();
     auto it = std::find_if(sib.begin(), sib.end(), [object](auto& p) { return p.get() == object; });
-    if (it == sib.end()) return;
+    if (it == sib.end())
+        return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     sib.erase(it);
     owned.reset();
 }
 
 void World::DestroyImmediate(Component* c) {
-    if (!c || c->_destroyed) return;
+    if (!c || c->_destroyed)
+        return;
     Scope scope(*this);
     Handle<Component> h(c);
     RunDisable(c, true);
-    if (!h) return;
+    if (!h)
+        return;
     c->_destroyed = true;
-    if (c->_awoken) c->OnDestroy();
-    if (!h) return;
+    if (c->_awoken)
+        c->OnDestroy();
+    if (!h)
+        return;
     OnComponentDestroyed.Invoke(c);
-    if (!h) return;
+    if (!h)
+        return;
     auto& list = c->_gameObject->_components;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) {
@@ -218,18 +258,21 @@ void World::FlushDestroyQueue() {
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
         for (auto& h : components)
-            if (auto* c = h.Get()) DestroyImmediate(c);
+            if (auto* c = h.Get())
+                DestroyImmediate(c);
         auto objects = std::move(_destroyObjects);
         _destroyObjects.clear();
         for (auto& h : objects)
-            if (auto* o = h.Get()) DestroyImmediate(o);
+            if (auto* o = h.Get())
+                DestroyImmediate(o);
     }
 }
 
 // ---- frames
 
 void World::Step(float dt) {
-    if (_inFrame) throw std::logic_error("World::Step called from inside a frame");
+    if (_inFrame)
+        throw std::logic_error("World::Step called from inside a frame");
     Scope scope(*this);
     _inFrame = true;
     _clock.unscaledDeltaTime = dt;
@@ -242,9 +285,9 @@ void World::Step(float dt) {
         if (op->_framesLoaded < _loadFrames) {
             ++op->_framesLoaded;
             // Exactly 0.9 once loaded: callers compare against that value to allow activation.
-            op->SetProgress(op->_framesLoaded == _loadFrames
-                                ? 0.9f
-                                : 0.9f * static_cast<float>(op->_framesLoaded) / static_cast<float>(_loadFrames));
+            op->SetProgress(op->_framesLoaded == _loadFrames ? 0.9f
+                                                             : 0.9f * static_cast<float>(op->_framesLoaded) /
+                                                                   static_cast<float>(_loadFrames));
         }
     }
 
@@ -257,9 +300,11 @@ void World::Step(float dt) {
     _startQueue.clear();
     for (auto& h : starts) {
         Component* c = h.Get();
-        if (!c) continue;
+        if (!c)
+            continue;
         c->_startQueued = false;
-        if (c->_started || !c->IsActiveAndEnabled()) continue;
+        if (c->_started || !c->IsActiveAndEnabled())
+            continue;
         c->_started = true;
         c->Start();
     }
@@ -267,17 +312,20 @@ void World::Step(float dt) {
     const size_t count = _components.size();
     for (size_t i = 0; i < count && i < _components.size(); ++i) {
         Handle<Component> h = _components[i];
-        if (Component* c = h.Get(); c && c->_started && c->IsActiveAndEnabled()) c->Update();
+        if (Component* c = h.Get(); c && c->_started && c->IsActiveAndEnabled())
+            c->Update();
     }
     OnAfterUpdate.Invoke();
     for (size_t i = 0; i < count && i < _components.size(); ++i) {
         Handle<Component> h = _components[i];
-        if (Component* c = h.Get(); c && c->_started && c->IsActiveAndEnabled()) c->LateUpdate();
+        if (Component* c = h.Get(); c && c->_started && c->IsActiveAndEnabled())
+            c->LateUpdate();
     }
     OnAfterLateUpdate.Invoke();
 
     FlushDestroyQueue();
-    if (_pendingScene >= 0) ActivateScene(std::exchange(_pendingScene, -1));
+    if (_pendingScene >= 0)
+        ActivateScene(std::exchange(_pendingScene, -1));
     for (auto it = _loads.begin(); it != _loads.end(); ++it) {
         auto op = *it;
         if (op->_framesLoaded >= _loadFrames && op->_allowActivation) {
@@ -295,7 +343,8 @@ void World::Step(float dt) {
 }
 
 void World::StepSeconds(float seconds, float frameSeconds) {
-    if (frameSeconds <= 0) throw std::invalid_argument("frame time must be positive");
+    if (frameSeconds <= 0)
+        throw std::invalid_argument("frame time must be positive");
     double elapsed = 0;
     while (elapsed + 1e-6 < seconds) {
         Step(frameSeconds);
@@ -315,7 +364,8 @@ std::string World::ActiveSceneName() const {
 }
 
 void World::LoadScene(int index) {
-    if (!_scenes.count(index)) throw std::out_of_range("no scene with index " + std::to_string(index));
+    if (!_scenes.count(index))
+        throw std::out_of_range("no scene with index " + std::to_string(index));
     if (_inFrame)
         _pendingScene = index;
     else
@@ -323,7 +373,8 @@ void World::LoadScene(int index) {
 }
 
 std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int index) {
-    if (!_scenes.count(index)) throw std::out_of_range("no scene with index " + std::to_string(index));
+    if (!_scenes.count(index))
+        throw std::out_of_range("no scene with index " + std::to_string(index));
     auto op = std::make_shared<SceneLoadOperation>(index);
     _loads.push_back(op);
     return op;
@@ -333,9 +384,11 @@ void World::ActivateScene(int index) {
     Scope scope(*this);
     std::vector<Handle<GameObject>> old;
     for (auto& r : _roots)
-        if (r->_scene != -1) old.emplace_back(r.get());
+        if (r->_scene != -1)
+            old.emplace_back(r.get());
     for (auto& h : old)
-        if (auto* o = h.Get()) DestroyImmediate(o);
+        if (auto* o = h.Get())
+            DestroyImmediate(o);
     _activeScene = index;
     BuildScene(index);
     OnSceneActivated.Invoke(index);
@@ -349,7 +402,8 @@ void World::BuildScene(int index) {
 // ---- prefabs and time
 
 GameObject& Prefab::Instantiate(GameObject* parent) const {
-    if (!_builder) throw std::logic_error("instantiating an empty prefab");
+    if (!_builder)
+        throw std::logic_error("instantiating an empty prefab");
     World& world = parent ? parent->GetWorld() : World::Require();
     World::CreationBatch batch(world);
     GameObject& root = world.CreateObject(_name, parent);
@@ -358,7 +412,8 @@ GameObject& Prefab::Instantiate(GameObject* parent) const {
 }
 
 GameObject& Prefab::Instantiate(Vec3 position, float rotation, GameObject* parent) const {
-    if (!_builder) throw std::logic_error("instantiating an empty prefab");
+    if (!_builder)
+        throw std::logic_error("instantiating an empty prefab");
     World& world = parent ? parent->GetWorld() : World::Require();
     World::CreationBatch batch(world);
     GameObject& root = world.CreateObject(_name, parent);
@@ -368,14 +423,27 @@ GameObject& Prefab::Instantiate(Vec3 position, float rotation, GameObject* paren
     return root;
 }
 
-float Time::DeltaTime() { return World::Current() ? World::Current()->GetClock().deltaTime : 0.0f; }
-float Time::UnscaledDeltaTime() { return World::Current() ? World::Current()->GetClock().unscaledDeltaTime : 0.0f; }
-double Time::TimeSinceStart() { return World::Current() ? World::Current()->GetClock().time : 0.0; }
-double Time::UnscaledTime() { return World::Current() ? World::Current()->GetClock().unscaledTime : 0.0; }
-long Time::FrameCount() { return World::Current() ? World::Current()->GetClock().frameCount : 0; }
-float Time::TimeScale() { return World::Current() ? World::Current()->GetClock().timeScale : 1.0f; }
+float Time::DeltaTime() {
+    return World::Current() ? World::Current()->GetClock().deltaTime : 0.0f;
+}
+float Time::UnscaledDeltaTime() {
+    return World::Current() ? World::Current()->GetClock().unscaledDeltaTime : 0.0f;
+}
+double Time::TimeSinceStart() {
+    return World::Current() ? World::Current()->GetClock().time : 0.0;
+}
+double Time::UnscaledTime() {
+    return World::Current() ? World::Current()->GetClock().unscaledTime : 0.0;
+}
+long Time::FrameCount() {
+    return World::Current() ? World::Current()->GetClock().frameCount : 0;
+}
+float Time::TimeScale() {
+    return World::Current() ? World::Current()->GetClock().timeScale : 1.0f;
+}
 void Time::SetTimeScale(float scale) {
-    if (World::Current()) World::Current()->SetTimeScale(scale);
+    if (World::Current())
+        World::Current()->SetTimeScale(scale);
 }
 
 } // namespace engine

@@ -68,7 +68,8 @@ public:
     }
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& root : _roots)
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
 
@@ -105,11 +106,11 @@ public:
     void SetBackgroundLoadFrames(int frames) { _loadFrames = frames; }
 
     // ---- hooks for the systems of the layer (routines, tweens, web requests, input)
-    Event<> OnPoll;          // after the clock advanced: outside services (finished web transfers) report
-    Event<> OnFrameBegin;    // after OnPoll, before any Start (input)
-    Event<> OnAfterUpdate;   // after every Update (routines resume here)
+    Event<> OnPoll;        // after the clock advanced: outside services (finished web transfers) report
+    Event<> OnFrameBegin;  // after OnPoll, before any Start (input)
+    Event<> OnAfterUpdate; // after every Update (routines resume here)
     Event<> OnAfterLateUpdate;
-    Event<> OnFrameEnd;      // after destruction and scene switches
+    Event<> OnFrameEnd; // after destruction and scene switches
     // A component stopped being active in the hierarchy (its object was deactivated or destroyed).
     Event<Component*> OnComponentDeactivated;
     Event<Component*> OnComponentDestroyed;
@@ -119,7 +120,8 @@ public:
     // first use. Systems outlive every object: the world destroys its objects (running their
     // destruction hooks, which may still stop routines or tweens) first, then its systems, newest first.
     template <class T> T& GetSystem() {
-        if (T* found = FindSystem<T>()) return *found;
+        if (T* found = FindSystem<T>())
+            return *found;
         // Built before it is listed, so a constructor may itself ask for other systems.
         SystemPtr instance(new T(*this), [](void* p) { delete static_cast<T*>(p); });
         T& ref = *static_cast<T*>(instance.get());
@@ -129,7 +131,8 @@ public:
     // The system if it was already created, else null.
     template <class T> T* FindSystem() const {
         for (auto& entry : _systems)
-            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.instance.get());
+            if (entry.type == std::type_index(typeid(T)))
+                return static_cast<T*>(entry.instance.get());
         return nullptr;
     }
 

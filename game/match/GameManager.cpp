@@ -12,9 +12,9 @@
 #include "game/match/GameboardManager.h"
 #include "game/match/LevelInfoLoader.h"
 #include "game/match/Token.h"
-#include "game/services/InternetConnectionManager.h"
 #include "game/profile/TokenPresetLoader.h"
 #include "game/services/EventsManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/shell/LoadingSpinner.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "game/match/EnemyManager.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchData.h"
+#include "game/menu/MainMenuScreen.h"
 #include "game/services/EventsManager.h"
 #include "game/shell/ButtonExtensions.h"
-#include "game/menu/MainMenuScreen.h"
 
 #include <stdexcept>
 

@@ -4,8 +4,8 @@
 // profile cannot tell whether the player has an account and a nickname. A tap on an online feature
 // then waits for the answer behind the loading spinner instead of guessing "No internet connection";
 // the wait is bounded by the probe's and the login request's own time-outs.
-#include "game/services/InternetConnectionManager.h"
 #include "game/online/PlayFabClientAPI.h"
+#include "game/services/InternetConnectionManager.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "game/online/PlayFabNicknameEnterWindow.h"
 
 #include "game/core/GameTexts.h"
-#include "game/services/InternetConnectionManager.h"
 #include "game/online/NicknameRefusal.h"
 #include "game/online/OnlineAnswer.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "game/shell/ControlGroupExtensions.h"
 #include "game/shell/OKPopupWindow.h"
 

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/ControlGroup.h"
-#include "game/shell/ButtonClickSound.h"
+#include "game/audio/SoundsManager.h"
 #include "game/profile/Currency.h"
 #include "game/profile/PlayerManager.h"
-#include "game/audio/SoundsManager.h"
+#include "game/shell/ButtonClickSound.h"
 
 namespace game {
 

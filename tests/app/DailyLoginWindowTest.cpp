@@ -9,12 +9,12 @@
 #include "game/core/Constants.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchData.h"
+#include "game/menu/MainMenuScreen.h"
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/RewardTile.h"
 #include "game/services/AnalyticsEventFile.h"
 #include "game/services/GameAnalytics.h"
-#include "game/menu/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

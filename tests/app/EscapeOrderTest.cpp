@@ -1,10 +1,10 @@
 // Escape closes what is in front, one layer a press, in the game scene: a popup over a popup over a
 // window over the menu. A popup without a back button (the nickname entry) closes without running
 // its waiting step, and Escape never reaches the window behind an open popup.
+#include "game/menu/SettingsWindow.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
 #include "game/shell/BackKeyHandler.h"
 #include "game/shell/OKPopupWindow.h"
-#include "game/menu/SettingsWindow.h"
 #include "game/shell/YesNoPopupWindow.h"
 #include "tests/app/OfflineGameTest.h"
 

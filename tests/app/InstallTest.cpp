@@ -65,7 +65,8 @@ TEST_F(InstallTest, TheInstalledGameStartsWithItsAssetsAndSettings) {
     const fs::path program = prefix / "games" / "edgewise";
     ASSERT_TRUE(fs::is_regular_file(program)) << installLog;
     EXPECT_TRUE(fs::is_regular_file(prefix / "games" / "edgewise-cli"));
-    EXPECT_FALSE(fs::exists(prefix / "games" / "edgewise-source-tree")) << "the build's pointer is not shipped";
+    EXPECT_FALSE(fs::exists(prefix / "games" / "edgewise-source-tree"))
+        << "the build's pointer is not shipped";
 
     const std::string frames = "--headless --frames 30 --size 540x960 --screenshot ";
     const auto [status, log] = Game(program, frames + "'" + (dir / "installed.png").string() + "'");

@@ -1,6 +1,7 @@
 // The menu, the mode selection, the match screen and the result windows in the game scene, driven as
 // a player drives them (taps and keys through the event system) on the headless harness.
 #include "app/MatchBoardText.h"
+#include "app/scenes/BoardBuilder.h"
 #include "app/scenes/Scenes.h"
 #include "engine/core/Input.h"
 #include "engine/platform/Application.h"
@@ -14,7 +15,6 @@
 #include "game/core/Config.h"
 #include "game/core/Constants.h"
 #include "game/match/Arrow.h"
-#include "app/scenes/BoardBuilder.h"
 #include "game/match/BoardKeyboardControl.h"
 #include "game/match/BoardTouchArea.h"
 #include "game/match/EnemyManager.h"
@@ -27,9 +27,9 @@
 #include "game/match/ResultView.h"
 #include "game/match/TimeSliderUI.h"
 #include "game/match/Token.h"
+#include "game/menu/MainMenuScreen.h"
 #include "game/profile/Player.h"
 #include "game/profile/PlayerManager.h"
-#include "game/menu/MainMenuScreen.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

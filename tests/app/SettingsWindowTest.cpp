@@ -11,9 +11,9 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/SoundsManager.h"
 #include "game/core/Config.h"
 #include "game/profile/PlayerManager.h"
-#include "game/audio/SoundsManager.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>

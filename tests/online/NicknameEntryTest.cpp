@@ -5,9 +5,9 @@
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/RichText.h"
 #include "game/core/GameTexts.h"
+#include "game/menu/MainMenuScreen.h"
 #include "game/online/NicknameRefusal.h"
 #include "game/online/PlayFabNicknameEnterWindow.h"
-#include "game/menu/MainMenuScreen.h"
 #include "tests/online/OnlineFixture.h"
 #include "tests/online/SlowLink.h"
 

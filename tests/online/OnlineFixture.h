@@ -6,10 +6,10 @@
 #include "app/scenes/Scenes.h"
 #include "backend/EmbeddedBackend.h"
 #include "engine/core/World.h"
-#include "game/services/InternetConnectionManager.h"
 #include "game/online/PlayFabClientAPI.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
+#include "game/services/InternetConnectionManager.h"
 #include "tests/profile/ProfileFixture.h"
 #include "tests/support/Harness.h"
 

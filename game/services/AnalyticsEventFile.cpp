@@ -7,8 +7,6 @@
 
 namespace game {
 
-engine::Event<const std::string&, const std::string&> AnalyticsEventFile::OnLineWritten;
-
 namespace {
 bool OpenForAppending(const std::filesystem::path& file, std::ofstream& out) {
     std::error_code ec;

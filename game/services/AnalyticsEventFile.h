@@ -12,9 +12,9 @@ namespace game {
 
 class AnalyticsEventFile {
 public:
-    // Raised after each line written, with the file's name and the line (without its line break): the
-    // order of the lines across the services' files.
-    static engine::Event<const std::string&, const std::string&> OnLineWritten;
+    // Raised after each line written, with the file's name and the line (without its line break). The
+    // game hears the lines of all three services' files as one event of its world (AnalyticsAdapters).
+    engine::Event<const std::string&, const std::string&> OnLineWritten;
 
     explicit AnalyticsEventFile(std::string fileName) : _fileName(std::move(fileName)) {}
 

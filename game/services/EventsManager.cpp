@@ -4,32 +4,7 @@
 #include "game/core/Config.h"
 #include "game/core/Constants.h"
 
-#include <memory>
-
 namespace game::AnalyticsEvents {
-
-namespace {
-
-struct Services {
-    FacebookAppEvents facebook{Config::Current().Get("analytics_facebook_app_id")};
-    FirebaseAnalytics firebase;
-    GameAnalytics gameAnalytics;
-    bool initialized = false;
-};
-
-std::unique_ptr<Services>& ServicesSlot() {
-    static std::unique_ptr<Services> services;
-    return services;
-}
-
-Services& Get() {
-    auto& slot = ServicesSlot();
-    if (!slot)
-        slot = std::make_unique<Services>();
-    return *slot;
-}
-
-} // namespace
 
 // ---- switches
 
@@ -46,33 +21,23 @@ bool EventsManager::IsGameAnalyticsEnabled() {
     return Config::Current().GetBool("analytics_gameanalytics_enabled");
 }
 
-FacebookAppEvents& EventsManager::Facebook() {
-    return Get().facebook;
-}
-FirebaseAnalytics& EventsManager::Firebase() {
-    return Get().firebase;
-}
-GameAnalytics& EventsManager::GameAnalyticsService() {
-    return Get().gameAnalytics;
-}
-void EventsManager::ResetForTests() {
-    ServicesSlot().reset();
-}
-
 // ---- start-up
 
 void EventsManager::InitializeAnalyticsEvents() {
-    Services& services = Get();
-    if (services.initialized)
+    AnalyticsAdapters* adapters = AnalyticsAdapters::Current();
+    if (!adapters) {
+        engine::Log::Warning("[Analytics] no game is running: the start-up reaches no service");
         return;
-    services.initialized = true;
+    }
+    if (!adapters->BeginStartUp())
+        return;
     if (IsGameAnalyticsEnabled()) {
         const Config& config = Config::Current();
-        services.gameAnalytics.Initialize(config.Get("analytics_gameanalytics_game_key"),
-                                          config.Get("analytics_gameanalytics_secret_key"));
+        adapters->GameAnalyticsService().Initialize(config.Get("analytics_gameanalytics_game_key"),
+                                                    config.Get("analytics_gameanalytics_secret_key"));
     }
     if (IsFacebookAnalyticsEnabled()) {
-        FacebookAppEvents& facebook = services.facebook;
+        FacebookAppEvents& facebook = adapters->Facebook();
         if (facebook.IsInitialized()) {
             facebook.ActivateApp();
         } else {
@@ -113,23 +78,27 @@ void EventsManager::Send(const std::string& eventName, const AnalyticsEventData*
                 designEvent += std::get<std::string>(value);
         }
     }
+    AnalyticsAdapters* adapters = AnalyticsAdapters::Current();
+    if (!adapters) {
+        engine::Log::Warning("[Analytics] no game is running: the event {} reaches no service", designEvent);
+        return;
+    }
     if (IsTestModeEnabled())
         engine::Log::Info("[Analytics] {}", designEvent);
-    Services& services = Get();
     if (to.facebook && IsFacebookAnalyticsEnabled()) {
         if (eventData)
-            services.facebook.LogAppEvent(eventName, std::nullopt, eventData);
+            adapters->Facebook().LogAppEvent(eventName, std::nullopt, eventData);
         else
-            services.facebook.LogAppEvent(eventName);
+            adapters->Facebook().LogAppEvent(eventName);
     }
     if (to.firebase && IsFirebaseAnalyticsEnabled()) {
         if (eventData)
-            services.firebase.LogEvent(eventName, ConvertDictionaryDataToParameters(*eventData));
+            adapters->Firebase().LogEvent(eventName, ConvertDictionaryDataToParameters(*eventData));
         else
-            services.firebase.LogEvent(eventName);
+            adapters->Firebase().LogEvent(eventName);
     }
     if (to.gameAnalytics && IsGameAnalyticsEnabled())
-        services.gameAnalytics.NewDesignEvent(designEvent);
+        adapters->GameAnalyticsService().NewDesignEvent(designEvent);
 }
 
 void EventsManager::SendMatchFinishedEvents(const MatchRecord& match) {

@@ -7,13 +7,17 @@
 // The four switches are per-build settings: "analytics_test_mode" (every event also goes to the log),
 // "analytics_facebook_enabled", "analytics_firebase_enabled" and "analytics_gameanalytics_enabled"
 // (a service switched off is neither initialised nor sent anything).
+//
+// The adapters, the start-up and the lines heard are the running game's: the AnalyticsAdapters of the
+// world whose code runs (engine::World::Current()); its OnLineWritten tells a subscriber its lines.
+// While no world runs, no game is under way and nothing has been started: an event sent then, or a
+// start-up asked for then, reaches no service, writes no line and raises nothing, and the log says so
+// as a warning. Nothing of it is kept for a later game.
 #include "game/core/Enums.h"
 #include "game/core/MatchRecord.h"
+#include "game/services/AnalyticsAdapters.h"
 #include "game/services/AnalyticsEvent.h"
 #include "game/services/AnalyticsEventData.h"
-#include "game/services/FacebookAppEvents.h"
-#include "game/services/FirebaseAnalytics.h"
-#include "game/services/GameAnalytics.h"
 
 #include <string>
 #include <vector>
@@ -51,7 +55,8 @@ public:
     static std::string WinOrLost(bool hasPlayer1Won) { return hasPlayer1Won ? WIN_RESULT : LOST_RESULT; }
 
     // ---- start-up: GameAnalytics, then Facebook (activated at once when it is already initialised,
-    // otherwise once its initialisation reports success). Once per run; later calls do nothing.
+    // otherwise once its initialisation reports success). Once per world (a game's run); later calls in
+    // the same world do nothing.
     static void InitializeAnalyticsEvents();
 
     // ---- the catalogue, one row per event: its name, its parameter and how the value is written, and
@@ -129,13 +134,6 @@ public:
     static bool IsFacebookAnalyticsEnabled();
     static bool IsFirebaseAnalyticsEnabled();
     static bool IsGameAnalyticsEnabled();
-
-    // ---- the services' adapters
-    static FacebookAppEvents& Facebook();
-    static FirebaseAnalytics& Firebase();
-    static GameAnalytics& GameAnalyticsService();
-    // Forgets the start-up and the adapters' state (tests start every case from a fresh run).
-    static void ResetForTests();
 };
 
 } // namespace game::AnalyticsEvents

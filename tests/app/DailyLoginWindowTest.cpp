@@ -13,7 +13,7 @@
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/RewardTile.h"
-#include "game/services/AnalyticsEventFile.h"
+#include "game/services/AnalyticsAdapters.h"
 #include "game/services/GameAnalytics.h"
 #include "tests/ui/ShellTest.h"
 
@@ -33,7 +33,7 @@ protected:
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
         LoadScene(Scenes::GAME);
         StepFrames(2);
-        _analytics = AnalyticsEventFile::OnLineWritten.Subscribe(
+        _analytics = GetWorld().GetSystem<AnalyticsAdapters>().OnLineWritten.Subscribe(
             [this](const std::string& file, const std::string& line) {
                 if (file == GameAnalytics::FILE_NAME)
                     _designEvents.push_back(line);

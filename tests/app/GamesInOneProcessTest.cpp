@@ -11,9 +11,14 @@
 #include "game/match/GameView.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
+#include "game/services/AnalyticsAdapters.h"
+#include "game/services/FacebookAppEvents.h"
+#include "game/services/GameAnalytics.h"
 #include "game/services/InternetConnectionManager.h"
+#include "tests/engine/platform/FileText.h"
 #include "tests/ui/ShellTest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -59,6 +64,16 @@ protected:
         std::string board;
         int crystals = 0;
     };
+    // How many lines of the analytics file `file` (shared by every game, as the data folder is) hold
+    // `fragment`.
+    int LinesWith(const char* file, const std::string& fragment) const {
+        const std::string text = engine::platform::testing::ReadFile(DataDir() / file);
+        int count = 0;
+        for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+            ++count;
+        return count;
+    }
+
     static Seen Look(Harness& game) {
         World::Scope scope(game.GetWorld());
         Seen seen;
@@ -89,6 +104,52 @@ TEST_F(GamesInOneProcess, OneAfterTheOtherEachStartsFromNothing) {
     EXPECT_EQ(fresh.board, EMPTY_BOARD);
     PlayTheFirstMove(*second);
     EXPECT_EQ(Look(*second).board, "......./......./......./......./......./Y......");
+}
+
+// Every game starts its analytics services itself, whether the last one has gone or still runs.
+TEST_F(GamesInOneProcess, EachGameStartsItsOwnAnalyticsServices) {
+    const auto startUps = [this] {
+        return std::pair(LinesWith(GameAnalytics::FILE_NAME, R"({"initialize":)"),
+                         LinesWith(FacebookAppEvents::FILE_NAME, R"({"activateApp":true})"));
+    };
+    auto first = StartGame();
+    ASSERT_EQ(startUps(), std::pair(1, 1));
+    first.reset();
+    auto second = StartGame();
+    EXPECT_EQ(startUps(), std::pair(2, 2));
+    auto third = StartGame();
+    EXPECT_EQ(startUps(), std::pair(3, 3));
+}
+
+// An analytics line is its game's: the subscribers of the other world, running or gone, hear nothing
+// of it, and each game counts its own matches.
+TEST_F(GamesInOneProcess, AnAnalyticsLineIsHeardOnlyInTheGameThatWroteIt) {
+    using ::testing::ElementsAre;
+    auto left = StartGame();
+    auto right = StartGame();
+    const auto listen = [](Harness& game, std::vector<std::string>& heard) {
+        return game.GetWorld().GetSystem<AnalyticsAdapters>().OnLineWritten.Subscribe(
+            [&heard](const std::string& file, const std::string& line) {
+                if (file == GameAnalytics::FILE_NAME)
+                    heard.push_back(line);
+            });
+    };
+    std::vector<std::string> leftHeard, rightHeard;
+    engine::Subscription leftListening = listen(*left, leftHeard);
+    engine::Subscription rightListening = listen(*right, rightHeard);
+    const auto firstMatch =
+        ElementsAre(R"({"designEvent":"PlayWithFriend"})", R"({"designEvent":"GamePlayedInSession:Game 01"})",
+                    R"({"designEvent":"ArrowClick"})");
+
+    PlayTheFirstMove(*left);
+    EXPECT_THAT(leftHeard, firstMatch);
+    EXPECT_THAT(rightHeard, ::testing::IsEmpty());
+
+    left.reset();
+    leftHeard.clear();
+    PlayTheFirstMove(*right);
+    EXPECT_THAT(rightHeard, firstMatch);
+    EXPECT_THAT(leftHeard, ::testing::IsEmpty());
 }
 
 TEST_F(GamesInOneProcess, SideBySideEachKeepsItsOwnMatchAndOutlivesTheOther) {

@@ -21,7 +21,7 @@
 #include "game/online/SpinningCoinAnimation.h"
 #include "game/profile/PlayerManager.h"
 #include "game/profile/TimeWatcher.h"
-#include "game/services/AnalyticsEventFile.h"
+#include "game/services/AnalyticsAdapters.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/InternetConnectionManager.h"
 #include "game/shell/LoadingSpinner.h"
@@ -52,7 +52,7 @@ public:
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
         LoadScene(Scenes::GAME);
         StepFrames(2);
-        _analytics = AnalyticsEventFile::OnLineWritten.Subscribe(
+        _analytics = GetWorld().GetSystem<AnalyticsAdapters>().OnLineWritten.Subscribe(
             [this](const std::string& file, const std::string& line) {
                 if (file == GameAnalytics::FILE_NAME)
                     _designEvents.push_back(line);

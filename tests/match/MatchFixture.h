@@ -16,7 +16,7 @@
 #include "game/match/GameboardManager.h"
 #include "game/match/MatchServices.h"
 #include "game/match/Token.h"
-#include "game/services/AnalyticsEventFile.h"
+#include "game/services/AnalyticsAdapters.h"
 #include "game/services/GameAnalytics.h"
 #include "tests/support/Harness.h"
 
@@ -134,9 +134,10 @@ protected:
 
     // From now on records every service the match calls, by name with its arguments, and every
     // analytics event it sends, as its GameAnalytics identifier ("WinInPvEMode:Easy"), in call order.
+    // The events are those of the world running now: after a Reload, record again.
     void RecordServices() {
         services->recording = true;
-        _analytics = AnalyticsEventFile::OnLineWritten.Subscribe(
+        _analytics = GetWorld().GetSystem<AnalyticsAdapters>().OnLineWritten.Subscribe(
             [this](const std::string& file, const std::string& line) {
                 if (file == GameAnalytics::FILE_NAME)
                     calls.push_back(nlohmann::json::parse(line).at("designEvent").get<std::string>());

@@ -1,5 +1,6 @@
 // The analytics catalogue as the three services' adapters receive it: the exact line each one writes
-// for every event, the order of the fan-out, the number formatting, the switches and the start-up.
+// for every event, the order of the fan-out, the number formatting, the switches and the start-up, which
+// is each game's (each world's) own.
 #include "game/services/EventsManager.h"
 
 #include "engine/core/Log.h"
@@ -36,17 +37,16 @@ void PrintTo(const Line& line, std::ostream* os) {
 
 class EventsManagerTest : public testing::ShellTest {
 protected:
-    EventsManagerTest() {
-        EventsManager::ResetForTests();
-        _recording = AnalyticsEventFile::OnLineWritten.Subscribe(
-            [this](const std::string& file, const std::string& text) {
-                _lines.push_back({file, text});
-            });
+    EventsManagerTest() { Record(); }
+    ~EventsManagerTest() override { Config::SetCurrent(Config()); }
+
+    // The game closes and starts again: a new world with adapters and a start-up of its own; the
+    // lines recorded from now on are the new world's.
+    void NewGame() {
+        Restart();
+        Record();
     }
-    ~EventsManagerTest() override {
-        EventsManager::ResetForTests();
-        Config::SetCurrent(Config());
-    }
+    AnalyticsAdapters& Adapters() { return GetWorld().GetSystem<AnalyticsAdapters>(); }
 
     static void Use(std::initializer_list<std::pair<std::string, std::string>> settings) {
         Config config;
@@ -65,6 +65,13 @@ protected:
         return out;
     }
 
+private:
+    void Record() {
+        _recording =
+            Adapters().OnLineWritten.Subscribe([this](const std::string& file, const std::string& text) {
+                _lines.push_back({file, text});
+            });
+    }
     std::vector<Line> _lines;
     engine::Subscription _recording;
 };
@@ -210,7 +217,7 @@ TEST_F(EventsManagerTest, ASwitchedOffServiceReceivesNothing) {
                          Case{"analytics_gameanalytics_enabled", GameAnalytics::FILE_NAME}}) {
         SCOPED_TRACE(c.setting);
         std::filesystem::remove_all(DataDir() / c.silentFile);
-        EventsManager::ResetForTests();
+        NewGame();
         Use({{c.setting, "false"}});
         EventsManager::InitializeAnalyticsEvents();
         EventsManager::SendPlayWithBotEvent();
@@ -220,7 +227,7 @@ TEST_F(EventsManagerTest, ASwitchedOffServiceReceivesNothing) {
         EXPECT_FALSE(std::filesystem::exists(DataDir() / c.silentFile));
     }
     // All three off: nothing anywhere.
-    EventsManager::ResetForTests();
+    NewGame();
     Use({{"analytics_facebook_enabled", "false"},
          {"analytics_firebase_enabled", "false"},
          {"analytics_gameanalytics_enabled", "false"}});
@@ -231,18 +238,22 @@ TEST_F(EventsManagerTest, ASwitchedOffServiceReceivesNothing) {
 
 TEST_F(EventsManagerTest, StartUpInitialisesGameAnalyticsThenActivatesFacebookAndKeepsTheSecretKeyToItself) {
     const std::string secret = "s3cr3t-7f1e9a2b";
+    // The build's settings, in place before the game starts.
     Use({{"analytics_gameanalytics_game_key", "game-key-42"},
          {"analytics_gameanalytics_secret_key", secret},
          {"analytics_facebook_app_id", "1234567890"},
          {"analytics_test_mode", "true"}});
+    NewGame();
     engine::Log::Capture log;
     EventsManager::InitializeAnalyticsEvents();
-    EventsManager::InitializeAnalyticsEvents(); // once per run
+    EventsManager::InitializeAnalyticsEvents(); // once per game
     EXPECT_THAT(Take(),
                 ElementsAre(Line{GameAnalytics::FILE_NAME, R"({"initialize":{"gameKey":"game-key-42"}})"},
                             Line{FacebookAppEvents::FILE_NAME, R"({"activateApp":true})"}));
-    EXPECT_TRUE(EventsManager::Facebook().IsInitialized());
-    EXPECT_TRUE(EventsManager::GameAnalyticsService().IsInitialized());
+    EXPECT_TRUE(Adapters().Facebook().IsInitialized());
+    EXPECT_TRUE(Adapters().GameAnalyticsService().IsInitialized());
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[Analytics] Facebook app events ready (application ID '1234567890')"));
 
     // Test mode writes every event to the log as well.
     EventsManager::SendWinInCampaignModeEvent(7);
@@ -257,13 +268,40 @@ TEST_F(EventsManagerTest, StartUpInitialisesGameAnalyticsThenActivatesFacebookAn
     EXPECT_TRUE(log.ContainsFragment(LogLevel::Info, "secret key set"));
 }
 
+const std::vector<Line> START_UP_LINES = {{GameAnalytics::FILE_NAME, R"({"initialize":{"gameKey":""}})"},
+                                          {FacebookAppEvents::FILE_NAME, R"({"activateApp":true})"}};
+
+// The start-up and the adapters are the game's: one that starts again starts them again, and what it
+// writes is heard through its own world, not through the world that went.
+TEST_F(EventsManagerTest, AGameThatStartsAgainStartsItsServicesAgain) {
+    EventsManager::InitializeAnalyticsEvents();
+    EXPECT_EQ(Take(), START_UP_LINES);
+    int heardByTheGoneGame = 0;
+    engine::Subscription goneGame = Adapters().OnLineWritten.Subscribe(
+        [&](const std::string&, const std::string&) { ++heardByTheGoneGame; });
+
+    NewGame();
+    EXPECT_FALSE(Adapters().Facebook().IsInitialized());
+    EXPECT_FALSE(Adapters().GameAnalyticsService().IsInitialized());
+    EventsManager::InitializeAnalyticsEvents();
+    EXPECT_EQ(Take(), START_UP_LINES);
+    EXPECT_TRUE(Adapters().Facebook().IsInitialized());
+    EventsManager::SendPlayWithBotEvent();
+    EXPECT_EQ(Take(), Expected("PlayWithBot"));
+    EXPECT_EQ(heardByTheGoneGame, 0);
+    // Both games' lines are in the files, one after the other.
+    EXPECT_THAT(
+        FileLines(GameAnalytics::FILE_NAME),
+        ElementsAre(START_UP_LINES[0].text, START_UP_LINES[0].text, R"({"designEvent":"PlayWithBot"})"));
+}
+
 TEST_F(EventsManagerTest, AnUnwritableDataFolderFailsTheStartUpsInTheLogAndTheGameGoesOn) {
     // The data folder is a plain file: nothing can be written below it.
     engine::platform::testing::WriteFile(DataDir() / "blocked", "not a folder");
     engine::platform::Paths::SetDataDir(DataDir() / "blocked");
     engine::Log::Capture log;
     EventsManager::InitializeAnalyticsEvents();
-    EXPECT_FALSE(EventsManager::Facebook().IsInitialized());
+    EXPECT_FALSE(Adapters().Facebook().IsInitialized());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Failed to Initialize the Facebook SDK"));
     EventsManager::SendPlayWithBotEvent();
     EXPECT_TRUE(Take().empty());
@@ -282,6 +320,34 @@ TEST_F(EventsManagerTest, TheFirebaseCheckPassesQuietlyWhenTheFolderCanBeWritten
         [](engine::World& world) { world.CreateObject("CrashlyticsInit").AddComponent<CrashlyticsInit>(); });
     StepFrames(2);
     EXPECT_TRUE(log.Messages(LogLevel::Error).empty());
+}
+
+// Outside every game (no world alive) there is nothing to send through: the event and the start-up
+// are dropped with a warning, no file is written, and nothing is kept that the next game would find.
+TEST(EventsManagerWithoutAGame, AnEventOrAStartUpReachesNoServiceAndTheNextGameStartsItsOwn) {
+    struct Folder : testing::TestDataDir {
+        using TestDataDir::DataDir;
+    } folder;
+    ASSERT_EQ(engine::World::Current(), nullptr);
+    engine::Log::Capture log;
+    EventsManager::InitializeAnalyticsEvents();
+    EventsManager::SendWinInCampaignModeEvent(7);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "[Analytics] no game is running: the start-up reaches no service"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning, "[Analytics] no game is running: the event WinInCampaign:07 reaches no service"));
+    for (const char* file :
+         {FacebookAppEvents::FILE_NAME, FirebaseAnalytics::FILE_NAME, GameAnalytics::FILE_NAME})
+        EXPECT_FALSE(std::filesystem::exists(folder.DataDir() / file)) << file;
+
+    engine::test::Harness game;
+    std::vector<Line> lines;
+    engine::Subscription recording = game.GetWorld().GetSystem<AnalyticsAdapters>().OnLineWritten.Subscribe(
+        [&](const std::string& file, const std::string& text) {
+            lines.push_back({file, text});
+        });
+    EventsManager::InitializeAnalyticsEvents();
+    EXPECT_EQ(lines, START_UP_LINES);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // same text, or the next save would lose what it held.
 #include "engine/core/Log.h"
 #include "fuzz/FuzzSettings.h"
+#include "game/core/Config.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
 
@@ -49,9 +50,8 @@ void ReadSave(const std::string& stored) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::SetStderrEnabled(false);
-    const auto& settings = fuzz::FuzzSettings::Shipped();
-    EncryptedPrefs::Initialize(settings.Get("encrypted_store_password"),
-                               settings.Get("encrypted_store_salt"));
+    // The store takes its key from the settings of the run: the shipped ones.
+    game::Config::SetCurrent(fuzz::FuzzSettings::Shipped());
     return 0;
 }
 

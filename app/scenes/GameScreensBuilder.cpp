@@ -16,7 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/match/BoardKeyboardControl.h"
 #include "game/menu/MainMenuScreen.h"
-#include "game/profile/Player.h"
+#include "game/profile/PlayerManager.h"
 #include "game/profile/TokenPresetLoader.h"
 #include "game/shell/BackKeyHandler.h"
 #include "game/shell/BackKeyTarget.h"
@@ -71,10 +71,13 @@ void GameScreensBuilder::Build(World& world) {
 
     GameObject& popups = PopupBuilders::BuildPopupsCanvas(world);
     Handle<PopupsCanvas> popupsCanvas(popups.GetComponent<PopupsCanvas>());
-    popupsCanvas->FollowSaveFailures(Player::OnSaveFailed.Subscribe([popupsCanvas](const std::string& why) {
-        if (popupsCanvas)
-            popupsCanvas->OnSaveFailed(why);
-    }));
+    // The failures of this world's profile only: another game's profile tells its own players.
+    if (PlayerManager* players = PlayerManager::Instance(world))
+        popupsCanvas->FollowSaveFailures(
+            players->OnSaveFailed.Subscribe([popupsCanvas](const std::string& why) {
+                if (popupsCanvas)
+                    popupsCanvas->OnSaveFailed(why);
+            }));
     MarkBack(PopupBuilders::BuildOKPopup(popups).GetGameObject(), "ConfirmButton");
     MarkBack(PopupBuilders::BuildYesNoPopup(popups).GetGameObject(), "DeclineButton");
     PlayFabNicknameEnterWindowBuilder::Build(popups);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
+#include "game/core/Config.h"
 #include "game/core/Constants.h"
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/Player.h"
@@ -172,7 +173,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(Folder());
     engine::Log::SetStderrEnabled(false);
     engine::platform::Paths::SetDataDir(Folder());
-    EncryptedPrefs::Initialize(PASSWORD, SALT);
+    Config settings;
+    settings.Set("encrypted_store_password", PASSWORD);
+    settings.Set("encrypted_store_salt", SALT);
+    Config::SetCurrent(settings);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

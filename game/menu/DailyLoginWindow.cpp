@@ -52,13 +52,14 @@ void DailyLoginWindow::Start() {
             PlayerManager* players = PlayerManager::Instance();
             self->ShowTimerArea(synced && players && !players->HasRewardToCollect());
         });
-    // The profile is replaced when its data is removed: the window follows the new one.
-    _subscriptions += PlayerManager::OnPlayerLoaded.Subscribe([self](Player& player) {
-        if (self)
-            self->FollowProfile(player);
-    });
-    if (PlayerManager* players = PlayerManager::Instance())
+    if (PlayerManager* players = PlayerManager::Instance(GetWorld())) {
+        // The profile is replaced when its data is removed: the window follows the new one.
+        _subscriptions += players->OnPlayerLoaded.Subscribe([self](Player& player) {
+            if (self)
+                self->FollowProfile(player);
+        });
         FollowProfile(players->GetPlayer());
+    }
 }
 
 void DailyLoginWindow::OnDestroy() {

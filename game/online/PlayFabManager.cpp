@@ -40,16 +40,12 @@ float PlayFabManager::RetryDelay(int attempt) {
     return std::min(RETRY_MAX_DELAY, RETRY_FIRST_DELAY * static_cast<float>(1 << std::max(0, attempt)));
 }
 
-void PlayFabManager::Awake() {
-    Singleton<PlayFabManager>::Awake();
-    if (IsDuplicate())
-        return;
-    _playerLoadedSubscription = PlayerManager::OnPlayerLoaded.Subscribe([this](Player&) { WatchProfile(); });
-}
-
 void PlayFabManager::Start() {
     if (IsDuplicate())
         return;
+    // A profile replaced by a new load (its data removed) is watched in its turn.
+    if (PlayerManager* players = PlayerManager::Instance(GetWorld()))
+        _playerLoadedSubscription = players->OnPlayerLoaded.Subscribe([this](Player&) { WatchProfile(); });
     WatchProfile();
     // A ticket past its day (a game left in the background overnight) is renewed by a new login, which
     // then resends what waits for it and resyncs the server time.

@@ -93,7 +93,6 @@ public:
     static float RetryDelay(int attempt);
 
 protected:
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

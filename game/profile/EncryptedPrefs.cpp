@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
+#include "game/core/Config.h"
 #include "game/profile/PrefsCipher.h"
 
 #include <memory>
@@ -12,9 +13,37 @@ namespace {
 using engine::Log;
 using engine::platform::Prefs;
 
-std::unique_ptr<PrefsCipher>& Cipher() {
-    static std::unique_ptr<PrefsCipher> cipher;
-    return cipher;
+// The cipher of one (password, salt) pair, or why the pair gives none.
+struct DerivedCipher {
+    std::string password;
+    std::string salt;
+    std::unique_ptr<PrefsCipher> cipher;
+    std::string saltError;
+};
+
+// The current settings' cipher (null when they give none). Deriving a key costs a PBKDF2 run, so the
+// last pair's cipher is kept; it is a cache of that pair only, never a key the store would use once
+// the settings name another pair. It starts as the empty pair's, which gives no cipher.
+const DerivedCipher& CurrentCipher() {
+    static DerivedCipher derived;
+    const Config& config = Config::Current();
+    const std::string& password = config.Get("encrypted_store_password");
+    const std::string& salt = config.Get("encrypted_store_salt");
+    if (derived.password == password && derived.salt == salt)
+        return derived;
+    derived = DerivedCipher{password, salt, nullptr, {}};
+    if (!password.empty() && !salt.empty()) {
+        try {
+            derived.cipher = std::make_unique<PrefsCipher>(password, salt);
+        } catch (const PrefsCipherError& e) {
+            derived.saltError = e.what();
+        }
+    }
+    return derived;
+}
+
+const PrefsCipher* Cipher() {
+    return CurrentCipher().cipher.get();
 }
 
 std::optional<std::string> EncryptWith(const PrefsCipher& cipher, std::string_view text) {
@@ -28,32 +57,26 @@ std::optional<std::string> EncryptWith(const PrefsCipher& cipher, std::string_vi
 
 } // namespace
 
-void EncryptedPrefs::Initialize(const std::string& password, const std::string& salt) {
-    if (password.empty() || salt.empty()) {
-        Cipher().reset();
-        Log::Warning("Set Your Own Password & Salt!!!");
-        return;
-    }
-    try {
-        Cipher() = std::make_unique<PrefsCipher>(password, salt);
-    } catch (const PrefsCipherError& e) {
-        Cipher().reset();
-        Log::Error(std::string("EncryptedPrefs: cannot use the configured salt: ") + e.what());
-    }
-}
-
-bool EncryptedPrefs::IsInitialized() {
+bool EncryptedPrefs::HasUsableKey() {
     return Cipher() != nullptr;
 }
 
-void EncryptedPrefs::Reset() {
-    Cipher().reset();
+bool EncryptedPrefs::CheckKey() {
+    const DerivedCipher& derived = CurrentCipher();
+    if (derived.cipher)
+        return true;
+    if (derived.saltError.empty())
+        Log::Warning("Set Your Own Password & Salt!!!");
+    else
+        Log::Error("EncryptedPrefs: cannot use the configured salt: " + derived.saltError);
+    return false;
 }
 
 const PrefsCipher* EncryptedPrefs::CipherOrWarn() {
-    if (!Cipher())
+    const PrefsCipher* cipher = Cipher();
+    if (!cipher)
         Log::Warning("Set Your Own Password & Salt!!!");
-    return Cipher().get();
+    return cipher;
 }
 
 bool EncryptedPrefs::SetString(std::string_view key, std::string_view value) {
@@ -87,9 +110,10 @@ bool EncryptedPrefs::HasKey(std::string_view key) {
 }
 
 bool EncryptedPrefs::DeleteKey(std::string_view key) {
-    if (!Cipher())
+    const PrefsCipher* cipher = Cipher();
+    if (!cipher)
         return false;
-    const auto storedKey = EncryptWith(*Cipher(), key);
+    const auto storedKey = EncryptWith(*cipher, key);
     return storedKey && Prefs::Default().DeleteKey(*storedKey);
 }
 
@@ -122,12 +146,13 @@ std::optional<std::string> EncryptedPrefs::Decrypt(std::string_view stored) {
 
 std::vector<std::string> EncryptedPrefs::OtherKeys(std::string_view key) {
     std::vector<std::string> names;
-    if (!Cipher())
+    const PrefsCipher* cipher = Cipher();
+    if (!cipher)
         return names;
     for (const std::string& stored : Prefs::Default().StringKeys()) {
         // The settings are stored in the clear beside the enciphered entries: those are not ours.
         try {
-            std::string name = Cipher()->Decrypt(stored);
+            std::string name = cipher->Decrypt(stored);
             if (name != key)
                 names.push_back(std::move(name));
         } catch (const PrefsCipherError&) {

@@ -3,10 +3,13 @@
 // (engine::platform::Prefs::Default()), with both the key and the value enciphered by PrefsCipher, so
 // neither "PlayerSave" nor the profile can be read in the preferences file.
 //
-// Initialised once with the password and salt of the build's settings. Reading, writing and asking for
-// a key before that logs "Set Your Own Password & Salt!!!" and finds or stores nothing: without a key
-// there is no enciphered name to look under, and nothing is ever written in the clear. A value that
-// cannot be enciphered is refused with "Encrypt Exception: <reason>"; a stored value that cannot be
+// The key is the current settings' (Config::Current()) "encrypted_store_password" and
+// "encrypted_store_salt", read at each use: the store holds no key of its own, so whatever installs
+// the settings of a run (the program, a test, a tool) gives the store its key. The cipher of a pair is
+// derived once and kept only as long as the settings name that pair. Reading, writing and asking for a
+// key while the settings give none logs "Set Your Own Password & Salt!!!" and finds or stores nothing:
+// without a key there is no enciphered name to look under, and nothing is ever written in the clear. A value
+// that cannot be enciphered is refused with "Encrypt Exception: <reason>"; a stored value that cannot be
 // deciphered logs "Decrypt Exception: <reason>" (GetString then hands back the stored text unchanged).
 // Neither the password, the salt nor a clear text ever reaches the log. Main thread only.
 #include <optional>
@@ -22,12 +25,12 @@ class EncryptedPrefs {
 public:
     EncryptedPrefs() = delete;
 
-    // An empty password or salt leaves the store uninitialised (with the warning); a salt shorter than
-    // 8 bytes is refused with an error.
-    static void Initialize(const std::string& password, const std::string& salt);
-    static bool IsInitialized();
-    // Back to uninitialised (tests).
-    static void Reset();
+    // The current settings give the store a key. An empty password or salt gives none, and neither
+    // does a salt shorter than 8 bytes.
+    static bool HasUsableKey();
+    // The same, saying in the log why not: "Set Your Own Password & Salt!!!" for an empty password or
+    // salt, an error for a salt the cipher refuses (the profile's check when it is created).
+    static bool CheckKey();
 
     // True once the enciphered value is in the preferences file.
     static bool SetString(std::string_view key, std::string_view value);
@@ -47,7 +50,7 @@ public:
     static std::vector<std::string> OtherKeys(std::string_view key);
 
 private:
-    // The cipher when initialised; logs the warning otherwise.
+    // The cipher of the current settings; logs the warning when they give none.
     static const PrefsCipher* CipherOrWarn();
 };
 

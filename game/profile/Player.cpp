@@ -80,9 +80,9 @@ std::string Player::Save() {
                 "Player: not saving over the saved profile that could not be read or kept aside");
         return text;
     }
-    // A store without its key (a build without settings) has said so in the log; only a save that an
-    // initialised store could not write is the player's concern.
-    if (!EncryptedPrefs::SetString(Constants::SAVE_PLAYER_KEY, text) && EncryptedPrefs::IsInitialized()) {
+    // A store without its key (a build without settings) has said so in the log; only a save that a
+    // store with its key could not write is the player's concern.
+    if (!EncryptedPrefs::SetString(Constants::SAVE_PLAYER_KEY, text) && EncryptedPrefs::HasUsableKey()) {
         const std::string& why = engine::platform::Prefs::Default().LastWriteError();
         OnSaveFailed(why.empty() ? std::string("the profile could not be enciphered") : why);
     }

@@ -95,7 +95,7 @@ public:
     std::string Save();
     // A save did not reach the disk (a full disk, a read-only folder, a file-size limit): the reason.
     // Play goes on with the profile in memory; the next save tries again.
-    static inline engine::Event<const std::string&> OnSaveFailed;
+    engine::Event<const std::string&> OnSaveFailed;
     // A change is waiting for the end of a SaveBatch (or for the next save).
     bool HasUnsavedChanges() const { return _unsavedChanges; }
     // A profile that stands in for a save that could not be read nor kept aside never writes over it.

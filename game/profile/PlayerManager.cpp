@@ -7,7 +7,6 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/WholeFile.h"
 #include "game/core/Clock.h"
-#include "game/core/Config.h"
 #include "game/core/Constants.h"
 #include "game/profile/DailyRewardManager.h"
 #include "game/profile/EncryptedPrefs.h"
@@ -37,8 +36,7 @@ void PlayerManager::Awake() {
     Singleton<PlayerManager>::Awake();
     if (IsDuplicate() || Instance() != this)
         return;
-    const Config& config = Config::Current();
-    EncryptedPrefs::Initialize(config.Get("encrypted_store_password"), config.Get("encrypted_store_salt"));
+    EncryptedPrefs::CheckKey();
     Application::SetTargetFrameRate(TARGET_FRAME_RATE);
     LoadPlayerData();
     _pauseSubscription = Application::OnPause.Subscribe([this] { SavePlayerData(); });
@@ -56,8 +54,16 @@ Player& PlayerManager::GetPlayer() {
     return *_player;
 }
 
+void PlayerManager::Hold(std::unique_ptr<Player> player) {
+    _saveFailedRelay.Reset();
+    _player = std::move(player);
+    if (_player)
+        _saveFailedRelay =
+            _player->OnSaveFailed.Subscribe([this](const std::string& why) { OnSaveFailed(why); });
+}
+
 void PlayerManager::LoadPlayerData() {
-    _player.reset();
+    Hold(nullptr);
     std::unique_ptr<Player> loaded;
     bool keptAside = true;
     if (const auto stored = EncryptedPrefs::GetStoredText(Constants::SAVE_PLAYER_KEY)) {
@@ -84,7 +90,7 @@ void PlayerManager::LoadPlayerData() {
             loaded->ForbidSaving();
         Log::Info("PlayerManager: a new profile starts");
     }
-    _player = std::move(loaded);
+    Hold(std::move(loaded));
     OnPlayerLoaded(*_player);
 }
 
@@ -146,7 +152,7 @@ SaveBatch PlayerManager::BatchSaves() {
 
 void PlayerManager::RemovePlayerData() {
     EncryptedPrefs::DeleteKey(Constants::SAVE_PLAYER_KEY);
-    _player.reset();
+    Hold(nullptr);
 }
 
 // ---- currency

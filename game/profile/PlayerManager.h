@@ -1,8 +1,8 @@
 #pragma once
-// The scene singleton that owns the one profile of the run. When created it initialises the encrypted
-// store with the build's password and salt, sets 60 frames per second and loads the profile (or makes a
-// new one); it saves on every application pause and when destroyed (window closed, program stopped),
-// and the profile saves itself after every change the player earned (see Player).
+// The scene singleton that owns the one profile of the run. When created it checks that the settings
+// give the encrypted store its key (the build's password and salt), sets 60 frames per second and loads
+// the profile (or makes a new one); it saves on every application pause and when destroyed (window closed,
+// program stopped), and the profile saves itself after every change the player earned (see Player).
 //
 // Every operation but the two notification-switch ones loads the profile first when none is loaded, so
 // callers never see a missing profile.
@@ -32,12 +32,15 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr std::string_view UNREADABLE_SAVE_PREFIX = "PlayerSave-unreadable-";
 
-    // Raised at the end of every load with the loaded or created profile.
-    static inline engine::Event<Player&> OnPlayerLoaded;
+    // Raised at the end of every load after the first one (which the manager's creation does, before
+    // anyone can subscribe) with the loaded or created profile.
+    engine::Event<Player&> OnPlayerLoaded;
+    // A save of the profile held (whichever that is at the time) did not reach the disk: the reason.
+    engine::Event<const std::string&> OnSaveFailed;
 
     // The profile, loaded first when there is none.
     Player& GetPlayer();
-    void SetPlayer(std::unique_ptr<Player> player) { _player = std::move(player); }
+    void SetPlayer(std::unique_ptr<Player> player) { Hold(std::move(player)); }
     // Deletes the saved profile and forgets the loaded one; the next access makes a new profile.
     void RemovePlayerData();
     // Folds the profile's saves until the batch ends into one (see SaveBatch).
@@ -108,11 +111,14 @@ protected:
 private:
     void LoadPlayerData();
     void SavePlayerData();
+    // Holds `player` (or none) and relays its save failures.
+    void Hold(std::unique_ptr<Player> player);
     // Copies the stored text of an unreadable save to a file of its own; true when it is safe there.
     bool KeepUnreadableSave(const std::string& storedText, const std::string& longReason);
     void KeepSavesUnderOtherNames();
 
     std::unique_ptr<Player> _player;
+    engine::Subscription _saveFailedRelay;
     engine::Subscription _pauseSubscription;
     std::filesystem::path _unreadableSaveCopy;
 };

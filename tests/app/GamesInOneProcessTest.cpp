@@ -7,15 +7,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/core/Constants.h"
+#include "game/core/DateTime.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameView.h"
+#include "game/menu/DailyLoginWindow.h"
 #include "game/online/PlayFabManager.h"
 #include "game/profile/PlayerManager.h"
 #include "game/services/AnalyticsAdapters.h"
 #include "game/services/FacebookAppEvents.h"
 #include "game/services/GameAnalytics.h"
 #include "game/services/InternetConnectionManager.h"
+#include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/engine/platform/FileText.h"
+#include "tests/profile/ProfileFixture.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gmock/gmock.h>
@@ -35,6 +39,7 @@ constexpr const char* TWO_PLAYERS_BUTTON = "GameScreens/OfflineGamesScreen/TwoPl
 constexpr const char* DAILY_REWARDS_BUTTON = "MainMenu/MainMenuScreen/DailyRewardsButton";
 constexpr const char* RANKING_POSITION = "MainMenu/MainMenuScreen/RankingBadge/RankingPosition";
 constexpr const char* FIRST_ARROW = "Board/Arrows/TopColumn/TopColumn0";
+constexpr const char* OK_POPUP = "PopupsCanvas/OKPopupWindow";
 
 class GamesInOneProcess : public testing::TestDataDir, public ::testing::Test {
 protected:
@@ -228,6 +233,63 @@ TEST_F(GamesInOneProcess, AConnectionChangeOrARankingReachesOnlyTheMenuOfItsOwnG
         InternetConnectionManager::Instance()->OnInternetConnectionStatusChanged(true);
     }
     EXPECT_EQ(buttonColor(*right), Constants::WHITE);
+}
+
+TEST_F(GamesInOneProcess, AProfilesFailedSaveIsToldOnlyByTheWindowsOfItsOwnGame) {
+    // The saves reach the preferences file, which the two games share as two games of one user would.
+    testing::StoreKeyInstalled key;
+    auto left = StartGame();
+    auto right = StartGame();
+    const auto addCrystals = [](Harness& game) {
+        World::Scope scope(game.GetWorld());
+        PlayerManager::Instance()->GetPlayer().GetCrystals().AddCurrency(5);
+    };
+    engine::platform::testing::FileSizeLimit limit(64);
+    addCrystals(*left);
+    left->StepSeconds(0.6f);
+    right->StepSeconds(0.6f);
+    EXPECT_TRUE(left->IsVisible(OK_POPUP));
+    EXPECT_FALSE(right->IsVisible(OK_POPUP));
+
+    // The right game's own first failure is still its first one: its player is told too, once.
+    addCrystals(*right);
+    right->StepSeconds(0.6f);
+    EXPECT_TRUE(right->IsVisible(OK_POPUP));
+    EXPECT_EQ(right->Text(std::string(OK_POPUP) + "/Panel/Body"),
+              "Your progress cannot be saved: File too large");
+}
+
+TEST_F(GamesInOneProcess, AProfileLoadedByOneGameIsFollowedOnlyByThatGame) {
+    auto left = StartGame();
+    auto right = StartGame();
+    const auto newRewardDay = [](Harness& game) {
+        {
+            World::Scope scope(game.GetWorld());
+            const DateTime dayOne(2026, 12, 20, 9, 0, 0, DateTimeKind::Utc);
+            PlayerManager::Instance()->SetLoginDate(dayOne);
+            PlayerManager::Instance()->SetLoginDate(dayOne.AddHours(24));
+        }
+        game.StepSeconds(0.8f);
+    };
+    const auto rewardsWindowOpen = [](Harness& game) {
+        World::Scope scope(game.GetWorld());
+        return DailyLoginWindow::Instance()->IsOpen();
+    };
+
+    // The left game's profile is removed and a new one loaded: the left game's windows follow it,
+    // the right game's keep following the right game's own profile.
+    {
+        World::Scope scope(left->GetWorld());
+        PlayerManager::Instance()->RemovePlayerData();
+        PlayerManager::Instance()->GetPlayer();
+    }
+    newRewardDay(*left);
+    right->StepSeconds(0.8f);
+    EXPECT_TRUE(rewardsWindowOpen(*left));
+    EXPECT_FALSE(rewardsWindowOpen(*right));
+
+    newRewardDay(*right);
+    EXPECT_TRUE(rewardsWindowOpen(*right));
 }
 
 } // namespace

@@ -39,10 +39,7 @@ protected:
         board[5][0] = board[5][1] = board[5][2] = Enums::TokenOwner::Player;
         GameboardManager::Instance()->SetupCampaingLevelBoard(board);
     }
-    ~MatchProfileTest() override {
-        Config::SetCurrent(Config());
-        EncryptedPrefs::Reset();
-    }
+    ~MatchProfileTest() override { Config::SetCurrent(Config()); }
 
     // The game scene with the store's password and salt set, as every build sets them, so the profile
     // reaches the file; saved once, so the file holds it from the start.

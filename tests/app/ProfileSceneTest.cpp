@@ -2,12 +2,11 @@
 // counting the matches that end, and telling the player once when progress cannot be saved.
 #include "app/scenes/Scenes.h"
 #include "engine/platform/Prefs.h"
-#include "game/core/Config.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchServices.h"
-#include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerManager.h"
 #include "tests/engine/platform/FileSizeLimit.h"
+#include "tests/profile/ProfileFixture.h"
 #include "tests/ui/ShellTest.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +17,19 @@ namespace {
 class ProfileScene : public testing::ShellTest {
 protected:
     ProfileScene() {
-        Config config;
-        config.Set("encrypted_store_password", "Edgewise#Pass216");
-        config.Set("encrypted_store_salt", "Edgewise$Salt216");
-        Config::SetCurrent(config);
         RegisterScenes([](engine::World& w) { Scenes::RegisterAll(w); });
     }
-    ~ProfileScene() override {
-        EncryptedPrefs::Reset();
-        Config::SetCurrent(Config());
-    }
+
+    // The build's password and salt, so that the profile reaches the file.
+    testing::StoreKeyInstalled _key;
 };
 
 TEST_F(ProfileScene, TheGameSceneLoadsTheProfileAndAnswersTheMatchFromIt) {
-    int loads = 0;
-    auto subscription = PlayerManager::OnPlayerLoaded.Subscribe([&](Player&) { ++loads; });
+    engine::Log::Capture log;
     LoadScene(Scenes::GAME);
-    EXPECT_EQ(loads, 1);
+    // One load for the scene: a new profile, as no save is there yet.
+    EXPECT_EQ(testing::ProfileLoadsLogged(log), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, testing::NEW_PROFILE_LINE));
     PlayerManager* players = PlayerManager::Instance();
     ASSERT_NE(players, nullptr);
 
@@ -53,6 +48,22 @@ TEST_F(ProfileScene, TheGameSceneLoadsTheProfileAndAnswersTheMatchFromIt) {
     EXPECT_EQ(players->GetPlayer().NumberOfCompletedGamesSinceLastRateUsPrompt(), 1);
     players->UpdatePlayerNickname("Ada");
     EXPECT_EQ(services.PlayFabNickname(), "Ada");
+
+    // A later load (the profile's data removed) is told once, with the profile the match now answers from.
+    int loads = 0;
+    Player* told = nullptr;
+    auto subscription = players->OnPlayerLoaded.Subscribe([&](Player& player) {
+        ++loads;
+        told = &player;
+    });
+    players->RemovePlayerData();
+    Player& fresh = players->GetPlayer();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(told, &fresh);
+    EXPECT_EQ(services.PlayFabNickname(), "");
+    EXPECT_TRUE(services.HasCompletedLevelForFirstTime(1));
+    players->GetPlayer();
+    EXPECT_EQ(loads, 1);
 }
 
 // A save that cannot reach the disk (here a file-size limit; a full disk and a read-only folder fail the

@@ -35,8 +35,8 @@ TEST_F(EncryptedPrefsTest, NeitherKeyNorValueCanBeReadInThePreferencesFile) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-TEST_F(EncryptedPrefsTest, BeforeInitialisationNothingIsStoredAndEachUseWarns) {
-    EncryptedPrefs::Reset();
+TEST_F(EncryptedPrefsTest, WithoutAPasswordAndSaltNothingIsStoredAndEachUseWarns) {
+    Config::SetCurrent(Config());
     Log::Capture log;
     EXPECT_FALSE(EncryptedPrefs::SetString("PlayerSave", "clear text"));
     EXPECT_EQ(EncryptedPrefs::GetString("PlayerSave"), "");
@@ -46,6 +46,70 @@ TEST_F(EncryptedPrefsTest, BeforeInitialisationNothingIsStoredAndEachUseWarns) {
     log.Clear();
     EXPECT_FALSE(EncryptedPrefs::DeleteKey("PlayerSave"));
     EXPECT_TRUE(log.Entries().empty());
+    EXPECT_FALSE(std::filesystem::exists(DataDir() / "prefs.json"));
+}
+
+// The store's key is the pair the settings name at the moment of use: another pair is another key,
+// and the first pair finds its entries again.
+TEST_F(EncryptedPrefsTest, TheKeyIsThePairOfTheCurrentSettingsAtEachUse) {
+    ASSERT_TRUE(EncryptedPrefs::SetString("PlayerSave", "first"));
+    Log::Capture log;
+    Config other;
+    other.Set("encrypted_store_password", "Another#Pass2160");
+    other.Set("encrypted_store_salt", SALT);
+    Config::SetCurrent(other);
+    EXPECT_FALSE(EncryptedPrefs::HasKey("PlayerSave"));
+    ASSERT_TRUE(EncryptedPrefs::SetString("PlayerSave", "second"));
+    EXPECT_EQ(EncryptedPrefs::GetString("PlayerSave"), "second");
+    EXPECT_EQ(EncryptedPrefs::OtherKeys("Anything"), std::vector<std::string>{"PlayerSave"});
+
+    Config shipped;
+    shipped.Set("encrypted_store_password", PASSWORD);
+    shipped.Set("encrypted_store_salt", SALT);
+    Config::SetCurrent(shipped);
+    EXPECT_EQ(EncryptedPrefs::GetString("PlayerSave"), "first");
+    EXPECT_EQ(EncryptedPrefs::OtherKeys("PlayerSave"), std::vector<std::string>{});
+    EXPECT_THAT(PrefsFileText(), HasSubstr(SAVE_KEY_STORED));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+// The check the profile makes when it is created: why the settings give no key, said once.
+TEST_F(EncryptedPrefsTest, TheKeyCheckSaysWhyTheSettingsGiveNoKey) {
+    struct Case {
+        std::string password, salt;
+        bool usable;
+        LogLevel level;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {PASSWORD, SALT, true, LogLevel::Info, ""},
+        {"", SALT, false, LogLevel::Warning, "Set Your Own Password & Salt!!!"},
+        {PASSWORD, "", false, LogLevel::Warning, "Set Your Own Password & Salt!!!"},
+        {PASSWORD, "Salt#7", false, LogLevel::Error, "EncryptedPrefs: cannot use the configured salt: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password + " / " + c.salt);
+        Config config;
+        config.Set("encrypted_store_password", c.password);
+        config.Set("encrypted_store_salt", c.salt);
+        Config::SetCurrent(config);
+        Log::Capture log;
+        EXPECT_EQ(EncryptedPrefs::CheckKey(), c.usable);
+        EXPECT_EQ(EncryptedPrefs::HasUsableKey(), c.usable);
+        if (c.usable) {
+            EXPECT_TRUE(log.Entries().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, c.level);
+        EXPECT_THAT(log.Entries()[0].message, ::testing::StartsWith(c.message));
+        EXPECT_THAT(log.Entries()[0].message, Not(HasSubstr(PASSWORD)));
+        // Every use after it warns, and stores nothing.
+        log.Clear();
+        EXPECT_FALSE(EncryptedPrefs::SetString("PlayerSave", "clear text"));
+        EXPECT_EQ(log.Messages(LogLevel::Warning),
+                  std::vector<std::string>{"Set Your Own Password & Salt!!!"});
+    }
     EXPECT_FALSE(std::filesystem::exists(DataDir() / "prefs.json"));
 }
 

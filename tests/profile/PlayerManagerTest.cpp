@@ -5,6 +5,7 @@
 #include "game/profile/EncryptedPrefs.h"
 #include "game/profile/PlayerJSON.h"
 #include "game/profile/PrefsCipher.h"
+#include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/profile/ProfileFixture.h"
 #include "tests/support/Harness.h"
 
@@ -41,15 +42,12 @@ protected:
 };
 
 TEST_F(PlayerManagerTest, AFirstStartMakesANewProfileThatTheFirstPauseWrites) {
-    int loads = 0;
-    bool tutorial = false;
-    auto subscription = PlayerManager::OnPlayerLoaded.Subscribe([&](Player& player) {
-        ++loads;
-        tutorial = player.ShouldShowTutorial();
-    });
+    Log::Capture log;
     PlayerManager& manager = CreateManager();
-    EXPECT_EQ(loads, 1);
-    EXPECT_TRUE(tutorial);
+    EXPECT_EQ(testing::ProfileLoadsLogged(log), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, testing::NEW_PROFILE_LINE));
+    EXPECT_TRUE(manager.GetPlayer().ShouldShowTutorial());
+    EXPECT_EQ(testing::ProfileLoadsLogged(log), 1);
     EXPECT_EQ(Application::TargetFrameRate(), PlayerManager::TARGET_FRAME_RATE);
     EXPECT_EQ(SavedProfile(), "");
 
@@ -57,9 +55,52 @@ TEST_F(PlayerManagerTest, AFirstStartMakesANewProfileThatTheFirstPauseWrites) {
     EXPECT_EQ(SavedProfile(), NEW_PROFILE_TEXT);
     Application::SetPaused(false);
 
+    // A later load is told with the profile loaded: here the saved one, once its copy in memory is gone.
+    int loads = 0;
+    Player* told = nullptr;
+    auto subscription = manager.OnPlayerLoaded.Subscribe([&](Player& player) {
+        ++loads;
+        told = &player;
+    });
+    manager.SetPlayer(nullptr);
+    Player& loaded = manager.GetPlayer();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(told, &loaded);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, testing::SAVED_PROFILE_LINE));
+    EXPECT_FALSE(loaded.ShouldShowTutorial());
+
     manager.AddCurrency(CurrencyType::Crystals, 5);
     DestroyManager(manager);
     EXPECT_THAT(SavedProfile(), HasSubstr(R"("currencyAmount":15)"));
+}
+
+// The manager tells the save failures of the profile it holds, whichever that is: one it loaded anew
+// or was handed, never one it does not hold.
+TEST_F(PlayerManagerTest, TheSaveFailuresOfTheProfileHeldAreTold) {
+    PlayerManager& manager = CreateManager();
+    std::vector<std::string> failures;
+    auto subscription =
+        manager.OnSaveFailed.Subscribe([&](const std::string& why) { failures.push_back(why); });
+    Player& first = manager.GetPlayer();
+    engine::platform::testing::FileSizeLimit limit(64);
+    first.Save();
+    EXPECT_EQ(failures, std::vector<std::string>{"File too large"});
+
+    manager.RemovePlayerData();
+    Player& reloaded = manager.GetPlayer();
+    reloaded.Save();
+    EXPECT_EQ(failures.size(), 2u);
+
+    auto handed = std::make_unique<Player>();
+    Player& held = *handed;
+    manager.SetPlayer(std::move(handed));
+    held.Save();
+    EXPECT_EQ(failures.size(), 3u);
+
+    Player loose;
+    loose.Save();
+    EXPECT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures.back(), "File too large");
 }
 
 TEST_F(PlayerManagerTest, ASavedProfileIsLoadedAndSavedBackWhenTheManagerGoes) {

@@ -1,7 +1,7 @@
 #pragma once
 // A profile test's surroundings: a temporary user data folder (so the preferences file is fresh), the
-// build's password and salt installed as the current settings and in the store, and the game clock
-// stopped at a known moment. Everything is put back at the end.
+// build's password and salt installed as the current settings (where the store takes its key), and the game
+// clock stopped at a known moment. Everything is put back at the end.
 #include "engine/core/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Prefs.h"
@@ -22,19 +22,31 @@ inline constexpr const char* SALT = "Edgewise$Salt216";
 // "PlayerSave" enciphered with PASSWORD and SALT (worked out with another implementation).
 inline constexpr const char* SAVE_KEY_STORED = "RWRnZXdpc2UkU2FsdDIxNhWqGAjaEZ3u8pnZ5mj/YBE=";
 
+// The settings of every build as far as the store goes: PASSWORD and SALT.
+inline Config StoreKeySettings() {
+    Config config;
+    config.Set("encrypted_store_password", PASSWORD);
+    config.Set("encrypted_store_salt", SALT);
+    return config;
+}
+
+// StoreKeySettings() as the current settings for the life of the object, the defaults after it.
+class StoreKeyInstalled {
+public:
+    StoreKeyInstalled() { Config::SetCurrent(StoreKeySettings()); }
+    ~StoreKeyInstalled() { Config::SetCurrent(Config()); }
+    StoreKeyInstalled(const StoreKeyInstalled&) = delete;
+    StoreKeyInstalled& operator=(const StoreKeyInstalled&) = delete;
+};
+
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::platform::Paths::SetDataDir(_dir.Path());
-        Config config;
-        config.Set("encrypted_store_password", PASSWORD);
-        config.Set("encrypted_store_salt", SALT);
-        Config::SetCurrent(config);
-        EncryptedPrefs::Initialize(PASSWORD, SALT);
+        Config::SetCurrent(StoreKeySettings());
         Clock::Set(DateTime(2026, 12, 23, 18, 0, 0, DateTimeKind::Utc));
     }
     void TearDown() override {
-        EncryptedPrefs::Reset();
         Clock::UseSystemClock();
         Config::SetCurrent(Config());
         engine::platform::Paths::SetDataDir({});

@@ -36,8 +36,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Every frame, Update then LateUpdate. A class without its own keeps these: the first call tells the
+    // world, which then leaves the component out of that walk for good.
+    virtual void Update() { _inheritsUpdate = true; }
+    virtual void LateUpdate() { _inheritsLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -52,6 +54,8 @@ private:
     bool _enabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool _destroyed = false;
     bool _startQueued = false;
+    bool _inheritsUpdate = false;
+    bool _inheritsLateUpdate = false;
 };
 
 } // namespace engine

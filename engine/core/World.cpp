@@ -97,7 +97,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
 // ---- lifecycle
 
 void World::Register(Component* c) {
-    _components.emplace_back(c);
+    _updating.emplace_back(c);
+    _lateUpdating.emplace_back(c);
     if (!c->_gameObject->ActiveInHierarchy())
         return; // awoken on first activation
     if (_batchDepth > 0)
@@ -214,6 +215,7 @@ void World::DestroyTree(GameObject* object) {
 void World::DestroyImmediate(GameObject* object) {
     if (!object || object->_destroying)
         return;
+    _componentsGone = true;
     Scope scope(*this);
     Handle<GameObject> h(object);
     DestroyTree(object);
@@ -231,6 +233,7 @@ void World::DestroyImmediate(GameObject* object) {
 void World::DestroyImmediate(Component* c) {
     if (!c || c->_destroyed)
         return;
+    _componentsGone = true;
     Scope scope(*this);
     Handle<Component> h(c);
     RunDisable(c, true);
@@ -309,18 +312,10 @@ void World::Step(float dt) {
         c->Start();
     }
 
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i) {
-        Handle<Component> h = _components[i];
-        if (Component* c = h.Get(); c && c->_started && c->IsActiveAndEnabled())
-            c->Update();
-    }
+    const bool swept = std::exchange(_componentsGone, false);
+    RunFrameHook(_updating, &Component::Update, &Component::_inheritsUpdate, swept);
     OnAfterUpdate.Invoke();
-    for (size_t i = 0; i < count && i < _components.size(); ++i) {
-        Handle<Component> h = _components[i];
-        if (Component* c = h.Get(); c && c->_started && c->IsActiveAndEnabled())
-            c->LateUpdate();
-    }
+    RunFrameHook(_lateUpdating, &Component::LateUpdate, &Component::_inheritsLateUpdate, swept);
     OnAfterLateUpdate.Invoke();
 
     FlushDestroyQueue();
@@ -337,9 +332,30 @@ void World::Step(float dt) {
     }
     // Objects a fresh scene destroyed in its own Awake (a duplicate manager) go before they Start.
     FlushDestroyQueue();
-    std::erase_if(_components, [](const Handle<Component>& h) { return !h; });
     _inFrame = false;
     OnFrameEnd.Invoke();
+}
+
+// Runs `hook` on every started, active component of `list` that was in it when the walk began (one added
+// by a hook waits for the next frame). The list is swept after the walk when a component in it turned out
+// to have no hook of its own, or when components were destroyed.
+void World::RunFrameHook(std::vector<Handle<Component>>& list, void (Component::*hook)(),
+                         bool Component::*inherits, bool sweep) {
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i].Get();
+        if (!c || !c->_started || !c->IsActiveAndEnabled())
+            continue;
+        (c->*hook)();
+        // The hook may have destroyed its own component.
+        if (Component* after = list[i].Get(); after && after->*inherits)
+            sweep = true;
+    }
+    if (sweep)
+        std::erase_if(list, [inherits](const Handle<Component>& h) {
+            const Component* c = h.Get();
+            return !c || c->*inherits;
+        });
 }
 
 void World::StepSeconds(float seconds, float frameSeconds) {

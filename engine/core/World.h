@@ -147,6 +147,8 @@ private:
     void RunDisable(Component* component, bool objectDeactivated);
     void DestroyTree(GameObject* object);
     void FlushDestroyQueue();
+    void RunFrameHook(std::vector<Handle<Component>>& list, void (Component::*hook)(),
+                      bool Component::*inherits, bool sweep);
     void ActivateScene(int index);
     void BuildScene(int index);
     std::vector<std::unique_ptr<GameObject>>& RootsList() { return _roots; }
@@ -165,7 +167,12 @@ private:
     int _loadFrames = 3;
     int _pendingScene = -1;
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<Handle<Component>> _components;
+    // The components the frame's Update and LateUpdate walks visit, in the order they were added; one
+    // drops out once it has shown it has no such hook of its own, or is gone.
+    std::vector<Handle<Component>> _updating;
+    std::vector<Handle<Component>> _lateUpdating;
+    // A component was destroyed since the last sweep of the walks' lists.
+    bool _componentsGone = false;
     std::vector<Handle<Component>> _pendingAwake;
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<GameObject>> _destroyObjects;

@@ -201,6 +201,45 @@ TEST_F(WorldLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(Take(), L({"B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
+// The frame's walks leave out a component once it shows it has no hook of its own; whoever declares the
+// hook (the class itself or a base between it and Component), and whichever of the two hooks it has,
+// keeps it called in order, frame after frame, also after a pause of being disabled.
+TEST_F(WorldLifecycle, EveryFrameHookIsCalledWhicheverClassDeclaresItAndTheRestAreLeftOut) {
+    struct OnlyUpdate : Component {
+        explicit OnlyUpdate(Hooks& hooks) : log(hooks) {}
+        void Update() override { log.push_back("U.Update"); }
+        Hooks& log;
+    };
+    struct OnlyLateUpdate : Component {
+        explicit OnlyLateUpdate(Hooks& hooks) : log(hooks) {}
+        void LateUpdate() override { log.push_back("L.LateUpdate"); }
+        Hooks& log;
+    };
+    struct InheritsRecorder : Recorder {
+        using Recorder::Recorder;
+    };
+    GameObject& object = world.CreateObject("O");
+    object.AddComponent<Component>();
+    object.AddComponent<OnlyUpdate>(log);
+    object.AddComponent<OnlyLateUpdate>(log);
+    auto& inherits = object.AddComponent<InheritsRecorder>(log, "R");
+    object.AddComponent<Component>();
+    world.Step(FRAME);
+    Take();
+    const Hooks everyFrame = L({"U.Update", "R.Update", "L.LateUpdate", "R.LateUpdate"});
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(FRAME);
+        EXPECT_EQ(Take(), everyFrame) << "frame " << frame;
+    }
+    inherits.SetEnabled(false);
+    world.Step(FRAME);
+    EXPECT_EQ(Take(), L({"R.OnDisable", "U.Update", "L.LateUpdate"}));
+    inherits.SetEnabled(true);
+    Take();
+    world.Step(FRAME);
+    EXPECT_EQ(Take(), everyFrame);
+}
+
 TEST_F(WorldLifecycle, FrameRunsItsPhasesInOrder) {
     Recorder& a = Make("A");
     auto s1 = world.OnFrameBegin.Subscribe([this] { log.push_back("FrameBegin"); });

@@ -171,8 +171,8 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     auto* seedOption =
         app.add_option(
                "--seed", seed,
-               "Seed the game's random choices (coin tosses, nicknames, the computer's moves) so that a "
-               "run can be repeated")
+               "Seed the game's random choices (coin tosses, nicknames, the computer's moves, the embedded "
+               "service's default names) so that a run can be repeated")
             ->check(CLI::Validator(
                 [](std::string& text) -> std::string {
                     return ParseSeed(text)

@@ -232,7 +232,7 @@ void GameProgram::StartWorld() {
         Log::Info("clock: moved by {} s; the game's time is now {}", _options.clockOffsetSeconds,
                   Clock::UtcNow().ToIsoString());
     }
-    _online = std::make_unique<OnlineService>(_config);
+    _online = std::make_unique<OnlineService>(_config, _options.seed);
     _world = std::make_unique<engine::World>();
     engine::ui::EventSystem::Of(*_world);
     // Web requests complete in the game's frames, also those started before this world existed.

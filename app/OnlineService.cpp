@@ -15,7 +15,7 @@ namespace {
 constexpr const char* NOWHERE = "http://127.0.0.1:0";
 } // namespace
 
-OnlineService::OnlineService(const Config& config) {
+OnlineService::OnlineService(const Config& config, std::optional<std::uint64_t> seed) {
     const std::string& url = config.Get("backend_url");
     const std::string& titleId = config.Get("backend_title_id");
     if (url == EMBEDDED) {
@@ -26,7 +26,8 @@ OnlineService::OnlineService(const Config& config) {
                                                   .TitleId = titleId,
                                                   .Threads = 2,
                                                   .ServiceClock = std::make_shared<GameServiceClock>(),
-                                                  .Log = [](const std::string& line) { Log::Info(line); }});
+                                                  .Log = [](const std::string& line) { Log::Info(line); },
+                                                  .NameSeed = seed});
             _baseUrl = _embedded->BaseUrl();
             Log::Info("online: the embedded service answers at " + _baseUrl + ", database " +
                       database.string());

@@ -4,12 +4,15 @@
 // "offline" starts no service and points the client nowhere, so that the game stays offline (scripts
 // that must not depend on a network); any other value is the base address of a remote service. Either
 // way the client speaks HTTP to it.
-// The embedded service tells the time by the game's clock (GameServiceClock).
+// The embedded service tells the time by the game's clock (GameServiceClock), and a seeded run (--seed)
+// seeds the default names it hands out, so that the run repeats.
 // A service that cannot start is logged and leaves the game offline (the connection monitor says so);
 // the game itself still runs.
 #include "game/core/Config.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace backend {
@@ -25,7 +28,7 @@ public:
     static constexpr const char* DATABASE_FILE = "edgewise-service.sqlite";
 
     // Starts the embedded service when the settings ask for it, and points the client at the service.
-    explicit OnlineService(const Config& config);
+    explicit OnlineService(const Config& config, std::optional<std::uint64_t> seed = std::nullopt);
     ~OnlineService();
     OnlineService(const OnlineService&) = delete;
     OnlineService& operator=(const OnlineService&) = delete;

@@ -122,8 +122,9 @@ json BoardResponse(const BoardChoice& board, const std::vector<BoardEntry>& entr
 } // namespace
 
 ClientApi::ClientApi(std::shared_ptr<Store> store, std::string titleId, std::shared_ptr<Clock> clock,
-                     RateLimits limits)
-    : _store(std::move(store)), _titleId(std::move(titleId)), _clock(std::move(clock)), _limits(limits) {}
+                     RateLimits limits, std::optional<std::uint64_t> nameSeed)
+    : _store(std::move(store)), _titleId(std::move(titleId)), _clock(std::move(clock)), _limits(limits),
+      _names(nameSeed) {}
 
 json ClientApi::Handle(const std::string& operation, const std::optional<std::string>& ticket,
                        const json& body, const std::string& clientAddress) {
@@ -221,7 +222,7 @@ json ClientApi::ExecuteCloudScript(const std::string& playFabId, const json& bod
     const json* parameter = Field(body, "FunctionParameter");
     const auto started = std::chrono::steady_clock::now();
     auto outcome =
-        CloudScript::Run(*_store, *_clock, playFabId, name, parameter ? *parameter : json(nullptr));
+        CloudScript::Run(*_store, *_clock, _names, playFabId, name, parameter ? *parameter : json(nullptr));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     json data = {{"FunctionName", name},
                  {"Revision", 1},

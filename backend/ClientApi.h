@@ -2,9 +2,11 @@
 // The operations of the client API, without the HTTP around them: a request body in, the envelope's
 // `data` out, or an ApiError. Every operation but login runs for the account of its session ticket.
 #include "backend/Clock.h"
+#include "backend/DefaultNameSource.h"
 #include "backend/Store.h"
 #include "backend/TicketCache.h"
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -32,8 +34,9 @@ public:
     static constexpr std::size_t MAX_ID_LENGTH = 100;
     static constexpr std::size_t MAX_URL_LENGTH = 1024;
 
+    // `nameSeed`: the default names' digits follow it (a run that must repeat); none: the system's entropy.
     ClientApi(std::shared_ptr<Store> store, std::string titleId, std::shared_ptr<Clock> clock,
-              RateLimits limits = {});
+              RateLimits limits = {}, std::optional<std::uint64_t> nameSeed = std::nullopt);
 
     // `ticket` is the X-Authorization header, when there was one; `clientAddress` the address the
     // request came from, for the limit on logins.
@@ -61,6 +64,7 @@ private:
     std::shared_ptr<Clock> _clock;
     RateLimits _limits;
     TicketCache _tickets;
+    DefaultNameSource _names;
 };
 
 } // namespace backend

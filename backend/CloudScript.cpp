@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <random>
 
 namespace backend {
 
@@ -28,17 +27,12 @@ bool IsMatchId(const json& value) {
            });
 }
 
-std::mt19937_64& Generator() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    return generator;
-}
-
-CloudScript::Outcome GetDefaultUsername(Store& store) {
+CloudScript::Outcome GetDefaultUsername(Store& store, DefaultNameSource& names) {
     // Six digits while they last, then nine; a free name is found long before either runs out.
     for (int attempt = 0; attempt < 64; ++attempt) {
         const bool wide = attempt >= 32;
-        std::uniform_int_distribution<int> digits(wide ? 100'000'000 : 100'000, wide ? 999'999'999 : 999'999);
-        const auto name = fmt::format("Player{}", digits(Generator()));
+        const auto name = fmt::format("Player{}", wide ? names.Draw(100'000'000, 999'999'999)
+                                                       : names.Draw(100'000, 999'999));
         if (!store.IsNameTaken(DisplayNames::Fold(name)))
             return {json{{"defaultPlayerName", name}}, nullptr};
     }
@@ -90,10 +84,11 @@ std::vector<BoardIncrement> CloudScript::MatchIncrements(std::int64_t points, st
     return increments;
 }
 
-CloudScript::Outcome CloudScript::Run(Store& store, const Clock& clock, const std::string& playFabId,
-                                      const std::string& functionName, const json& parameter) {
+CloudScript::Outcome CloudScript::Run(Store& store, const Clock& clock, DefaultNameSource& names,
+                                      const std::string& playFabId, const std::string& functionName,
+                                      const json& parameter) {
     if (functionName == "GetDefaultUsername")
-        return GetDefaultUsername(store);
+        return GetDefaultUsername(store, names);
     if (functionName == "FinishRankingMatch")
         return FinishRankingMatch(store, clock, playFabId, parameter);
     return {nullptr, FunctionError(Errors::CloudScriptNotFound.Name,

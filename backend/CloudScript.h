@@ -2,6 +2,7 @@
 // The title's two server functions. A function that fails reports it in the result's `Error`, as the
 // API does, while the call itself succeeds; a store failure is an ApiError like any other.
 #include "backend/Clock.h"
+#include "backend/DefaultNameSource.h"
 #include "backend/Store.h"
 
 #include <nlohmann/json.hpp>
@@ -24,9 +25,11 @@ public:
         nlohmann::json Error;  // null, or {Error, Message, StackTrace}
     };
 
-    // Outcome of `functionName`; an unknown name is an Error of CloudScriptNotFound.
-    static Outcome Run(Store& store, const Clock& clock, const std::string& playFabId,
-                       const std::string& functionName, const nlohmann::json& parameter);
+    // Outcome of `functionName`; an unknown name is an Error of CloudScriptNotFound. Default names draw
+    // their digits from `names`.
+    static Outcome Run(Store& store, const Clock& clock, DefaultNameSource& names,
+                       const std::string& playFabId, const std::string& functionName,
+                       const nlohmann::json& parameter);
 
     // The increments of one finished match to every board of the moment `nowMs`.
     static std::vector<BoardIncrement> MatchIncrements(std::int64_t points, std::int64_t nowMs);

@@ -11,6 +11,7 @@ EmbeddedBackend::EmbeddedBackend(Options options) {
     serverOptions.TitleId = options.TitleId;
     serverOptions.Threads = options.Threads;
     serverOptions.Limits = options.Limits;
+    serverOptions.NameSeed = options.NameSeed;
     // The game asks /health every two seconds and gets the last probe's answer; a probe writes a row
     // to the player's own disk, so not every second.
     serverOptions.HealthProbeMs = 10'000;

@@ -4,7 +4,9 @@
 #include "backend/Clock.h"
 #include "backend/HttpServer.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace backend {
@@ -19,6 +21,8 @@ public:
         HttpServer::LogSink Log; // default: standard error
         // It serves the one program it runs in, on loopback: by default there is no one to hold back.
         RateLimits Limits = RateLimits::None();
+        // The default names' digits follow this seed, so that a seeded run of the game repeats.
+        std::optional<std::uint64_t> NameSeed = std::nullopt;
     };
 
     // Opens the store and starts serving; returns once requests are accepted. Throws

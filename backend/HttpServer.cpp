@@ -353,7 +353,7 @@ int BoundPort(int sock) {
 HttpServer::HttpServer(std::shared_ptr<Store> store, ServerOptions options, std::shared_ptr<Clock> clock,
                        LogSink log)
     : _options(std::move(options)), _store(store),
-      _api(std::make_unique<ClientApi>(store, _options.TitleId, clock, _options.Limits)),
+      _api(std::make_unique<ClientApi>(store, _options.TitleId, clock, _options.Limits, _options.NameSeed)),
       _log(std::move(log)), _workers(std::make_unique<WorkerPool>(_options.Threads)) {
     if (!_log)
         _log = [](const std::string& line) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct MHD_Daemon;
@@ -47,6 +48,8 @@ struct ServerOptions {
     RateLimits Limits;
     // How often the store is probed for /health.
     int HealthProbeMs = HealthWatch::DEFAULT_INTERVAL_MS;
+    // The default names' digits follow this seed (the game's embedded service under --seed).
+    std::optional<std::uint64_t> NameSeed = std::nullopt;
 };
 
 class HttpServer {

@@ -48,5 +48,35 @@ TEST(EmbeddedBackend, TwoAtOnceTakeTwoPortsAndABadFolderIsAClearError) {
                  std::runtime_error);
 }
 
+// A seeded game repeats: its service hands out the same default names in the same order, while
+// another seed (or none) draws others. The tickets never follow the seed.
+TEST(EmbeddedBackend, ASeededServiceHandsOutTheSameDefaultNamesAndFreshTickets) {
+    TempDir dir;
+    struct Draw {
+        std::vector<std::string> names;
+        std::string ticket;
+    };
+    int runs = 0;
+    auto draw = [&](std::optional<std::uint64_t> seed) {
+        EmbeddedBackend backend({.DatabasePath = (dir.Path() / (std::to_string(++runs) + ".sqlite")).string(),
+                                 .Log = [](const std::string&) {},
+                                 .NameSeed = seed});
+        ApiClient client("127.0.0.1", backend.Port());
+        Draw drawn{{}, client.Login("device").Ticket};
+        for (int i = 0; i < 3; ++i) {
+            const auto reply =
+                client.Call("ExecuteCloudScript", {{"FunctionName", "GetDefaultUsername"}}, drawn.ticket);
+            EXPECT_EQ(reply["code"], 200) << reply;
+            drawn.names.push_back(reply["data"]["FunctionResult"]["defaultPlayerName"].get<std::string>());
+        }
+        return drawn;
+    };
+    const Draw first = draw(7), again = draw(7), other = draw(8), unseeded = draw(std::nullopt);
+    EXPECT_EQ(again.names, first.names);
+    EXPECT_NE(other.names, first.names);
+    EXPECT_NE(unseeded.names, first.names);
+    EXPECT_NE(again.ticket, first.ticket);
+}
+
 } // namespace
 } // namespace backend::test

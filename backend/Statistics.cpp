@@ -10,10 +10,6 @@ namespace {
 constexpr std::int64_t DAY_MS = 86'400'000;
 // 1970-01-01 was a Thursday: weeks are counted from Monday 1969-12-29.
 constexpr std::int64_t WEEK_ORIGIN_DAYS = -3;
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
 } // namespace
 
 const std::vector<Statistic>& Statistics::All() {

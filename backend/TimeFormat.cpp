@@ -5,11 +5,9 @@
 
 namespace backend {
 
-namespace {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
-} // namespace
 
 std::int64_t DaysFromCivil(int year, unsigned month, unsigned day) {
     const int y = year - (month <= 2 ? 1 : 0);

@@ -45,7 +45,7 @@ namespace {
 
 constexpr Color ROW_A = Color::FromRGBA8(44, 58, 128);
 constexpr Color ROW_B = Color::FromRGBA8(36, 48, 110);
-constexpr Color TILE = Color::FromRGBA8(58, 74, 150);
+constexpr Color CELL_TILE = Color::FromRGBA8(58, 74, 150);
 constexpr Color YELLOW_TEXT = Color::FromRGBA8(255, 200, 58);
 
 Image& Box(GameObject& parent, const std::string& name, Vec2 size, Vec2 at, Color color) {
@@ -240,7 +240,7 @@ void BuildArtAndSoundPage(GameObject& page, GalleryController::Parts& parts) {
         auto& cell =
             TopAnchored(content, name, tile, {10 + column * (tile.x + 10), -10 - row * (tile.y + 10)});
         GameObject& cellObject = cell.GetGameObject();
-        cellObject.AddComponent<Image>().SetColor(TILE);
+        cellObject.AddComponent<Image>().SetColor(CELL_TILE);
         auto& picture = wb::BuildRect(cellObject, "Picture", {196, 180}, {0, 30});
         auto& image = picture.GetGameObject().AddComponent<Image>();
         image.SetSprite(reference);

@@ -167,7 +167,7 @@ private:
     std::vector<NotifyNotification*> _shown;
 };
 
-struct State {
+struct NotificationsState {
     std::vector<NotificationChannel> channels;
     std::vector<ScheduledNotification> scheduled;
     std::vector<DeliveredNotification> delivered;
@@ -175,12 +175,12 @@ struct State {
     DesktopService desktop;
 };
 
-State& GetState() {
-    static State state;
+NotificationsState& GetNotificationsState() {
+    static NotificationsState state;
     return state;
 }
 
-void GiveUp(State& s, const std::string& why) {
+void GiveUp(NotificationsState& s, const std::string& why) {
     s.service = Notifications::ServiceState::Unavailable;
     s.desktop.Stop();
     Log::Warning("Notifications: no notification service answers ({}); notifications are not shown", why);
@@ -188,7 +188,7 @@ void GiveUp(State& s, const std::string& why) {
 
 // Before each batch of libnotify calls: reach the service the first time, and check later that it
 // still answers.
-bool Reachable(State& s) {
+bool Reachable(NotificationsState& s) {
     std::string why;
     switch (s.service) {
     case Notifications::ServiceState::NotTried:
@@ -216,7 +216,7 @@ NotificationImportance ImportanceOf(const std::string& channelId) {
 } // namespace
 
 void Notifications::RegisterChannel(NotificationChannel channel) {
-    auto& channels = GetState().channels;
+    auto& channels = GetNotificationsState().channels;
     auto same =
         std::find_if(channels.begin(), channels.end(), [&](const auto& c) { return c.id == channel.id; });
     if (same != channels.end())
@@ -226,7 +226,7 @@ void Notifications::RegisterChannel(NotificationChannel channel) {
 }
 
 const NotificationChannel* Notifications::FindChannel(std::string_view id) {
-    const auto& channels = GetState().channels;
+    const auto& channels = GetNotificationsState().channels;
     auto found = std::find_if(channels.begin(), channels.end(), [&](const auto& c) { return c.id == id; });
     return found == channels.end() ? nullptr : &*found;
 }
@@ -237,23 +237,23 @@ bool Notifications::Schedule(ScheduledNotification notification) {
                    notification.channelId);
         return false;
     }
-    GetState().scheduled.push_back(std::move(notification));
+    GetNotificationsState().scheduled.push_back(std::move(notification));
     return true;
 }
 
 void Notifications::CancelAll() {
-    State& s = GetState();
+    NotificationsState& s = GetNotificationsState();
     s.scheduled.clear();
     if (s.desktop.HasShown() && Reachable(s))
         s.desktop.CloseShown();
 }
 
 const std::vector<ScheduledNotification>& Notifications::Scheduled() {
-    return GetState().scheduled;
+    return GetNotificationsState().scheduled;
 }
 
 std::size_t Notifications::DeliverDue(TimePoint now) {
-    State& s = GetState();
+    NotificationsState& s = GetNotificationsState();
     auto waiting = std::stable_partition(s.scheduled.begin(), s.scheduled.end(),
                                          [&](const ScheduledNotification& n) { return n.fireTime <= now; });
     std::vector<ScheduledNotification> due(std::make_move_iterator(s.scheduled.begin()),
@@ -282,15 +282,15 @@ std::size_t Notifications::DeliverDue(TimePoint now) {
 }
 
 const std::vector<DeliveredNotification>& Notifications::Delivered() {
-    return GetState().delivered;
+    return GetNotificationsState().delivered;
 }
 
 Notifications::ServiceState Notifications::GetServiceState() {
-    return GetState().service;
+    return GetNotificationsState().service;
 }
 
 void Notifications::ResetState() {
-    State& s = GetState();
+    NotificationsState& s = GetNotificationsState();
     s.desktop.Stop();
     s.channels.clear();
     s.scheduled.clear();

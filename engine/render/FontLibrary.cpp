@@ -11,7 +11,7 @@ namespace engine::render {
 
 namespace {
 
-struct State {
+struct FontLibraryState {
     std::optional<std::filesystem::path> files[2];
     std::map<std::pair<int, int>, TTF_Font*> fonts;
     bool ttfReady = false;
@@ -19,7 +19,7 @@ struct State {
 
     // The fonts live as long as the process, and are closed as it ends, so that the leak checker
     // tells a font or glyph cache we lost from the ones we keep.
-    ~State() {
+    ~FontLibraryState() {
         for (const auto& [key, font] : fonts)
             if (font)
                 TTF_CloseFont(font);
@@ -28,8 +28,8 @@ struct State {
     }
 };
 
-State& GetState() {
-    static State state;
+FontLibraryState& GetFontLibraryState() {
+    static FontLibraryState state;
     return state;
 }
 
@@ -71,7 +71,7 @@ std::filesystem::path Lookup(FontStyle style) {
     return file;
 }
 
-bool EnsureTtf(State& state) {
+bool EnsureTtf(FontLibraryState& state) {
     if (state.ttfReady)
         return true;
     if (state.ttfFailed)
@@ -88,14 +88,14 @@ bool EnsureTtf(State& state) {
 } // namespace
 
 const std::filesystem::path& FontLibrary::FontFile(FontStyle style) {
-    auto& slot = GetState().files[static_cast<int>(style)];
+    auto& slot = GetFontLibraryState().files[static_cast<int>(style)];
     if (!slot)
         slot = Lookup(style);
     return *slot;
 }
 
 TTF_Font* FontLibrary::Get(FontStyle style, int pixels) {
-    auto& state = GetState();
+    auto& state = GetFontLibraryState();
     pixels = std::clamp(pixels, MIN_PIXELS, MAX_PIXELS);
     const auto key = std::make_pair(static_cast<int>(style), pixels);
     if (auto found = state.fonts.find(key); found != state.fonts.end())
@@ -115,7 +115,7 @@ TTF_Font* FontLibrary::Get(FontStyle style, int pixels) {
 }
 
 void FontLibrary::SetFontFile(FontStyle style, const std::filesystem::path& file) {
-    auto& state = GetState();
+    auto& state = GetFontLibraryState();
     for (auto it = state.fonts.begin(); it != state.fonts.end();) {
         if (it->first.first == static_cast<int>(style)) {
             if (it->second)

@@ -15,7 +15,7 @@ struct Entry {
     std::string whyNot;
 };
 
-struct State {
+struct SpriteLibraryState {
     // Keyed by the resolved file and the sheet, so a moved assets root finds fresh files.
     std::map<std::pair<std::string, std::string>, Entry> sprites;
     // One placeholder per missing picture, so its texture is cached like any other.
@@ -24,8 +24,8 @@ struct State {
     std::map<std::string, std::string, std::less<>> sheets{{"CurrencyAtlas", "Icons"}, {"Tokens", "Tokens"}};
 };
 
-State& GetState() {
-    static State state;
+SpriteLibraryState& GetSpriteLibraryState() {
+    static SpriteLibraryState state;
     return state;
 }
 
@@ -59,7 +59,7 @@ std::shared_ptr<Sprite> SpriteLibrary::Load(std::string_view path, std::string_v
         return fail(e.what());
     }
 
-    auto& state = GetState();
+    auto& state = GetSpriteLibraryState();
     const auto key = std::make_pair(file.string(), std::string(sheet));
     auto found = state.sprites.find(key);
     if (found == state.sprites.end()) {
@@ -82,7 +82,7 @@ std::shared_ptr<Sprite> SpriteLibrary::LoadOrPlaceholder(std::string_view path, 
     std::string whyNot;
     if (auto sprite = Load(path, name, sheet, &whyNot))
         return sprite;
-    auto& state = GetState();
+    auto& state = GetSpriteLibraryState();
     const std::string label = Describe(path, name, sheet);
     auto& placeholder = state.placeholders[label];
     if (!placeholder) {
@@ -95,7 +95,7 @@ std::shared_ptr<Sprite> SpriteLibrary::LoadOrPlaceholder(std::string_view path, 
 std::shared_ptr<Sprite> SpriteLibrary::Resolve(std::string_view reference) {
     if (reference.empty())
         return nullptr;
-    auto& state = GetState();
+    auto& state = GetSpriteLibraryState();
     if (auto found = state.references.find(reference); found != state.references.end())
         return found->second;
     const size_t slash = reference.rfind('/');
@@ -120,13 +120,13 @@ std::string SpriteLibrary::ReferenceOf(const Sprite& sprite) {
 void SpriteLibrary::RegisterSheet(std::string_view sheet, std::string_view path) {
     if (sheet.empty())
         throw std::invalid_argument("SpriteLibrary::RegisterSheet: empty sheet name");
-    auto& state = GetState();
+    auto& state = GetSpriteLibraryState();
     state.sheets.insert_or_assign(std::string(sheet), std::string(path));
     state.references.clear();
 }
 
 std::optional<std::string> SpriteLibrary::SheetPath(std::string_view sheet) {
-    auto& sheets = GetState().sheets;
+    auto& sheets = GetSpriteLibraryState().sheets;
     auto found = sheets.find(sheet);
     if (found == sheets.end())
         return std::nullopt;
@@ -146,7 +146,7 @@ std::shared_ptr<Sprite> SpriteLibrary::LoadFromSheet(std::string_view sheet, std
 }
 
 void SpriteLibrary::Clear() {
-    auto& state = GetState();
+    auto& state = GetSpriteLibraryState();
     state.sprites.clear();
     state.placeholders.clear();
     state.references.clear();
@@ -154,7 +154,7 @@ void SpriteLibrary::Clear() {
 
 size_t SpriteLibrary::CachedCount() {
     size_t n = 0;
-    for (auto& [key, entry] : GetState().sprites)
+    for (auto& [key, entry] : GetSpriteLibraryState().sprites)
         if (entry.sprite)
             ++n;
     return n;

@@ -11,14 +11,6 @@ namespace game {
 using Enums::TokenOwner;
 using Enums::TurnType;
 
-namespace {
-
-std::uint64_t Bit(int cell) {
-    return std::uint64_t{1} << cell;
-}
-
-} // namespace
-
 Board::Board() : _geometry(&BoardGeometry::Standard()) {}
 
 Board::Board(int rowsCount, int columnsCount) : _geometry(&BoardGeometry::Get(rowsCount, columnsCount)) {}
@@ -33,7 +25,7 @@ int Board::CellIndexChecked(Coords coords) const {
 }
 
 TokenOwner Board::GetCell(Coords coords) const {
-    const std::uint64_t bit = Bit(CellIndexChecked(coords));
+    const std::uint64_t bit = BoardGeometry::CellBit(CellIndexChecked(coords));
     if (_player & bit) {
         return TokenOwner::Player;
     }
@@ -41,7 +33,7 @@ TokenOwner Board::GetCell(Coords coords) const {
 }
 
 void Board::SetCell(Coords coords, TokenOwner owner) {
-    const std::uint64_t bit = Bit(CellIndexChecked(coords));
+    const std::uint64_t bit = BoardGeometry::CellBit(CellIndexChecked(coords));
     _player &= ~bit;
     _opponent &= ~bit;
     switch (owner) {
@@ -92,7 +84,7 @@ std::vector<Move> Board::GetValidMoves() const {
     std::vector<Move> moves;
     const std::uint64_t occupied = Occupied();
     for (const auto& arrow : _geometry->GetArrows()) {
-        if (!(occupied & Bit(arrow.firstCell))) {
+        if (!(occupied & BoardGeometry::CellBit(arrow.firstCell))) {
             moves.push_back(arrow.move);
         }
     }

@@ -11,14 +11,6 @@ namespace game {
 
 using Enums::ArrowType;
 
-namespace {
-
-std::uint64_t Bit(int cell) {
-    return std::uint64_t{1} << cell;
-}
-
-} // namespace
-
 const BoardGeometry& BoardGeometry::Get(int rowsCount, int columnsCount) {
     if (rowsCount < 1 || columnsCount < 1 || rowsCount * columnsCount > MAX_CELLS ||
         2 * (rowsCount + columnsCount) > MAX_ARROWS) {
@@ -47,9 +39,9 @@ const BoardGeometry& BoardGeometry::Standard() {
 BoardGeometry::BoardGeometry(int rowsCount, int columnsCount)
     : _rowsCount(rowsCount), _columnsCount(columnsCount), _arrowsAtCell(GetCellsCount(), 0),
       _arrowMaskAtCell(GetCellsCount(), 0) {
-    _fullMask = GetCellsCount() == 64 ? ~std::uint64_t{0} : Bit(GetCellsCount()) - 1;
+    _fullMask = GetCellsCount() == 64 ? ~std::uint64_t{0} : CellBit(GetCellsCount()) - 1;
     for (int r = 0; r < _rowsCount; ++r) {
-        _centreColumnMask |= Bit(CellIndex({r, _columnsCount / 2}));
+        _centreColumnMask |= CellBit(CellIndex({r, _columnsCount / 2}));
     }
 
     for (int c = 0; c < _columnsCount; ++c) {
@@ -120,7 +112,7 @@ void BoardGeometry::AddArrow(ArrowType type, int lineIndex) {
     arrow.firstCell = cellAt(fromStart ? 0 : length - 1);
     arrow.farCell = cellAt(fromStart ? length - 1 : 0);
     for (int along = 0; along < length; ++along) {
-        arrow.lineMask |= Bit(cellAt(along));
+        arrow.lineMask |= CellBit(cellAt(along));
     }
     arrow.step = isColumn ? _columnsCount : 1;
     arrow.towardsHigherBits = fromStart;
@@ -136,7 +128,7 @@ void BoardGeometry::AddWindow(Coords start, int rowStep, int columnStep) {
     for (int i = 0; i < WINDOW_CELLS; ++i) {
         const int cell = CellIndex({start.x + i * rowStep, start.y + i * columnStep});
         window.cells[i] = cell;
-        window.mask |= Bit(cell);
+        window.mask |= CellBit(cell);
     }
     _windows.push_back(window);
 }

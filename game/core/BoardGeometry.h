@@ -81,6 +81,8 @@ public:
             .subspan(_cellWindowsBegin[cell], _cellWindowsBegin[cell + 1] - _cellWindowsBegin[cell]);
     }
 
+    // The bit of a cell in the board's masks.
+    static constexpr std::uint64_t CellBit(int cell) { return std::uint64_t{1} << cell; }
     std::uint64_t GetFullMask() const { return _fullMask; }
     std::uint64_t GetCentreColumnMask() const { return _centreColumnMask; }
     // How many arrows have this cell as their first cell (a corner of a large grid serves two).

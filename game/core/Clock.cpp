@@ -6,15 +6,15 @@
 namespace game {
 namespace {
 
-struct State {
+struct ClockState {
     std::mutex lock;
     bool stopped = false;
     std::int64_t stoppedTicks = 0;
     std::int64_t shiftTicks = 0;
 };
 
-State& GetState() {
-    static State state;
+ClockState& GetClockState() {
+    static ClockState state;
     return state;
 }
 
@@ -28,7 +28,7 @@ std::int64_t SystemTicks() {
 } // namespace
 
 DateTime Clock::UtcNow() {
-    State& s = GetState();
+    ClockState& s = GetClockState();
     std::lock_guard guard(s.lock);
     if (s.stopped)
         return DateTime(s.stoppedTicks, DateTimeKind::Utc);
@@ -41,7 +41,7 @@ DateTime Clock::Now() {
 
 void Clock::Set(DateTime moment) {
     const std::int64_t ticks = moment.ToUniversalTime().Ticks();
-    State& s = GetState();
+    ClockState& s = GetClockState();
     std::lock_guard guard(s.lock);
     s.stopped = true;
     s.stoppedTicks = ticks;
@@ -49,7 +49,7 @@ void Clock::Set(DateTime moment) {
 }
 
 void Clock::Advance(TimeSpan span) {
-    State& s = GetState();
+    ClockState& s = GetClockState();
     std::lock_guard guard(s.lock);
     if (s.stopped)
         s.stoppedTicks = (DateTime(s.stoppedTicks) + span).Ticks();
@@ -58,14 +58,14 @@ void Clock::Advance(TimeSpan span) {
 }
 
 void Clock::UseSystemClock() {
-    State& s = GetState();
+    ClockState& s = GetClockState();
     std::lock_guard guard(s.lock);
     s.stopped = false;
     s.shiftTicks = 0;
 }
 
 bool Clock::IsStopped() {
-    State& s = GetState();
+    ClockState& s = GetClockState();
     std::lock_guard guard(s.lock);
     return s.stopped;
 }

@@ -13,7 +13,7 @@ namespace {
 using Enums::TutorialStep;
 using nlohmann::json;
 
-int Index(TutorialStep step) {
+int StepIndex(TutorialStep step) {
     return static_cast<int>(step);
 }
 
@@ -60,15 +60,15 @@ std::optional<Move> TutorialScript::ArrowMove(const Entry& entry, int rowsCount,
 }
 
 bool TutorialScript::IsDemonstrationStep(TutorialStep step) {
-    return Index(step) >= 1 && Index(step) <= 3;
+    return StepIndex(step) >= 1 && StepIndex(step) <= 3;
 }
 
 bool TutorialScript::IsOpponentStep(TutorialStep step) {
-    return Index(step) >= 4 && Index(step) <= 14 && Index(step) % 2 == 0;
+    return StepIndex(step) >= 4 && StepIndex(step) <= 14 && StepIndex(step) % 2 == 0;
 }
 
 bool TutorialScript::IsPlayerStep(TutorialStep step) {
-    return Index(step) >= 5 && Index(step) <= 15 && Index(step) % 2 == 1;
+    return StepIndex(step) >= 5 && StepIndex(step) <= 15 && StepIndex(step) % 2 == 1;
 }
 
 bool TutorialScript::NeedsEntry(TutorialStep step) {
@@ -94,7 +94,7 @@ TutorialScript TutorialScript::FromJson(const json& data, int rowsCount, int col
         Entry entry;
         entry.step = ParseName<TutorialStep>(item["step"], "\"step\"");
         const std::string where = std::string(Enums::GetEnumName(entry.step));
-        if (!seen.insert(Index(entry.step)).second)
+        if (!seen.insert(StepIndex(entry.step)).second)
             throw std::invalid_argument(where + " is listed twice");
         if (const auto arrow = item.find("arrow"); arrow != item.end() && !arrow->is_null()) {
             if (!arrow->is_object() || !arrow->contains("type") || !arrow->contains("line"))

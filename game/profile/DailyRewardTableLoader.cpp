@@ -21,7 +21,6 @@ using nlohmann::json;
 
 constexpr const char* LOG_TAG = "[DailyRewardTableLoader]";
 
-using ContentFields::Field;
 using ContentFields::IsValidId;
 
 Enums::DailyRewardType RewardType(const std::string& name) {
@@ -39,7 +38,7 @@ public:
 
     DailyRewardInfo Day(const json& entry, int day) {
         DailyRewardInfo info;
-        info.isOneTimeReward = Field<bool>(entry, "isOneTimeReward", false);
+        info.isOneTimeReward = ContentFields::Field<bool>(entry, "isOneTimeReward", false);
         info.dailyReward = Reward(entry, "dailyReward", day);
         if (!info.dailyReward)
             throw std::invalid_argument("it has no \"dailyReward\"");
@@ -82,15 +81,15 @@ private:
 
     DailyReward ReadReward(const json& data, int day) const {
         DailyReward reward;
-        reward.rewardID = Field<std::string>(data, "rewardID", "");
+        reward.rewardID = ContentFields::Field<std::string>(data, "rewardID", "");
         if (!IsValidId(reward.rewardID))
             throw std::invalid_argument(
                 "\"rewardID\" must be 1 to 64 letters, digits or underscores, got \"" + reward.rewardID +
                 "\"");
-        reward.dailyRewardType = RewardType(Field<std::string>(data, "dailyRewardType", ""));
-        reward.reward = Field<int>(data, "reward", 0);
-        reward.description = Field<std::string>(data, "description", "");
-        const std::string skin = Field<std::string>(data, "tokenPreset", "");
+        reward.dailyRewardType = RewardType(ContentFields::Field<std::string>(data, "dailyRewardType", ""));
+        reward.reward = ContentFields::Field<int>(data, "reward", 0);
+        reward.description = ContentFields::Field<std::string>(data, "description", "");
+        const std::string skin = ContentFields::Field<std::string>(data, "tokenPreset", "");
         if (reward.dailyRewardType == Enums::DailyRewardType::Crystals) {
             if (reward.reward <= 0)
                 throw std::invalid_argument("crystals need a \"reward\" above 0");
@@ -127,7 +126,7 @@ DailyRewardDictionary DailyRewardTableLoader::FromJson(const json& data,
     int index = 0;
     for (const json& entry : data["days"]) {
         ++index;
-        const int day = entry.is_object() ? Field<int>(entry, "day", 0) : 0;
+        const int day = entry.is_object() ? ContentFields::Field<int>(entry, "day", 0) : 0;
         const std::string name = day > 0 ? "day " + std::to_string(day) : "entry " + std::to_string(index);
         try {
             if (day < 1 || day > Constants::MAX_LOGIN_DAY_NUMBER)

@@ -18,7 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-using ContentFields::Field;
 using ContentFields::IsValidId;
 
 int HexDigit(char c) {
@@ -51,15 +50,15 @@ TokenPreset TokenPresetLoader::FromJson(const json& data) {
     if (!data.is_object())
         throw std::invalid_argument("a token preset is a JSON object");
     TokenPreset preset;
-    preset.id = Field<std::string>(data, "id", "");
+    preset.id = ContentFields::Field<std::string>(data, "id", "");
     if (!IsValidId(preset.id))
         throw std::invalid_argument("\"id\" must be 1 to 64 letters, digits or underscores, got \"" +
                                     preset.id + "\"");
-    preset.cost = Field<int>(data, "cost", 0);
-    preset.isDailyRewardToken = Field<bool>(data, "isDailyRewardToken", false);
-    preset.isPremiumToken = Field<bool>(data, "isPremiumToken", false);
-    preset.tokenColor = ParseColor(Field<std::string>(data, "tokenColor", "#FFFFFF"));
-    preset.rewardDay = Field<int>(data, "rewardDay", 0);
+    preset.cost = ContentFields::Field<int>(data, "cost", 0);
+    preset.isDailyRewardToken = ContentFields::Field<bool>(data, "isDailyRewardToken", false);
+    preset.isPremiumToken = ContentFields::Field<bool>(data, "isPremiumToken", false);
+    preset.tokenColor = ParseColor(ContentFields::Field<std::string>(data, "tokenColor", "#FFFFFF"));
+    preset.rewardDay = ContentFields::Field<int>(data, "rewardDay", 0);
 
     const bool basic =
         preset.id == Constants::YELLOW_BASIC_TOKEN_ID || preset.id == Constants::RED_BASIC_TOKEN_ID;

@@ -8,21 +8,21 @@ namespace game {
 namespace {
 // The service as the current world (the running game) started it: a world system, so a game that
 // starts again starts it anew. Null while no world runs: then nothing is started.
-struct State {
-    explicit State(engine::World&) {}
+struct MobileAdsState {
+    explicit MobileAdsState(engine::World&) {}
     bool initialized = false;
     std::string appId;
 };
-State* Current() {
+MobileAdsState* Current() {
     engine::World* world = engine::World::Current();
-    return world ? &world->GetSystem<State>() : nullptr;
+    return world ? &world->GetSystem<MobileAdsState>() : nullptr;
 }
 const std::string NO_APP_ID;
 } // namespace
 
 void MobileAds::Initialize(const std::string& appId, std::function<void(bool)> onInitialized) {
     const bool initialized = !appId.empty();
-    if (State* state = Current()) {
+    if (MobileAdsState* state = Current()) {
         state->appId = appId;
         state->initialized = initialized;
     }
@@ -35,12 +35,12 @@ void MobileAds::Initialize(const std::string& appId, std::function<void(bool)> o
 }
 
 bool MobileAds::IsInitialized() {
-    const State* state = Current();
+    const MobileAdsState* state = Current();
     return state && state->initialized;
 }
 
 const std::string& MobileAds::AppId() {
-    const State* state = Current();
+    const MobileAdsState* state = Current();
     return state ? state->appId : NO_APP_ID;
 }
 

@@ -10,10 +10,10 @@
 namespace game {
 namespace {
 
-const std::string MENU = "MainMenu/MainMenuScreen/";
-const std::string OK_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
-const std::string OK_BUTTON = "PopupsCanvas/OKPopupWindow/Panel/ConfirmButton";
-const std::string NICKNAME = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
+const std::string MAIN_MENU = "MainMenu/MainMenuScreen/";
+const std::string OK_POPUP_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
+const std::string OK_POPUP_BUTTON = "PopupsCanvas/OKPopupWindow/Panel/ConfirmButton";
+const std::string NICKNAME_WINDOW = "PopupsCanvas/PlayFabNicknameEnterWindow/Panel/";
 
 using OnlineMenuTest = testing::OfflineGameTest;
 
@@ -22,12 +22,12 @@ TEST_F(OnlineMenuTest, OnlineFeaturesAreRefusedWhileOffline) {
     StepSeconds(3.0f);
     for (const char* button : {"LeaderboardsButton", "RankedButton", "DailyRewardsButton"}) {
         SCOPED_TRACE(button);
-        if (!IsVisible(MENU + button))
+        if (!IsVisible(MAIN_MENU + button))
             continue; // a tile this menu does not have
-        Tap(MENU + button);
+        Tap(MAIN_MENU + button);
         StepSeconds(0.6f);
-        EXPECT_TRUE(HasText(OK_BODY, "No internet connection"));
-        Tap(OK_BUTTON);
+        EXPECT_TRUE(HasText(OK_POPUP_BODY, "No internet connection"));
+        Tap(OK_POPUP_BUTTON);
         StepSeconds(0.6f);
     }
     EXPECT_TRUE(Hidden("LeaderboardsCanvas/LeaderboardsWindow"));
@@ -35,22 +35,22 @@ TEST_F(OnlineMenuTest, OnlineFeaturesAreRefusedWhileOffline) {
 
 TEST_F(OnlineMenuTest, TheNicknamePopupRefusesAnEmptyNameAndNeverStaysLocked) {
     OpenTheNicknamePopupFromSettings();
-    ASSERT_TRUE(Tappable(NICKNAME + "ConfirmButton"));
-    Tap(NICKNAME + "ConfirmButton");
+    ASSERT_TRUE(Tappable(NICKNAME_WINDOW + "ConfirmButton"));
+    Tap(NICKNAME_WINDOW + "ConfirmButton");
     StepSeconds(0.6f);
-    EXPECT_TRUE(HasText(OK_BODY, "Nickname cannot be empty!"));
-    Tap(OK_BUTTON);
+    EXPECT_TRUE(HasText(OK_POPUP_BODY, "Nickname cannot be empty!"));
+    Tap(OK_POPUP_BUTTON);
     StepSeconds(0.6f);
 
-    Tap(NICKNAME + "Input");
+    Tap(NICKNAME_WINDOW + "Input");
     Type("Anna");
-    Tap(NICKNAME + "ConfirmButton");
+    Tap(NICKNAME_WINDOW + "ConfirmButton");
     StepSeconds(0.6f);
-    EXPECT_TRUE(HasText(OK_BODY, "No internet connection"));
-    Tap(OK_BUTTON);
+    EXPECT_TRUE(HasText(OK_POPUP_BODY, "No internet connection"));
+    Tap(OK_POPUP_BUTTON);
     StepSeconds(0.6f);
     // Still open and usable: the player can try again once online.
-    EXPECT_TRUE(Tappable(NICKNAME + "ConfirmButton"));
+    EXPECT_TRUE(Tappable(NICKNAME_WINDOW + "ConfirmButton"));
     EXPECT_FALSE(PlayFabNicknameEnterWindow::Instance()->IsWaiting());
 }
 

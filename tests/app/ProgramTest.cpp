@@ -39,7 +39,7 @@ struct ProgramRun {
     std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
+std::string ReadWholeFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -71,7 +71,8 @@ protected:
                                     EDGEWISE_PROGRAM + "' " + arguments + " >'" + (dir / "out").string() +
                                     "' 2>'" + (dir / "err").string() + "'";
         const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(dir / "out"),
+                ReadWholeFile(dir / "err")};
     }
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -82,7 +83,7 @@ protected:
     }
 };
 
-size_t Lines(const std::string& text) {
+size_t LineCount(const std::string& text) {
     size_t n = 0;
     for (char c : text)
         n += c == '\n';
@@ -103,7 +104,7 @@ std::pair<uint32_t, uint32_t> PngSize(const std::string& bytes) {
 TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLineAndExitsWithTwo) {
     const ProgramRun run = Start("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(Lines(run.err), 1u) << run.err;
+    EXPECT_EQ(LineCount(run.err), 1u) << run.err;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
 }
@@ -224,7 +225,7 @@ TEST_F(ProgramTest, HeadlessRunsStopOnTimeAndWriteTheLastFrame) {
     const ProgramRun run =
         Start("--headless --frames 3 --size 540x960 --screenshot shot.png --print-timings");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(PngSize(ReadFile(dir / "shot.png")), std::make_pair(540u, 960u));
+    EXPECT_EQ(PngSize(ReadWholeFile(dir / "shot.png")), std::make_pair(540u, 960u));
     for (const char* line :
          {"timing: first-frame ", "timing: game-scene-first-frame not reached", "timing: peak-memory "})
         EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
@@ -284,7 +285,7 @@ TEST_F(ProgramTest, TheWindowedLoopRunsOnADriverAskedForByName) {
         "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0";
     const ProgramRun run = Start("--frames 20 --screenshot window.png", window + " SDL_AUDIODRIVER=dummy");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(PngSize(ReadFile(dir / "window.png")), std::make_pair(540u, 960u));
+    EXPECT_EQ(PngSize(ReadWholeFile(dir / "window.png")), std::make_pair(540u, 960u));
     EXPECT_EQ(run.err.find("no sound"), std::string::npos) << "the mixer did not open:\n" << run.err;
 
     // Whatever the sound system says while failing to open stays out of the terminal: one warning does.
@@ -392,7 +393,7 @@ TEST_F(ProgramTest, AScreenshotIsWrittenWholeOrTheRunFails) {
         EXPECT_EQ(run.status, c.status) << arguments << "\n" << run.err;
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << arguments << "\n" << run.err;
     }
-    EXPECT_EQ(ReadFile(dir / "old.png"), "the previous picture");
+    EXPECT_EQ(ReadWholeFile(dir / "old.png"), "the previous picture");
     EXPECT_FALSE(fs::exists(dir / "missing"));
     // No half-written temporary file is left behind.
     for (const auto& entry : fs::directory_iterator(dir))
@@ -403,8 +404,8 @@ TEST_F(ProgramTest, AScreenshotIsWrittenWholeOrTheRunFails) {
     const ProgramRun good =
         Start("--headless --size 270x480 --script good.script --screenshot shots/last.png");
     ASSERT_EQ(good.status, 0) << good.err;
-    EXPECT_EQ(PngSize(ReadFile(dir / "shots" / "scripted.png")), std::make_pair(270u, 480u));
-    EXPECT_EQ(PngSize(ReadFile(dir / "shots" / "last.png")), std::make_pair(270u, 480u));
+    EXPECT_EQ(PngSize(ReadWholeFile(dir / "shots" / "scripted.png")), std::make_pair(270u, 480u));
+    EXPECT_EQ(PngSize(ReadWholeFile(dir / "shots" / "last.png")), std::make_pair(270u, 480u));
     EXPECT_EQ(fs::status(dir / "shots" / "last.png").permissions() & fs::perms::others_read,
               fs::perms::others_read);
 
@@ -418,7 +419,7 @@ TEST_F(ProgramTest, AScreenshotIsWrittenWholeOrTheRunFails) {
     ASSERT_EQ(into.status, 0) << into.err;
     for (const fs::path& file :
          {dir / "pictures" / "sub" / "scripted.png", dir / "pictures" / "last.png", dir / "absolute.png"})
-        EXPECT_EQ(PngSize(ReadFile(file)), std::make_pair(270u, 480u)) << file;
+        EXPECT_EQ(PngSize(ReadWholeFile(file)), std::make_pair(270u, 480u)) << file;
     EXPECT_FALSE(fs::exists(dir / "sub"));
     EXPECT_FALSE(fs::exists(dir / "last.png"));
 }
@@ -523,17 +524,17 @@ TEST_F(ProgramTest, SigintAndSigtermStopTheGameThroughItsShutdown) {
                 Spawn(dir, c.arguments + " --size 270x480 --screenshot stopped.png", c.environment);
             ASSERT_GT(pid, 0);
             // Frames are running once the settings have been logged and a moment has passed.
-            for (int i = 0; i < 600 && ReadFile(dir / "err").find("settings:") == std::string::npos; ++i)
+            for (int i = 0; i < 600 && ReadWholeFile(dir / "err").find("settings:") == std::string::npos; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             kill(pid, signal);
             EXPECT_EQ(WaitFor(pid, 60), 128 + signal);
-            const std::string err = ReadFile(dir / "err");
+            const std::string err = ReadWholeFile(dir / "err");
             EXPECT_NE(err.find(name + " received; stopping at the end of the frame"), std::string::npos)
                 << err;
             EXPECT_NE(err.find("shut down; the world's destruction hooks have run"), std::string::npos)
                 << err;
-            EXPECT_EQ(PngSize(ReadFile(dir / "stopped.png")).first, c.environment.empty() ? 270u : 540u);
+            EXPECT_EQ(PngSize(ReadWholeFile(dir / "stopped.png")).first, c.environment.empty() ? 270u : 540u);
         }
     }
 }
@@ -575,7 +576,7 @@ TEST_F(ProgramTest, AnUnusableDataFolderIsRefusedAtStart) {
     const ProgramRun run = Start("--headless --frames 1");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("cannot keep the previous log as"), std::string::npos) << run.err;
-    const std::string log = ReadFile(dir / "data" / "edgewise.log");
+    const std::string log = ReadWholeFile(dir / "data" / "edgewise.log");
     EXPECT_EQ(log.rfind("the previous run\n", 0), 0u) << log;
     EXPECT_NE(log.find("settings:"), std::string::npos) << log;
 }
@@ -585,7 +586,7 @@ TEST_F(ProgramTest, ExportsEveryClipAsWav) {
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* clip :
          {"PositiveClick1", "PositiveClick2", "NegativeClick", "GameWin", "GameLost", "DropPiece", "Music"}) {
-        const std::string wav = ReadFile(dir / "sounds" / (std::string(clip) + ".wav"));
+        const std::string wav = ReadWholeFile(dir / "sounds" / (std::string(clip) + ".wav"));
         ASSERT_GT(wav.size(), 44u) << clip;
         EXPECT_EQ(wav.substr(0, 4), "RIFF") << clip;
         EXPECT_EQ(wav.substr(8, 4), "WAVE") << clip;

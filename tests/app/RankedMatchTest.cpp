@@ -37,11 +37,11 @@ namespace {
 using Enums::AIDifficulty;
 using Enums::GameMode;
 
-const std::string MENU = "MainMenu/MainMenuScreen";
+const std::string MAIN_MENU_SCREEN = "MainMenu/MainMenuScreen";
 const std::string SEARCH = "GameScreens/SearchingRankGameScreen";
 const std::string FOUND = "GameScreens/MatchFoundScreen";
 const std::string MATCH = "GameScreens/GameView";
-const std::string OK_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
+const std::string RANKED_OK_BODY = "PopupsCanvas/OKPopupWindow/Panel/Body";
 const std::string RANKED_RESULT = "Windows/RankingGameEndMatchWindow";
 const std::string SPINNER_ICON = "LoadingSpinnerCanvas/LoadingSpinner/Spinner/Plate/Icon";
 
@@ -159,10 +159,11 @@ TEST_F(RankedMatchTest, ACancelledSearchSendsItsEventAndNoMatchFollows) {
         StepSeconds(1);
         c.leave();
         StepSeconds(0.6f);
-        EXPECT_TRUE(Visible(MENU));
+        EXPECT_TRUE(Visible(MAIN_MENU_SCREEN));
         EXPECT_TRUE(Hidden(SEARCH));
         EXPECT_EQ(EventsNamed("RankingGameSearchingCancelled") - cancelled, c.cancelEvent ? 1 : 0);
-        EXPECT_EQ(IsVisible(OK_BODY) && Text(OK_BODY) == GameTexts::DISCONNECTED_FROM_SERVER_POPUP_BODY,
+        EXPECT_EQ(IsVisible(RANKED_OK_BODY) &&
+                      Text(RANKED_OK_BODY) == GameTexts::DISCONNECTED_FROM_SERVER_POPUP_BODY,
                   c.disconnectedPopup);
         // Well past the longest search: nothing follows.
         StepSeconds(10);
@@ -330,8 +331,8 @@ TEST_F(RankedMatchTest, LeavingTheMatchFoundScreenStopsTheCoinAndTheAnnouncement
         ASSERT_TRUE(Visible(FOUND));
         LoseConnection();
         StepSeconds(0.6f);
-        EXPECT_TRUE(Visible(MENU));
-        EXPECT_TRUE(HasText(OK_BODY, std::string(GameTexts::DISCONNECTED_FROM_SERVER_POPUP_BODY)));
+        EXPECT_TRUE(Visible(MAIN_MENU_SCREEN));
+        EXPECT_TRUE(HasText(RANKED_OK_BODY, std::string(GameTexts::DISCONNECTED_FROM_SERVER_POPUP_BODY)));
         const float angle = Coin().Angle();
         StepSeconds(10);
         EXPECT_FALSE(Coin().IsSpinning());
@@ -339,7 +340,7 @@ TEST_F(RankedMatchTest, LeavingTheMatchFoundScreenStopsTheCoinAndTheAnnouncement
         EXPECT_FALSE(Coin().GetGameObject().ActiveSelf());
         EXPECT_FALSE(Game().IsGameStarted());
         EXPECT_TRUE(Hidden(MATCH));
-        EXPECT_TRUE(Visible(MENU));
+        EXPECT_TRUE(Visible(MAIN_MENU_SCREEN));
         ASSERT_TRUE(ScriptPasses("key Escape\nwait 0.6"));
         RegainConnection();
     }

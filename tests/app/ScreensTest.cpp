@@ -41,7 +41,7 @@ namespace {
 using engine::KeyCode;
 using Enums::GameMode;
 
-constexpr const char* EMPTY_BOARD = "......./......./......./......./......./.......";
+constexpr const char* EMPTY_BOARD_NOTATION = "......./......./......./......./......./.......";
 
 class ScreensTest : public testing::ShellTest {
 protected:
@@ -67,7 +67,7 @@ protected:
         GameboardManager::Instance()->SetupCampaingLevelBoard(grid);
     }
     static std::string BoardWith(Coords cell) {
-        std::string text = EMPTY_BOARD;
+        std::string text = EMPTY_BOARD_NOTATION;
         if (cell.x >= 0)
             text[static_cast<std::size_t>(cell.x * 8 + cell.y)] = 'Y';
         return text;
@@ -168,7 +168,7 @@ TEST_F(ScreensTest, LeavingAMatchWhileTheComputerThinksLeavesTheBoardAsItWasAndS
     EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/OfflineButton"));
     // The next match starts clean.
     ASSERT_TRUE(ScriptPasses("tap-text Offline\nwait 0.6\ntap-text Easy\nwait 0.6"));
-    EXPECT_EQ(Board(), EMPTY_BOARD);
+    EXPECT_EQ(Board(), EMPTY_BOARD_NOTATION);
 }
 
 TEST_F(ScreensTest, ARankedTurnRunsOutGreenToRedAndTheBarFreezesWhilePaused) {
@@ -343,7 +343,7 @@ TEST_F(ScreensTest, KeysPlayOnlyWhenATapCouldAndOnlyOnTheMoversTurn) {
     PressKey(KeyCode::Return);
     PressKey(KeyCode::Return);
     StepSeconds(1.5f);
-    EXPECT_EQ(Board(), EMPTY_BOARD);
+    EXPECT_EQ(Board(), EMPTY_BOARD_NOTATION);
     EXPECT_TRUE(Hidden("Keyboard/FocusRing"));
 
     // Against the computer: the player's key move lands, keys during the computer's turn do nothing.

@@ -24,12 +24,12 @@ namespace {
 using engine::platform::AudioMixer;
 using engine::platform::Prefs;
 
-const std::string WINDOW = "SettingsCanvas/SettingsWindow";
-const std::string PANEL = WINDOW + "/Panel";
-const std::string SOUNDS = PANEL + "/SoundsToggle";
-const std::string MUSIC = PANEL + "/MusicToggle";
-const std::string NOTIFICATIONS = PANEL + "/NotificationsToggle";
-const std::string NICKNAME = PANEL + "/ChangeNicknameButton";
+const std::string SETTINGS_WINDOW = "SettingsCanvas/SettingsWindow";
+const std::string SETTINGS_PANEL = SETTINGS_WINDOW + "/Panel";
+const std::string SOUNDS = SETTINGS_PANEL + "/SoundsToggle";
+const std::string MUSIC = SETTINGS_PANEL + "/MusicToggle";
+const std::string NOTIFICATIONS = SETTINGS_PANEL + "/NotificationsToggle";
+const std::string CHANGE_NICKNAME_BUTTON = SETTINGS_PANEL + "/ChangeNicknameButton";
 
 class SettingsWindowTest : public testing::ShellTest {
 protected:
@@ -61,7 +61,7 @@ protected:
         return Visible(row + (off ? "/Off/Switch" : "/On/Switch"));
     }
 
-    engine::Vec2 PanelSize() { return engine::ui::RectTransform::Ensure(Find(PANEL)).SizeDelta(); }
+    engine::Vec2 PanelSize() { return engine::ui::RectTransform::Ensure(Find(SETTINGS_PANEL)).SizeDelta(); }
 };
 
 TEST_F(SettingsWindowTest, OpensWithTheStoredSwitchesAndKeepsThem) {
@@ -102,10 +102,10 @@ TEST_F(SettingsWindowTest, EachSwitchAppliesAndStoresItsStateAtOnce) {
     Tap(NOTIFICATIONS);
     EXPECT_FALSE(PlayerManager::Instance()->IsNotificationsDisabled());
 
-    Tap(PANEL + "/BackButton");
+    Tap(SETTINGS_PANEL + "/BackButton");
     StepSeconds(0.6f);
     EXPECT_FALSE(SettingsWindow::Instance()->IsOpen());
-    EXPECT_TRUE(Hidden(WINDOW));
+    EXPECT_TRUE(Hidden(SETTINGS_WINDOW));
 }
 
 TEST_F(SettingsWindowTest, TheNicknameButtonShowsUntilTheNicknameIsChanged) {
@@ -113,12 +113,12 @@ TEST_F(SettingsWindowTest, TheNicknameButtonShowsUntilTheNicknameIsChanged) {
     const auto big = engine::render::SpriteLibrary::Resolve(SettingsWindowBuilder::BIGGER_BACKGROUND);
     const auto small = engine::render::SpriteLibrary::Resolve(SettingsWindowBuilder::SMALL_BACKGROUND);
     ASSERT_TRUE(big && small);
-    EXPECT_TRUE(Tappable(NICKNAME));
-    EXPECT_EQ(Get<engine::ui::Image>(PANEL).Sprite(), SettingsWindowBuilder::BIGGER_BACKGROUND);
+    EXPECT_TRUE(Tappable(CHANGE_NICKNAME_BUTTON));
+    EXPECT_EQ(Get<engine::ui::Image>(SETTINGS_PANEL).Sprite(), SettingsWindowBuilder::BIGGER_BACKGROUND);
     EXPECT_EQ(PanelSize(), big->NativeSize());
 
     // Until the nickname entry exists, the button says that it comes later.
-    Tap(NICKNAME);
+    Tap(CHANGE_NICKNAME_BUTTON);
     StepSeconds(0.6f);
     EXPECT_TRUE(HasText("PopupsCanvas/OKPopupWindow/Panel/Title", SettingsWindow::NICKNAME_LATER_TITLE));
     Tap("PopupsCanvas/OKPopupWindow/Panel/ConfirmButton");
@@ -126,17 +126,17 @@ TEST_F(SettingsWindowTest, TheNicknameButtonShowsUntilTheNicknameIsChanged) {
 
     // Changed anywhere: the button goes at once and the smaller background fits the rest.
     PlayerManager::Instance()->GetPlayer().UpdatePlayerNickname("Ann Lee");
-    EXPECT_TRUE(Hidden(NICKNAME));
-    EXPECT_EQ(Get<engine::ui::Image>(PANEL).Sprite(), SettingsWindowBuilder::SMALL_BACKGROUND);
+    EXPECT_TRUE(Hidden(CHANGE_NICKNAME_BUTTON));
+    EXPECT_EQ(Get<engine::ui::Image>(SETTINGS_PANEL).Sprite(), SettingsWindowBuilder::SMALL_BACKGROUND);
     EXPECT_EQ(PanelSize(), small->NativeSize());
     EXPECT_TRUE(Tappable(NOTIFICATIONS));
-    EXPECT_TRUE(Visible(PANEL + "/BackButton"));
+    EXPECT_TRUE(Visible(SETTINGS_PANEL + "/BackButton"));
 }
 
 TEST_F(SettingsWindowTest, TheMainMenuOpensTheWindowAndEscapeClosesIt) {
     LoadScene(Scenes::GAME);
     StepFrames(2);
-    EXPECT_TRUE(Hidden(WINDOW));
+    EXPECT_TRUE(Hidden(SETTINGS_WINDOW));
     Tap("MainMenu/MainMenuScreen/SettingsButton");
     StepSeconds(0.6f);
     EXPECT_TRUE(Tappable(MUSIC));
@@ -144,7 +144,7 @@ TEST_F(SettingsWindowTest, TheMainMenuOpensTheWindowAndEscapeClosesIt) {
     EXPECT_TRUE(SoundsManager::Instance()->IsMusicMuted());
     PressKey(engine::KeyCode::Escape);
     StepSeconds(0.6f);
-    EXPECT_TRUE(Hidden(WINDOW));
+    EXPECT_TRUE(Hidden(SETTINGS_WINDOW));
     EXPECT_TRUE(Tappable("MainMenu/MainMenuScreen/SettingsButton"));
 }
 

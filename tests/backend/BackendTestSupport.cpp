@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -321,6 +322,13 @@ int BackendProcess::Signal(int signal) {
     for (ssize_t got; (got = read(_stdout, buffer, sizeof buffer)) > 0;)
         _output.append(buffer, static_cast<std::size_t>(got));
     return status;
+}
+
+std::int64_t OverallScore(ApiClient& client, const std::string& ticket) {
+    const auto reply = client.Call("GetLeaderboardAroundPlayer",
+                                   {{"StatisticName", "RankingScore"}, {"MaxResultsCount", 1}}, ticket);
+    EXPECT_EQ(reply.value("code", 0), 200) << reply;
+    return reply["data"]["Leaderboard"][0]["StatValue"];
 }
 
 } // namespace backend::test

@@ -1,6 +1,7 @@
 #pragma once
 // What the service's tests share: a small HTTP client for the API, a temporary folder, a
 // redis-server of the test's own, and the real program run as a process.
+#include <cstdint>
 #include <filesystem>
 #include <httplib.h>
 #include <memory>
@@ -50,6 +51,9 @@ public:
 private:
     httplib::Client _client;
 };
+
+// The player's overall ranking score, from the leaderboard around them.
+std::int64_t OverallScore(ApiClient& client, const std::string& ticket);
 
 // The full path of a program on PATH; empty when there is none.
 std::string FindProgram(const std::string& name);

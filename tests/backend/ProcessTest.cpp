@@ -42,13 +42,6 @@ json Finish(ApiClient& client, const std::string& ticket) {
                        ticket);
 }
 
-std::int64_t OverallScore(ApiClient& client, const std::string& ticket) {
-    const auto reply = client.Call("GetLeaderboardAroundPlayer",
-                                   {{"StatisticName", "RankingScore"}, {"MaxResultsCount", 1}}, ticket);
-    EXPECT_EQ(reply.value("code", 0), 200) << reply;
-    return reply["data"]["Leaderboard"][0]["StatValue"];
-}
-
 TEST(BackendProcess, PrintsItsAddressAndStopsCleanlyOnSigtermAndSigint) {
     for (const int signal : {SIGTERM, SIGINT}) {
         TempDir dir;

@@ -14,7 +14,7 @@
 namespace backend::test {
 namespace {
 
-void Sql(sqlite3* db, const std::string& sql) {
+void WalSql(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
     const std::string message = error ? error : "";
@@ -52,25 +52,26 @@ TEST(SqliteWalBuffer, ACopyTakenWhileOpenHoldsEveryCommit) {
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                                   SqliteWalBuffer::VfsName()),
                   SQLITE_OK);
-        Sql(db, "PRAGMA journal_mode=WAL");
-        Sql(db, "PRAGMA synchronous=NORMAL");
-        Sql(db, "PRAGMA wal_autocheckpoint=0"); // everything stays in the log
-        Sql(db, fmt::format("PRAGMA cache_size={}", c.CachePages));
-        Sql(db, "CREATE TABLE rows (id INTEGER PRIMARY KEY, n INTEGER, pad BLOB)");
+        WalSql(db, "PRAGMA journal_mode=WAL");
+        WalSql(db, "PRAGMA synchronous=NORMAL");
+        WalSql(db, "PRAGMA wal_autocheckpoint=0"); // everything stays in the log
+        WalSql(db, fmt::format("PRAGMA cache_size={}", c.CachePages));
+        WalSql(db, "CREATE TABLE rows (id INTEGER PRIMARY KEY, n INTEGER, pad BLOB)");
         std::int64_t sum = 0;
         int id = 0;
         for (int t = 0; t < c.Transactions; ++t) {
-            Sql(db, "BEGIN");
+            WalSql(db, "BEGIN");
             for (int r = 0; r < c.RowsEach; ++r, ++id) {
-                Sql(db, fmt::format("INSERT INTO rows VALUES ({}, {}, randomblob(300))", id, id % 97));
+                WalSql(db, fmt::format("INSERT INTO rows VALUES ({}, {}, randomblob(300))", id, id % 97));
                 sum += id % 97;
             }
             // Rows of earlier pages changed again in the same transaction.
-            Sql(db, fmt::format("UPDATE rows SET n = n + 1 WHERE id % 7 = 0 AND id >= {}", id - c.RowsEach));
+            WalSql(db,
+                   fmt::format("UPDATE rows SET n = n + 1 WHERE id % 7 = 0 AND id >= {}", id - c.RowsEach));
             for (int k = id - c.RowsEach; k < id; ++k)
                 if (k % 7 == 0)
                     ++sum;
-            Sql(db, "COMMIT");
+            WalSql(db, "COMMIT");
         }
         // The copy: the database and its log as the system holds them, without the shared index.
         const auto copy = dir.Path() / "copy.sqlite";

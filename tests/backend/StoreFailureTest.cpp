@@ -80,13 +80,6 @@ json Call(ApiClient& client, Answers& answers, const std::string& operation, con
     return reply;
 }
 
-std::int64_t OverallScore(ApiClient& client, const std::string& ticket) {
-    const auto reply = client.Call("GetLeaderboardAroundPlayer",
-                                   {{"StatisticName", "RankingScore"}, {"MaxResultsCount", 1}}, ticket);
-    EXPECT_EQ(reply.value("code", 0), 200) << reply;
-    return reply["data"]["Leaderboard"][0]["StatValue"];
-}
-
 // /health's answer once it says `healthy`, or the last one at a generous deadline.
 ApiClient::RawReply HealthOnce(ApiClient& client, bool healthy) {
     ApiClient::RawReply reply;

@@ -19,7 +19,7 @@ using Enums::TurnType;
 
 constexpr float INF = std::numeric_limits<float>::infinity();
 
-Move Arrow(ArrowType type, int line) {
+Move ArrowMove(ArrowType type, int line) {
     return Board().GetGeometry().GetArrow(type, line).move;
 }
 
@@ -41,7 +41,7 @@ TEST(MinMaxAlgorithm, MediumTakesTheFirstImmediateWinInArrowOrder) {
     for (std::uint64_t seed = 0; seed < 5; ++seed) {
         Randomizer::SetSeed(seed);
         const SearchResult result = MinMaxAlgorithm::FindBestMove(board, AIDifficulty::Medium);
-        EXPECT_EQ(result.move, Arrow(ArrowType::TopColumn, 3));
+        EXPECT_EQ(result.move, ArrowMove(ArrowType::TopColumn, 3));
         EXPECT_EQ(result.score, Constants::AI_WINNING_MOVE_SCORE);
     }
 }
@@ -127,7 +127,8 @@ TEST(MinMaxAlgorithm, ASingleOpenArrowIsPlayedAtEveryDifficulty) {
     for (const AIDifficulty difficulty : {AIDifficulty::Easy, AIDifficulty::Medium, AIDifficulty::Hard}) {
         for (std::uint64_t seed = 0; seed < 10; ++seed) {
             Randomizer::SetSeed(seed);
-            EXPECT_EQ(MinMaxAlgorithm::FindBestMove(board, difficulty).move, Arrow(ArrowType::TopColumn, 3));
+            EXPECT_EQ(MinMaxAlgorithm::FindBestMove(board, difficulty).move,
+                      ArrowMove(ArrowType::TopColumn, 3));
         }
     }
 }

@@ -13,7 +13,7 @@ using namespace engine::ui;
 namespace {
 
 using Mode = Animator::Condition::Mode;
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float ANIMATOR_FRAME = 1.0f / 60.0f;
 
 struct UiAnimatorFixture : ::testing::Test {
     World world;
@@ -34,26 +34,26 @@ TEST_F(UiAnimatorFixture, BoolParameterDrivesTheWaitingRewardLoop) {
     animator.AddTransition("Waiting", "Idle", {{"IsRewardToCollect", Mode::IfNot}});
     EXPECT_EQ(animator.CurrentStateName(), ""); // not started yet
 
-    world.Step(FRAME);
+    world.Step(ANIMATOR_FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
     EXPECT_EQ(animator.CurrentClip(), "TileIdle");
     animator.SetBool("IsRewardToCollect", true);
-    world.Step(FRAME);
+    world.Step(ANIMATOR_FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Waiting");
     EXPECT_EQ(animator.CurrentClip(), "TileWaitingPulse");
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, ANIMATOR_FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Waiting"); // no flapping while the condition holds
-    EXPECT_NEAR(animator.TimeInState(), 0.5f, 2 * FRAME);
+    EXPECT_NEAR(animator.TimeInState(), 0.5f, 2 * ANIMATOR_FRAME);
 
     // Hidden and shown again: back to the default state, the parameter kept, so it goes on waiting.
     tile.SetActive(false);
     tile.SetActive(true);
     EXPECT_EQ(animator.CurrentStateName(), "Idle");
-    world.Step(FRAME);
+    world.Step(ANIMATOR_FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Waiting");
     EXPECT_TRUE(animator.GetBool("IsRewardToCollect"));
     animator.SetBool("IsRewardToCollect", false);
-    world.Step(FRAME);
+    world.Step(ANIMATOR_FRAME);
     EXPECT_EQ(entered, (std::vector<std::string>{"Idle", "Waiting", "Idle", "Waiting", "Idle"}));
 }
 
@@ -70,18 +70,18 @@ TEST_F(UiAnimatorFixture, IntegerConditionsTriggersAndAnyState) {
     animator.AddTransition(Animator::ANY_STATE, "Popped", {{"Pop", Mode::If}});
     animator.AddTransition("Popped", "A", {{"RandomInt", Mode::NotEqual, 7}});
 
-    world.Step(FRAME); // started in "Start", whose entry sets the integer, then one transition
+    world.Step(ANIMATOR_FRAME); // started in "Start", whose entry sets the integer, then one transition
     EXPECT_EQ(entered, (std::vector<std::string>{"Start", "B"}));
     EXPECT_EQ(animator.GetInteger("RandomInt"), 1);
     animator.SetInteger("RandomInt", 0);
-    world.Step(FRAME);
+    world.Step(ANIMATOR_FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "B"); // B has no way to A for 0
     animator.SetInteger("RandomInt", -4);
     animator.SetTrigger("Pop"); // any-state transitions are looked at first
-    world.Step(FRAME);
+    world.Step(ANIMATOR_FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Popped");
     animator.SetInteger("RandomInt", 7);
-    world.Step(FRAME);
+    world.Step(ANIMATOR_FRAME);
     EXPECT_EQ(animator.CurrentStateName(), "Popped"); // the trigger was consumed: no re-entry
     animator.SetTrigger("Pop");
     animator.ResetTrigger("Pop");

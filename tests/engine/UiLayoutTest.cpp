@@ -17,7 +17,7 @@ using namespace engine::ui;
 
 namespace {
 
-void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+void ExpectLaidOutRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.x, x, 1e-2f);
     EXPECT_NEAR(r.y, y, 1e-2f);
     EXPECT_NEAR(r.width, w, 1e-2f);
@@ -65,9 +65,9 @@ TEST_F(UiLayoutFixture, VerticalListWithPaddingSpacingAndAFittedHeight) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
     // 10 + 100 + 5 + 150 + 5 + 50 + 40: the panel grows up from its bottom pivot.
     EXPECT_NEAR(panel.Size().y, 360, 1e-3f);
-    ExpectRect(a.GetWorldRect(), 20, 360 - 10 - 100, 550, 100);
-    ExpectRect(b.GetWorldRect(), 20, 360 - 115 - 150, 550, 150);
-    ExpectRect(c.GetWorldRect(), 20, 360 - 270 - 50, 550, 50);
+    ExpectLaidOutRect(a.GetWorldRect(), 20, 360 - 10 - 100, 550, 100);
+    ExpectLaidOutRect(b.GetWorldRect(), 20, 360 - 115 - 150, 550, 150);
+    ExpectLaidOutRect(c.GetWorldRect(), 20, 360 - 270 - 50, 550, 50);
     EXPECT_EQ(hidden.SizeDelta(), (Vec2{0, 999}));
     EXPECT_NEAR(LayoutUtility::GetPreferredSize(panel, Axis::Horizontal), 50, 1e-3f); // padding only
 }
@@ -91,8 +91,8 @@ TEST_F(UiLayoutFixture, AlignmentPlacesARowThatDoesNotFill) {
         SCOPED_TRACE(static_cast<int>(c.alignment));
         list.SetChildAlignment(c.alignment);
         LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
-        ExpectRect(a.GetWorldRect(), c.aLeft, 1000 - c.topOfFirst - 100, 200, 100);
-        ExpectRect(b.GetWorldRect(), c.bLeft, 1000 - c.topOfFirst - 200, 300, 100);
+        ExpectLaidOutRect(a.GetWorldRect(), c.aLeft, 1000 - c.topOfFirst - 100, 200, 100);
+        ExpectLaidOutRect(b.GetWorldRect(), c.bLeft, 1000 - c.topOfFirst - 200, 300, 100);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(UiLayoutFixture, HorizontalRowSharesSpaceByMinimumPreferredAndFlexible) {
         SCOPED_TRACE(c.width);
         panel.SetSizeDelta({c.width, 1000});
         LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
-        ExpectRect(a.GetWorldRect(), 0, 1000 - 80, c.aWidth, 80); // preferred height, top-aligned
+        ExpectLaidOutRect(a.GetWorldRect(), 0, 1000 - 80, c.aWidth, 80); // preferred height, top-aligned
         EXPECT_NEAR(b.GetWorldRect().x, c.aWidth, 1e-2f);
         EXPECT_NEAR(b.GetWorldRect().width, c.bWidth, 1e-2f);
         EXPECT_NEAR(b.GetWorldRect().height, 1000, 1e-2f); // preferred 2000 clamped to the inner height
@@ -172,7 +172,7 @@ TEST_F(UiLayoutFixture, GroupsRebuildByThemselvesOnlyWhenAnInputChanged) {
     RectTransform& b = Child(panel.GetGameObject(), {0, 100}); // a row added by code
     world.Step(1.0f / 60);
     EXPECT_NEAR(panel.Size().y, 200, 1e-3f);
-    ExpectRect(b.GetWorldRect(), 0, 0, 600, 100);
+    ExpectLaidOutRect(b.GetWorldRect(), 0, 0, 600, 100);
 
     // An animation moving a row is not undone while nothing about the layout changed.
     a.SetAnchoredPosition(a.AnchoredPosition() + Vec2{15, 0});

@@ -16,7 +16,7 @@ using namespace engine::ui;
 
 namespace {
 
-void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+void ExpectPlacedRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.x, x, 1e-3f);
     EXPECT_NEAR(r.y, y, 1e-3f);
     EXPECT_NEAR(r.width, w, 1e-3f);
@@ -40,9 +40,9 @@ struct UiRectFixture : ::testing::Test {
 TEST_F(UiRectFixture, RootCanvasCoversTheReferenceSpaceWhateverItsAnchors) {
     canvasRect.SetAnchors({0.3f, 0.3f}, {0.4f, 0.4f});
     canvasRect.SetSizeDelta({5, 5});
-    ExpectRect(canvasRect.GetWorldRect(), 0, 0, 1080, 1920);
+    ExpectPlacedRect(canvasRect.GetWorldRect(), 0, 0, 1080, 1920);
     UiScreen::Of(world).SetSize({540, 960}); // the window opens at half the reference resolution
-    ExpectRect(canvasRect.GetWorldRect(), 0, 0, 1080, 1920);
+    ExpectPlacedRect(canvasRect.GetWorldRect(), 0, 0, 1080, 1920);
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 0.5f);
 }
 
@@ -90,14 +90,14 @@ TEST_F(UiRectFixture, AnchorsPivotAndSizeGiveTheRectangle) {
         r.SetPivot(c.pivot);
         r.SetAnchoredPosition(c.anchoredPosition);
         r.SetSizeDelta(c.sizeDelta);
-        ExpectRect(r.GetWorldRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+        ExpectPlacedRect(r.GetWorldRect(), c.expected.x, c.expected.y, c.expected.width, c.expected.height);
     }
 }
 
 TEST_F(UiRectFixture, StretchMarginsAndSizeWithCurrentAnchorsNest) {
     RectTransform& panel = Element("Panel", canvasObject);
     panel.Stretch(100, 200, 50, 300); // left, bottom, right, top
-    ExpectRect(panel.GetWorldRect(), 100, 200, 930, 1420);
+    ExpectPlacedRect(panel.GetWorldRect(), 100, 200, 930, 1420);
     EXPECT_EQ(panel.OffsetMin(), (Vec2{100, 200}));
     EXPECT_EQ(panel.OffsetMax(), (Vec2{-50, -300}));
 
@@ -107,7 +107,7 @@ TEST_F(UiRectFixture, StretchMarginsAndSizeWithCurrentAnchorsNest) {
     bar.SetAnchoredPosition({0, 0});
     bar.SetSizeWithCurrentAnchors(Axis::Vertical, 80);
     bar.SetSizeWithCurrentAnchors(Axis::Horizontal, 465);
-    ExpectRect(bar.GetWorldRect(), 100, 200, 465, 80);
+    ExpectPlacedRect(bar.GetWorldRect(), 100, 200, 465, 80);
     EXPECT_EQ(bar.SizeDelta(), (Vec2{-465, 80}));
 }
 
@@ -128,7 +128,7 @@ TEST_F(UiRectFixture, RotationAndScaleTurnAboutThePivotAndContainsFollows) {
         EXPECT_NEAR(corners[i].x, expected[i].x, 1e-3f) << i;
         EXPECT_NEAR(corners[i].y, expected[i].y, 1e-3f) << i;
     }
-    ExpectRect(child.GetWorldRect(), 900, 1160, 40, 200);
+    ExpectPlacedRect(child.GetWorldRect(), 900, 1160, 40, 200);
     EXPECT_TRUE(child.Contains({920, 1300}));
     EXPECT_FALSE(child.Contains({960, 1300})); // inside the unrotated box, outside the turned one
     const Vec2 back = child.LocalToCanvas(child.CanvasToLocal({913, 1234}));
@@ -244,7 +244,7 @@ TEST_F(UiRectFixture, GraphicsCatchRaysInsideTheirRectAndMask) {
     EXPECT_TRUE(image.IsRaycastHit({620, 960}));
     EXPECT_FALSE(image.IsRaycastHit({700, 960})); // on the item, clipped away by the viewport
     ASSERT_TRUE(image.ClipRect().has_value());
-    ExpectRect(*image.ClipRect(), 440, 860, 200, 200);
+    ExpectPlacedRect(*image.ClipRect(), 440, 860, 200, 200);
 
     image.SetRaycastTarget(false);
     EXPECT_FALSE(image.IsRaycastHit({620, 960}));

@@ -13,9 +13,9 @@ using namespace engine::ui;
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float SCROLL_FRAME = 1.0f / 60.0f;
 
-PointerEventData At(Vec2 position) {
+PointerEventData PointerAt(Vec2 position) {
     PointerEventData data;
     data.position = position;
     data.pressPosition = position;
@@ -44,19 +44,20 @@ struct UiScrollFixture : ::testing::Test {
         scroll->SetContent(&content);
         scroll->SetHorizontal(false);
         sub = scroll->OnValueChanged.Subscribe([this](Vec2 p) { changes.push_back(p); });
-        world.Step(FRAME);
+        world.Step(SCROLL_FRAME);
     }
 
     void Drag(Vec2 from, Vec2 to, int frames) {
-        PointerEventData begin = At(from);
+        PointerEventData begin = PointerAt(from);
         scroll->OnBeginDrag(begin);
         for (int i = 1; i <= frames; ++i) {
-            PointerEventData d = At(Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+            PointerEventData d =
+                PointerAt(Vec2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
             d.pressPosition = from;
             scroll->OnDrag(d);
-            world.Step(FRAME);
+            world.Step(SCROLL_FRAME);
         }
-        PointerEventData end = At(to);
+        PointerEventData end = PointerAt(to);
         scroll->OnEndDrag(end);
     }
 };
@@ -79,10 +80,10 @@ TEST_F(UiScrollFixture, NormalizedPositionMapsToTheContentPosition) {
     EXPECT_FLOAT_EQ(content.AnchoredPosition().x, 0);
 
     changes.clear();
-    world.Step(FRAME);
+    world.Step(SCROLL_FRAME);
     ASSERT_EQ(changes.size(), 1u); // reported once, in the next LateUpdate
     EXPECT_NEAR(changes[0].y, 0.5f, 1e-5f);
-    world.Step(FRAME);
+    world.Step(SCROLL_FRAME);
     EXPECT_EQ(changes.size(), 1u);
 }
 
@@ -90,7 +91,7 @@ TEST_F(UiScrollFixture, ContentSmallerThanTheViewStaysAtItsPivot) {
     content.SetSizeDelta({0, 300});
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
     content.SetAnchoredPosition({0, 250});
-    world.Step(FRAME); // clamped back to the top, where the pivot is
+    world.Step(SCROLL_FRAME); // clamped back to the top, where the pivot is
     EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f);
     EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0);
     scroll->SetVerticalNormalizedPosition(0.7f);
@@ -102,30 +103,30 @@ TEST_F(UiScrollFixture, ClampedDragNeverLeavesAGap) {
     Drag({540, 900}, {540, 600}, 5); // pulling the list down at its top
     EXPECT_NEAR(content.AnchoredPosition().y, 0, 1e-3f);
     Drag({540, 600}, {540, 1100}, 5); // pushing it up by 500
-    world.StepSeconds(0.05f, FRAME);
+    world.StepSeconds(0.05f, SCROLL_FRAME);
     EXPECT_GT(content.AnchoredPosition().y, 500 - 1e-3f);
     Drag({540, 600}, {540, 1900}, 5); // far past the end
-    world.StepSeconds(2, FRAME);
+    world.StepSeconds(2, SCROLL_FRAME);
     EXPECT_NEAR(content.AnchoredPosition().y, 1200, 1e-3f);
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-5f);
 }
 
 TEST_F(UiScrollFixture, ElasticDragStretchesWithResistanceAndSpringsBack) {
     scroll->SetInertia(false);
-    PointerEventData begin = At({540, 900});
+    PointerEventData begin = PointerAt({540, 900});
     scroll->OnBeginDrag(begin);
-    PointerEventData d = At({540, 600}); // 300 past the top
+    PointerEventData d = PointerAt({540, 600}); // 300 past the top
     scroll->OnDrag(d);
     const float rubber = (1 - 1 / (300 * 0.55f / 800 + 1)) * 800;
     EXPECT_NEAR(content.AnchoredPosition().y, -300 + (300 - rubber), 1e-2f);
     EXPECT_GT(content.AnchoredPosition().y, -300);
-    PointerEventData end = At({540, 600});
+    PointerEventData end = PointerAt({540, 600});
     scroll->OnEndDrag(end);
-    world.StepSeconds(0.1f, FRAME);
+    world.StepSeconds(0.1f, SCROLL_FRAME);
     const float partWay = content.AnchoredPosition().y;
     EXPECT_LT(partWay, 0);
     EXPECT_GT(partWay, -rubber);
-    world.StepSeconds(1, FRAME);
+    world.StepSeconds(1, SCROLL_FRAME);
     EXPECT_NEAR(content.AnchoredPosition().y, 0, 0.5f);
     EXPECT_EQ(scroll->Velocity(), (Vec2{}));
 }
@@ -136,12 +137,12 @@ TEST_F(UiScrollFixture, InertiaGlidesDeceleratesAndStops) {
     const float released = content.AnchoredPosition().y;
     EXPECT_NEAR(released, 200, 1e-3f);
     EXPECT_GT(scroll->Velocity().y, 500);
-    world.Step(FRAME);
+    world.Step(SCROLL_FRAME);
     const float v1 = scroll->Velocity().y;
     EXPECT_GT(content.AnchoredPosition().y, released);
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, SCROLL_FRAME);
     EXPECT_LT(scroll->Velocity().y, v1);
-    world.StepSeconds(8, FRAME);
+    world.StepSeconds(8, SCROLL_FRAME);
     EXPECT_EQ(scroll->Velocity().y, 0);
     EXPECT_LE(content.AnchoredPosition().y, 1200 + 1e-3f);
     const float stopped = content.AnchoredPosition().y;
@@ -149,7 +150,7 @@ TEST_F(UiScrollFixture, InertiaGlidesDeceleratesAndStops) {
     Drag({540, 700}, {540, 650}, 5); // a gesture back down, then stopped by code
     scroll->StopMovement();
     const float held = content.AnchoredPosition().y;
-    world.StepSeconds(1, FRAME);
+    world.StepSeconds(1, SCROLL_FRAME);
     EXPECT_FLOAT_EQ(content.AnchoredPosition().y, held);
     EXPECT_NEAR(held, stopped - 50, 1e-3f);
 }
@@ -157,7 +158,7 @@ TEST_F(UiScrollFixture, InertiaGlidesDeceleratesAndStops) {
 TEST_F(UiScrollFixture, WheelScrollsAndIsClamped) {
     scroll->SetMovementType(ScrollRect::MovementType::Clamped);
     scroll->SetScrollSensitivity(100);
-    PointerEventData wheel = At({540, 960});
+    PointerEventData wheel = PointerAt({540, 960});
     wheel.scrollDelta = {0, -2}; // towards the user: further down the list
     scroll->OnScroll(wheel);
     EXPECT_NEAR(content.AnchoredPosition().y, 200, 1e-3f);
@@ -186,7 +187,7 @@ TEST_F(UiScrollFixture, ScrollBarFollowsAndDrivesThePosition) {
     EXPECT_NEAR(content.AnchoredPosition().y, 1200, 1e-3f);
 
     content.SetSizeDelta({0, 4000}); // the list grew: the bar shrinks at the next frame
-    world.Step(FRAME);
+    world.Step(SCROLL_FRAME);
     EXPECT_FLOAT_EQ(bar.Size(), 0.2f);
     EXPECT_NEAR(bar.Value(), 1 - 1200.0f / 3200.0f, 1e-5f);
 

@@ -15,7 +15,7 @@ using namespace engine;
 using namespace engine::ui;
 
 namespace {
-constexpr float FRAME = 0.125f; // exact in binary: frame counts land on round times
+constexpr float UI_TWEEN_FRAME = 0.125f; // exact in binary: frame counts land on round times
 }
 
 TEST(UiTweens, FadeColourMoveAndScaleReachTheirValuesOnTime) {
@@ -34,7 +34,7 @@ TEST(UiTweens, FadeColourMoveAndScaleReachTheirValuesOnTime) {
     TweenColor(label, Color{1, 0, 0, 1}, 1)->SetEase(tween::Ease::Linear);
     MoveAnchored(rect, {100, -200}, 1)->SetEase(tween::Ease::Linear);
     Scale(rect, 1.5f, 1)->SetEase(tween::Ease::Linear);
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, UI_TWEEN_FRAME);
     EXPECT_NEAR(group.Alpha(), 0.5f, 1e-4f);
     EXPECT_NEAR(image.GetColor().a, 0.6f, 1e-4f);
     EXPECT_NEAR(label.GetColor().g, 0.5f, 1e-4f);
@@ -42,7 +42,7 @@ TEST(UiTweens, FadeColourMoveAndScaleReachTheirValuesOnTime) {
     EXPECT_NEAR(rect.AnchoredPosition().y, -100, 1e-3f);
     EXPECT_NEAR(window.LocalScale().x, 1.25f, 1e-4f);
     EXPECT_FLOAT_EQ(window.LocalScale().z, 1);
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, UI_TWEEN_FRAME);
     EXPECT_FLOAT_EQ(group.Alpha(), 0);
     EXPECT_FLOAT_EQ(ControlGroup::EffectiveAlpha(label.GetGameObject()), 0);
     EXPECT_EQ(label.GetColor(), (Color{1, 0, 0, 1}));
@@ -51,7 +51,7 @@ TEST(UiTweens, FadeColourMoveAndScaleReachTheirValuesOnTime) {
     // One axis at a time leaves the other free.
     MoveAnchoredY(rect, 0, 1);
     rect.SetAnchoredPosition({7, rect.AnchoredPosition().y});
-    world.StepSeconds(1, FRAME);
+    world.StepSeconds(1, UI_TWEEN_FRAME);
     EXPECT_EQ(rect.AnchoredPosition(), (Vec2{7, 0}));
 }
 
@@ -72,17 +72,17 @@ TEST(UiTweens, ScrollPositionTweensAndEndsWithItsTarget) {
 
     auto page = TweenHorizontalNormalizedPosition(scroll, 1, 1);
     page->SetEase(tween::Ease::Linear);
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, UI_TWEEN_FRAME);
     EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), 0.5f, 1e-4f);
     EXPECT_NEAR(content.AnchoredPosition().x, -600, 1e-2f);
     EXPECT_EQ(tween::KillTweensOf(&scroll), 1); // a drag stops the page change
-    world.StepSeconds(1, FRAME);
+    world.StepSeconds(1, UI_TWEEN_FRAME);
     EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), 0.5f, 1e-4f);
 
     auto again = TweenNormalizedPosition(scroll, {0, 0}, 1);
-    world.StepSeconds(0.25f, FRAME);
+    world.StepSeconds(0.25f, UI_TWEEN_FRAME);
     world.DestroyImmediate(&scroll);
-    world.StepSeconds(1, FRAME);
+    world.StepSeconds(1, UI_TWEEN_FRAME);
     EXPECT_FALSE(again->IsActive());
     EXPECT_LT(content.AnchoredPosition().x, 0); // stopped part way, never written after the death
 }

@@ -17,7 +17,7 @@ using namespace engine::ui;
 
 namespace {
 
-PointerEventData At(Vec2 position, PointerButton button = PointerButton::Left) {
+PointerEventData EventAt(Vec2 position, PointerButton button = PointerButton::Left) {
     PointerEventData data;
     data.position = position;
     data.pressPosition = position;
@@ -57,11 +57,11 @@ TEST_F(UiWidgetFixture, ButtonClicksOnlyWhileItAndItsGroupsAreInteractable) {
     auto& button = object.AddComponent<Button>();
     int clicks = 0;
     button.AddListener([&] { ++clicks; });
-    PointerEventData tap = At({540, 960});
+    PointerEventData tap = EventAt({540, 960});
 
     button.OnPointerClick(tap);
     EXPECT_EQ(clicks, 1);
-    PointerEventData right = At({540, 960}, PointerButton::Right);
+    PointerEventData right = EventAt({540, 960}, PointerButton::Right);
     button.OnPointerClick(right);
     EXPECT_EQ(clicks, 1);
 
@@ -110,7 +110,7 @@ TEST_F(UiWidgetFixture, ColourStatesFollowThePointer) {
     colors.highlighted = {0.9f, 0.9f, 0.9f, 1};
     colors.pressed = {0.5f, 0.5f, 0.5f, 1};
     button.SetColors(colors);
-    PointerEventData data = At({540, 960});
+    PointerEventData data = EventAt({540, 960});
     EXPECT_EQ(image.Tint(), colors.normal);
     button.OnPointerEnter(data);
     EXPECT_EQ(button.CurrentState(), Selectable::State::Highlighted);
@@ -132,7 +132,7 @@ TEST_F(UiWidgetFixture, ToggleFlipsShowsItsGraphicAndNotifies) {
     auto sub = toggle.OnValueChanged.Subscribe([&](bool on) { changes.push_back(on); });
     EXPECT_FALSE(check.Enabled());
 
-    PointerEventData tap = At({540, 960});
+    PointerEventData tap = EventAt({540, 960});
     toggle.OnPointerClick(tap);
     EXPECT_TRUE(toggle.IsOn());
     EXPECT_TRUE(check.Enabled());
@@ -158,7 +158,7 @@ TEST_F(UiWidgetFixture, ToggleGroupKeepsOneOn) {
         subs.push_back(t.OnValueChanged.Subscribe([&changes, i](bool on) { changes.emplace_back(i, on); }));
         toggles.push_back(&t);
     }
-    PointerEventData tap = At({540, 960});
+    PointerEventData tap = EventAt({540, 960});
     toggles[0]->OnPointerClick(tap);
     toggles[2]->OnPointerClick(tap);
     EXPECT_EQ(group.ActiveToggle(), toggles[2]);
@@ -231,7 +231,7 @@ TEST_F(UiWidgetFixture, SliderPressAndDragSetTheValue) {
         slider.SetWholeNumbers(c.whole);
         slider.SetDirection(c.direction);
         slider.SetValue(slider.Value() == 1 ? 1.5f : 1); // away from the target, off the handle
-        PointerEventData press = At({c.pressX, 960});
+        PointerEventData press = EventAt({c.pressX, 960});
         slider.OnPointerDown(press);
         slider.OnPointerUp(press);
         EXPECT_FLOAT_EQ(slider.Value(), c.expected);
@@ -242,14 +242,14 @@ TEST_F(UiWidgetFixture, SliderPressAndDragSetTheValue) {
     slider.SetDirection(SlideDirection::LeftToRight);
     slider.SetValue(5); // handle centre at x = 540
     EXPECT_NEAR(handle.GetWorldRect().Center().x, 540, 1e-3f);
-    PointerEventData grab = At({550, 960});
+    PointerEventData grab = EventAt({550, 960});
     slider.OnPointerDown(grab);
     EXPECT_FLOAT_EQ(slider.Value(), 5);
-    PointerEventData drag = At({650, 960});
+    PointerEventData drag = EventAt({650, 960});
     slider.OnDrag(drag);
     EXPECT_NEAR(slider.Value(), 6, 1e-4f);
     slider.SetInteractable(false);
-    PointerEventData further = At({850, 960});
+    PointerEventData further = EventAt({850, 960});
     slider.OnDrag(further);
     EXPECT_NEAR(slider.Value(), 6, 1e-4f);
 }
@@ -268,14 +268,14 @@ TEST_F(UiWidgetFixture, ScrollbarHandleStepsAndDrag) {
     EXPECT_NEAR(handle.GetWorldRect().height, 250, 1e-3f);
 
     // Drag the handle by its centre from the top to the middle.
-    PointerEventData begin = At({540, 1335});
+    PointerEventData begin = EventAt({540, 1335});
     bar.OnBeginDrag(begin);
-    PointerEventData drag = At({540, 960});
+    PointerEventData drag = EventAt({540, 960});
     bar.OnDrag(drag);
     EXPECT_NEAR(bar.Value(), 0.5f, 1e-4f);
 
     // A press below the handle pages down by one handle length.
-    PointerEventData below = At({540, 500});
+    PointerEventData below = EventAt({540, 500});
     bar.OnPointerDown(below);
     EXPECT_NEAR(bar.Value(), 0.25f, 1e-4f);
 

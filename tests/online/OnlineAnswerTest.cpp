@@ -17,9 +17,9 @@ namespace {
 
 const std::string MENU = "MainMenu/MainMenuScreen/";
 const std::string SPINNER_ICON = "LoadingSpinnerCanvas/LoadingSpinner/Spinner/Plate/Icon";
-const std::string OK_POPUP = "PopupsCanvas/OKPopupWindow";
-const std::string OK_BODY = OK_POPUP + "/Panel/Body";
-const std::string OK_BUTTON = OK_POPUP + "/Panel/ConfirmButton";
+const std::string ANSWER_OK_POPUP = "PopupsCanvas/OKPopupWindow";
+const std::string ANSWER_OK_BODY = ANSWER_OK_POPUP + "/Panel/Body";
+const std::string ANSWER_OK_BUTTON = ANSWER_OK_POPUP + "/Panel/ConfirmButton";
 const std::string LEADERBOARDS = "LeaderboardsCanvas/LeaderboardsWindow";
 const std::string DAILY_REWARDS = "DailyRewardsCanvas/DailyLoginWindow";
 const std::string RANKED_SEARCH = "GameScreens/SearchingRankGameScreen";
@@ -65,7 +65,7 @@ protected:
         EXPECT_TRUE(Spinner().IsSpinnerVisible());
         EXPECT_TRUE(_harness->Visible(SPINNER_ICON));
         EXPECT_TRUE(_harness->IsCovered(MENU + button));
-        EXPECT_TRUE(_harness->Hidden(OK_POPUP));
+        EXPECT_TRUE(_harness->Hidden(ANSWER_OK_POPUP));
         EXPECT_TRUE(_harness->Hidden(LEADERBOARDS));
         EXPECT_TRUE(_harness->Hidden(DAILY_REWARDS));
         EXPECT_TRUE(_harness->Hidden(NICKNAME));
@@ -80,10 +80,10 @@ protected:
 
     // Closes the OK popup once the spinner's fade has let go of the screen; nothing was queued behind it.
     void DismissOnlyPopup() {
-        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(_harness->Tappable(OK_BUTTON)); }, 2.0f));
-        _harness->Tap(OK_BUTTON);
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(_harness->Tappable(ANSWER_OK_BUTTON)); }, 2.0f));
+        _harness->Tap(ANSWER_OK_BUTTON);
         _harness->StepSeconds(0.6f);
-        EXPECT_TRUE(_harness->Hidden(OK_POPUP));
+        EXPECT_TRUE(_harness->Hidden(ANSWER_OK_POPUP));
     }
 
     std::unique_ptr<SlowLink> _link;
@@ -130,7 +130,7 @@ TEST_P(SlowFirstAnswerTest, ATapBeforeItWaitsForItThenOpensTheFeatureOnce) {
 
     _link->Release(slow.held);
     ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(slow.opens); }, 15.0f, 10.0));
-    EXPECT_TRUE(_harness->Hidden(OK_POPUP));
+    EXPECT_TRUE(_harness->Hidden(ANSWER_OK_POPUP));
     EXPECT_TRUE(_harness->Hidden(NICKNAME));
     ExpectSpinnerGone();
     EXPECT_TRUE(GetPlayer().HasPlayFabNickname());
@@ -158,14 +158,14 @@ TEST_F(OnlineAnswerTest, ANicknameConfirmedDuringTheFirstLoginIsSentOnceTheAccou
     PlayFabNicknameEnterWindow& popup = *PlayFabNicknameEnterWindow::Instance();
     EXPECT_TRUE(popup.IsWaiting());
     EXPECT_TRUE(Spinner().IsSpinnerVisible());
-    EXPECT_TRUE(_harness->Hidden(OK_POPUP));
+    EXPECT_TRUE(_harness->Hidden(ANSWER_OK_POPUP));
 
     _link->Release(LOGIN);
     ASSERT_TRUE(StepUntil([&] { return !popup.IsWaiting(); }, 15.0f, 10.0));
     // The name goes out once the account exists; its answer comes in real time, not in frames.
     ASSERT_TRUE(StepUntil([&] { return !popup.IsOpen(); }, 15.0f, 10.0));
     _harness->StepSeconds(0.6f);
-    EXPECT_TRUE(_harness->Hidden(OK_POPUP));
+    EXPECT_TRUE(_harness->Hidden(ANSWER_OK_POPUP));
     EXPECT_EQ(GetPlayer().PlayerPlayFabAccountInfo().nickname, std::optional<std::string>("Anna"));
     // The account the first login made took the name: no second account was made for it.
     EXPECT_EQ(_link->Arrived(LOGIN), 1);
@@ -199,11 +199,11 @@ TEST_P(OfflineAnswerTest, TheWaitEndsInNoInternetConnection) {
         TapWhereDrawn(MENU + "LeaderboardsButton");
     }
     // Within the check's own time-out (3 s of real time), far inside the wait's bound.
-    ASSERT_TRUE(
-        StepUntil([&] { return _harness->IsVisible(OK_POPUP); }, 60.0f, OnlineAnswer::MAX_WAIT_SECONDS));
+    ASSERT_TRUE(StepUntil([&] { return _harness->IsVisible(ANSWER_OK_POPUP); }, 60.0f,
+                          OnlineAnswer::MAX_WAIT_SECONDS));
     EXPECT_TRUE(InternetConnectionManager::IsStatusKnown());
     EXPECT_FALSE(InternetConnectionManager::IsOnline());
-    EXPECT_TRUE(_harness->HasText(OK_BODY, std::string(GameTexts::NO_INTERNET_POPUP_BODY)));
+    EXPECT_TRUE(_harness->HasText(ANSWER_OK_BODY, std::string(GameTexts::NO_INTERNET_POPUP_BODY)));
     EXPECT_TRUE(_harness->Hidden(LEADERBOARDS));
     DismissOnlyPopup();
     ExpectSpinnerGone();

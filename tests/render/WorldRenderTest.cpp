@@ -43,7 +43,7 @@ protected:
 };
 
 const Rgba BACKGROUND{10, 20, 30};
-const Rgba RED{255, 0, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
+const Rgba WORLD_RED{255, 0, 0}, WORLD_BLUE{0, 0, 255}, WORLD_WHITE{255, 255, 255};
 
 } // namespace
 
@@ -56,7 +56,7 @@ TEST_F(WorldRenderTest, SpritesSitAtTheCentreOfTheirCellsOfTheBoard) {
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 7; ++c) {
             const Vec2 centre{c - 3.0f, 2.5f - r};
-            const Rgba want = (r + c) % 2 ? RED : BLUE;
+            const Rgba want = (r + c) % 2 ? WORLD_RED : WORLD_BLUE;
             EXPECT_EQ(At(frame, centre), want) << r << "," << c;
             // 0.4 units off the centre is still the same cell.
             EXPECT_EQ(At(frame, centre + Vec2{0.4f, -0.4f}), want) << r << "," << c;
@@ -73,11 +73,11 @@ TEST_F(WorldRenderTest, SortsByLayerThenOrderThenHierarchy) {
         Rgba top; // A is red and created first, B is blue
     };
     const Case cases[] = {
-        {"same layer and order: later in hierarchy on top", "Piece", "Piece", 0, 0, BLUE},
-        {"higher order on top", "Piece", "Piece", 5, 1, RED},
-        {"later layer beats order", "Arrow", "Piece", 0, 100, RED},
-        {"Tutorial above UI", "Tutorial", "UI", 0, 0, RED},
-        {"Default is at the back", "Default", "FieldBackground", 9, 0, BLUE},
+        {"same layer and order: later in hierarchy on top", "Piece", "Piece", 0, 0, WORLD_BLUE},
+        {"higher order on top", "Piece", "Piece", 5, 1, WORLD_RED},
+        {"later layer beats order", "Arrow", "Piece", 0, 100, WORLD_RED},
+        {"Tutorial above UI", "Tutorial", "UI", 0, 0, WORLD_RED},
+        {"Default is at the back", "Default", "FieldBackground", 9, 0, WORLD_BLUE},
     };
     for (const auto& c : cases) {
         World w;
@@ -120,8 +120,8 @@ TEST_F(WorldRenderTest, TintAlphaScaleRotationAndFlip) {
     EXPECT_TRUE(Near(At(frame, {0, 3}), {(255 + 10) / 2, 10, 15}, 3)); // half red over the background
     EXPECT_EQ(At(frame, {2, 3.3f}), (Rgba{0, 255, 0}));                // up the turned bar
     EXPECT_EQ(At(frame, {2.5f, 2.5f}), BACKGROUND);                    // beside it
-    EXPECT_EQ(At(frame, {1.3f, -3}), BLUE);
-    EXPECT_EQ(At(frame, {-1.3f, -3}), BLUE);
+    EXPECT_EQ(At(frame, {1.3f, -3}), WORLD_BLUE);
+    EXPECT_EQ(At(frame, {-1.3f, -3}), WORLD_BLUE);
     EXPECT_EQ(At(frame, {-1, 1}), (Rgba{255, 0, 255})); // flipped to the left, two units high
     EXPECT_EQ(At(frame, {1, 1}), BACKGROUND);
     EXPECT_EQ(At(frame, {3, -3}), BACKGROUND); // disabled
@@ -143,8 +143,8 @@ TEST_F(WorldRenderTest, TurnsKeepThePictureTheRightWayRound) {
         s.GetGameObject().SetRotation(c.rotation);
         s.SetFlipY(c.flipY);
         SurfacePtr frame = Frame(*renderer, world);
-        EXPECT_EQ(At(frame, c.redSide * 0.6f), RED) << c.rotation << " " << c.flipY;
-        EXPECT_EQ(At(frame, c.redSide * -0.6f), BLUE) << c.rotation << " " << c.flipY;
+        EXPECT_EQ(At(frame, c.redSide * 0.6f), WORLD_RED) << c.rotation << " " << c.flipY;
+        EXPECT_EQ(At(frame, c.redSide * -0.6f), WORLD_BLUE) << c.rotation << " " << c.flipY;
     }
 }
 
@@ -189,9 +189,9 @@ TEST_F(WorldRenderTest, LetterboxesOutputsThatAreNot9By16) {
         EXPECT_EQ(v.w, c.viewport.w);
         EXPECT_EQ(v.h, c.viewport.h);
         EXPECT_EQ(ui::UiScreen::Of(world).Size(), Vec2(static_cast<float>(v.w), static_cast<float>(v.h)));
-        EXPECT_EQ(PixelAt(*frame, v.x + v.w / 2, v.y + v.h / 2), RED);
-        EXPECT_EQ(PixelAt(*frame, v.x, v.y), RED);
-        EXPECT_EQ(PixelAt(*frame, v.x + v.w - 1, v.y + v.h - 1), RED);
+        EXPECT_EQ(PixelAt(*frame, v.x + v.w / 2, v.y + v.h / 2), WORLD_RED);
+        EXPECT_EQ(PixelAt(*frame, v.x, v.y), WORLD_RED);
+        EXPECT_EQ(PixelAt(*frame, v.x + v.w - 1, v.y + v.h - 1), WORLD_RED);
         if (v.x > 0) {
             EXPECT_EQ(PixelAt(*frame, v.x - 1, c.h / 2), (Rgba{0, 0, 0}));
         }
@@ -203,7 +203,7 @@ TEST_F(WorldRenderTest, LetterboxesOutputsThatAreNot9By16) {
     renderer->SetLetterbox(false);
     SurfacePtr frame = Frame(*renderer, world);
     EXPECT_EQ(renderer->Viewport().w, 1000);
-    EXPECT_EQ(PixelAt(*frame, 5, 500), RED);
+    EXPECT_EQ(PixelAt(*frame, 5, 500), WORLD_RED);
 }
 
 TEST_F(WorldRenderTest, ScreenshotsArePngsOfTheFrameAndIdenticalAcrossRuns) {

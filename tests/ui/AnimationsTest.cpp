@@ -19,7 +19,7 @@ using engine::World;
 namespace game {
 namespace {
 
-constexpr float FRAME = 0.01f;
+constexpr float ANIMATION_FRAME = 0.01f;
 
 // Distance of p from the line through a and b.
 float OffLine(Vec3 p, Vec3 a, Vec3 b) {
@@ -65,7 +65,7 @@ TEST(CurvedPathAnimationTest, FliesAlongACurveToTheDestinationAndCallsBack) {
     ASSERT_TRUE(sequence);
     float maxRotation = 0, minRotation = 0, maxScale = 1;
     for (int i = 0; i < 110; ++i) {
-        world.Step(FRAME);
+        world.Step(ANIMATION_FRAME);
         bendSeen = std::max(bendSeen, OffLine(coin.Position(), {0, 0, 0}, {4, 0, 0}));
         const Vec3 d = coin.Position() - control;
         nearestToControl = std::min(nearestToControl, std::sqrt(d.x * d.x + d.y * d.y));
@@ -92,10 +92,10 @@ TEST(CurvedPathAnimationTest, WithoutRockOrSwellOnlyThePositionChanges) {
     auto& counter = world.CreateObject("Counter");
     counter.SetPosition({0, -3, 0});
     CurvedPathAnimation::Animate(coin, counter, 0.5f);
-    world.StepSeconds(0.3f, FRAME);
+    world.StepSeconds(0.3f, ANIMATION_FRAME);
     EXPECT_EQ(coin.Rotation(), 0);
     EXPECT_EQ(coin.LocalScale().x, 1);
-    world.StepSeconds(0.3f, FRAME);
+    world.StepSeconds(0.3f, ANIMATION_FRAME);
     EXPECT_NEAR(coin.Position().y, -3, 1e-4f);
 }
 

@@ -18,7 +18,7 @@ public:
 
 namespace {
 
-constexpr float FRAME = 0.02f;
+constexpr float FADE_FRAME = 0.02f;
 
 class FaderTest : public ::testing::Test {
 protected:
@@ -44,10 +44,10 @@ TEST_F(FaderTest, FadeInLastsTheShareOfTheFadeStillToGo) {
         bool done = false;
         fader->FadeIn()->OnComplete([&] { done = true; });
         EXPECT_TRUE(group->BlocksRaycasts()) << "blocks input at once";
-        world.StepSeconds(c.expectedSeconds - 2 * FRAME, FRAME);
+        world.StepSeconds(c.expectedSeconds - 2 * FADE_FRAME, FADE_FRAME);
         EXPECT_FALSE(done) << c.startAlpha;
         EXPECT_LT(group->Alpha(), 1.0f);
-        world.StepSeconds(3 * FRAME, FRAME);
+        world.StepSeconds(3 * FADE_FRAME, FADE_FRAME);
         EXPECT_TRUE(done) << c.startAlpha;
         EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     }
@@ -57,7 +57,7 @@ TEST_F(FaderTest, FadeInFromOpaqueCompletesAtOnce) {
     group->SetAlpha(1);
     bool done = false;
     fader->FadeIn()->OnComplete([&] { done = true; });
-    world.Step(FRAME);
+    world.Step(FADE_FRAME);
     EXPECT_TRUE(done);
 }
 
@@ -75,10 +75,10 @@ TEST_F(FaderTest, FadeOutReleasesInputOnlyWhenDoneAndKeepsTheCallersAction) {
     bool callerDone = false;
     fader->FadeOut()->OnComplete([&] { callerDone = true; });
     EXPECT_TRUE(group->BlocksRaycasts());
-    world.StepSeconds(0.9f, FRAME);
+    world.StepSeconds(0.9f, FADE_FRAME);
     EXPECT_TRUE(group->BlocksRaycasts());
     EXPECT_GT(group->Alpha(), 0.0f);
-    world.StepSeconds(0.2f, FRAME);
+    world.StepSeconds(0.2f, FADE_FRAME);
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
     EXPECT_FALSE(group->BlocksRaycasts());
     EXPECT_TRUE(callerDone);
@@ -88,12 +88,12 @@ TEST_F(FaderTest, FadeOutReleasesInputOnlyWhenDoneAndKeepsTheCallersAction) {
 TEST_F(FaderTest, FadeInStopsARunningFadeOut) {
     group->SetAlpha(1);
     fader->FadeOut();
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, FADE_FRAME);
     const float mid = group->Alpha();
     ASSERT_GT(mid, 0.0f);
     ASSERT_LT(mid, 1.0f);
     fader->FadeIn();
-    world.StepSeconds(2.0f, FRAME);
+    world.StepSeconds(2.0f, FADE_FRAME);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     EXPECT_TRUE(group->BlocksRaycasts()) << "the stopped fade-out never released input";
 }

@@ -15,7 +15,7 @@ namespace {
 
 using engine::World;
 
-constexpr float FRAME = 0.02f;
+constexpr float SPINNER_FRAME = 0.02f;
 
 class LoadingSpinnerTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ TEST_F(LoadingSpinnerTest, ItShowsAndTakesInputUntilTheAnswerAndRefusesASecondWa
     EXPECT_TRUE(group->BlocksRaycasts());
     EXPECT_FALSE(loading->WaitBehindSpinner([&] { return answered; }, 60.0f, [&] { ++second; }));
 
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, SPINNER_FRAME);
     EXPECT_EQ(ran, 0);
     EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
     // Whole steps of 36 degrees, clockwise, one at most every 0.05 s.
@@ -66,11 +66,11 @@ TEST_F(LoadingSpinnerTest, ItShowsAndTakesInputUntilTheAnswerAndRefusesASecondWa
     EXPECT_GE(turned, LoadingSpinner::ONE_STEP_ANGLE * (0.5f / LoadingSpinner::TIME_STEP));
 
     answered = true;
-    world.Step(FRAME);
+    world.Step(SPINNER_FRAME);
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(loading->IsSpinnerVisible());
     EXPECT_FALSE(loading->IsWaiting());
-    world.StepSeconds(LoadingSpinner::ANIM_TIME + 2 * FRAME, FRAME);
+    world.StepSeconds(LoadingSpinner::ANIM_TIME + 2 * SPINNER_FRAME, SPINNER_FRAME);
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
     EXPECT_FALSE(group->BlocksRaycasts());
     EXPECT_FALSE(spinner->ActiveSelf());
@@ -90,7 +90,7 @@ TEST_F(LoadingSpinnerTest, AnAnswerThatNeverComesEndsTheWaitAtItsBound) {
                                            }));
     // Frames run far faster than the wall clock here: the bound is the wall clock's.
     for (int frame = 0; frame < 1000 && ran == 0; ++frame) {
-        world.Step(FRAME);
+        world.Step(SPINNER_FRAME);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(ran, 1);

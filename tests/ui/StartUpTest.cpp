@@ -17,7 +17,7 @@ using namespace engine;
 using namespace game;
 
 namespace {
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float STARTUP_FRAME = 1.0f / 60.0f;
 
 struct StartUp : ::testing::Test {
     World world;
@@ -44,15 +44,15 @@ TEST_F(StartUp, SplashWaitsThreeSecondsThenTheCoveredLoadRevealsTheGameScene) {
     int loaded = -1;
     world.LoadScene(0);
     auto sub = SceneLoader::Instance()->OnSceneLoaded.Subscribe([&](int i) { loaded = i; });
-    world.StepSeconds(2.95f, FRAME);
+    world.StepSeconds(2.95f, STARTUP_FRAME);
     EXPECT_FALSE(SceneLoader::Instance()->NextSceneIsLoading());
-    world.StepSeconds(0.1f, FRAME);
+    world.StepSeconds(0.1f, STARTUP_FRAME);
     EXPECT_TRUE(SceneLoader::Instance()->NextSceneIsLoading()); // asked at 3 s
     EXPECT_TRUE(SceneLoader::Instance()->GetControlGroup()->BlocksRaycasts());
 
-    world.StepSeconds(1.0f, FRAME); // the cover fades in over a second before loading starts
+    world.StepSeconds(1.0f, STARTUP_FRAME); // the cover fades in over a second before loading starts
     EXPECT_NEAR(CoverAlpha(), 1.0f, 1e-4f);
-    world.StepSeconds(0.2f, FRAME);
+    world.StepSeconds(0.2f, STARTUP_FRAME);
     EXPECT_GE(gameSceneBuilt, 0);
     EXPECT_NE(world.Find("Board"), nullptr);
     EXPECT_EQ(world.Find("Splash"), nullptr);
@@ -60,7 +60,7 @@ TEST_F(StartUp, SplashWaitsThreeSecondsThenTheCoveredLoadRevealsTheGameScene) {
     EXPECT_EQ(loaded, 1);
     EXPECT_GT(CoverAlpha(), 0.9f); // still covered while the new scene comes up
 
-    world.StepSeconds(1.2f, FRAME);
+    world.StepSeconds(1.2f, STARTUP_FRAME);
     EXPECT_NEAR(CoverAlpha(), 0.0f, 1e-4f);
     EXPECT_FALSE(SceneLoader::Instance()->GetControlGroup()->BlocksRaycasts());
 }
@@ -69,7 +69,7 @@ TEST_F(StartUp, ALoadThatStaysBelowNinetyPercentKeepsTheCoverOpaque) {
     RegisterScenes();
     world.SetBackgroundLoadFrames(100000);
     world.LoadScene(0);
-    world.StepSeconds(8.0f, FRAME);
+    world.StepSeconds(8.0f, STARTUP_FRAME);
     EXPECT_NEAR(CoverAlpha(), 1.0f, 1e-4f);
     EXPECT_LT(gameSceneBuilt, 0);
     EXPECT_TRUE(SceneLoader::Instance()->NextSceneIsLoading());
@@ -89,7 +89,7 @@ TEST_F(StartUp, ASecondLoadAskedWhileTheFirstIsFinishingKeepsTheCoverUpForItsOwn
     bool covered = false;
     float lowestWhileCovered = 1.0f;
     for (int frame = 0; frame < 60 * 8; ++frame) {
-        world.Step(FRAME);
+        world.Step(STARTUP_FRAME);
         if (loaded.size() >= 2)
             break; // this frame began the second load's fade-out
         covered = covered || CoverAlpha() >= 1.0f;
@@ -98,7 +98,7 @@ TEST_F(StartUp, ASecondLoadAskedWhileTheFirstIsFinishingKeepsTheCoverUpForItsOwn
     }
     ASSERT_EQ(loaded, (std::vector<int>{1, 1}));
     EXPECT_EQ(lowestWhileCovered, 1.0f) << "the first load ended without uncovering the screen";
-    world.StepSeconds(1.2f, FRAME);
+    world.StepSeconds(1.2f, STARTUP_FRAME);
     EXPECT_NEAR(CoverAlpha(), 0.0f, 1e-4f) << "the second load uncovers it";
     EXPECT_FALSE(SceneLoader::Instance()->GetControlGroup()->BlocksRaycasts());
 }

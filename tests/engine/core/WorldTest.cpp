@@ -49,7 +49,7 @@ private:
     std::string _tag;
 };
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float WORLD_FRAME = 1.0f / 60.0f;
 
 class WorldLifecycle : public ::testing::Test {
 protected:
@@ -75,9 +75,9 @@ Hooks L(std::initializer_list<const char*> items) {
 TEST_F(WorldLifecycle, ActiveObjectAwakesAtOnceAndStartsBeforeItsFirstUpdate) {
     Make("A");
     EXPECT_EQ(Take(), L({"A.Awake", "A.OnEnable"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"A.Start", "A.Update", "A.LateUpdate"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"A.Update", "A.LateUpdate"}));
 }
 
@@ -104,12 +104,12 @@ TEST_P(WorldCreation, HooksWaitForTheObjectToBeActiveAndTheComponentEnabled) {
     EXPECT_EQ(Take(), Hooks{});
     batch.reset();
     EXPECT_EQ(Take(), c.atCreation);
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), c.firstFrame);
     object.SetActive(true);
     r.SetEnabled(true);
     EXPECT_EQ(Take(), c.onTurningOn);
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), c.afterwards);
 }
 
@@ -159,13 +159,13 @@ TEST_F(WorldLifecycle, ActivatingAParentWakesTheChildrenThatAreActiveThemselves)
 
     parent.SetActive(false);
     EXPECT_EQ(Take(), L({"P.OnDisable", "C.OnDisable", "D.OnDisable"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), Hooks{});
 
     // A second activation runs OnEnable again but never a second Awake; Start still comes once.
     parent.SetActive(true);
     EXPECT_EQ(Take(), L({"P.OnEnable", "C.OnEnable", "D.OnEnable"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"P.Start", "C.Start", "D.Start", "P.Update", "C.Update", "D.Update", "P.LateUpdate",
                          "C.LateUpdate", "D.LateUpdate"}));
 }
@@ -173,18 +173,18 @@ TEST_F(WorldLifecycle, ActivatingAParentWakesTheChildrenThatAreActiveThemselves)
 TEST_F(WorldLifecycle, DisabledComponentSkipsItsFrameHooksAndComesBackWithOnEnable) {
     Recorder& a = Make("A");
     Recorder& b = Add(*world.Find("A"), "B");
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     Take();
     a.SetEnabled(false);
     EXPECT_EQ(Take(), L({"A.OnDisable"}));
     EXPECT_FALSE(a.IsActiveAndEnabled());
     EXPECT_TRUE(b.IsActiveAndEnabled());
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"B.Update", "B.LateUpdate"}));
     a.SetEnabled(false); // no change, no hook
     a.SetEnabled(true);
     EXPECT_EQ(Take(), L({"A.OnEnable"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
@@ -195,9 +195,9 @@ TEST_F(WorldLifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
         self.onUpdate = nullptr;
     };
     Take();
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"A.Start", "A.Update", "B.Awake", "B.OnEnable", "A.LateUpdate"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
@@ -224,19 +224,19 @@ TEST_F(WorldLifecycle, EveryFrameHookIsCalledWhicheverClassDeclaresItAndTheRestA
     object.AddComponent<OnlyLateUpdate>(log);
     auto& inherits = object.AddComponent<InheritsRecorder>(log, "R");
     object.AddComponent<Component>();
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     Take();
     const Hooks everyFrame = L({"U.Update", "R.Update", "L.LateUpdate", "R.LateUpdate"});
     for (int frame = 0; frame < 3; ++frame) {
-        world.Step(FRAME);
+        world.Step(WORLD_FRAME);
         EXPECT_EQ(Take(), everyFrame) << "frame " << frame;
     }
     inherits.SetEnabled(false);
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"R.OnDisable", "U.Update", "L.LateUpdate"}));
     inherits.SetEnabled(true);
     Take();
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), everyFrame);
 }
 
@@ -251,7 +251,7 @@ TEST_F(WorldLifecycle, FrameRunsItsPhasesInOrder) {
     });
     a.onUpdate = [this](Recorder& self) { world.Destroy(&self.GetGameObject()); };
     Take();
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"FrameBegin", "A.Start", "A.Update", "AfterUpdate", "A.LateUpdate",
                          "AfterLateUpdate", "A.OnDisable", "A.OnDestroy", "FrameEnd"}));
     EXPECT_EQ(world.GetClock().frameCount, 1);
@@ -271,7 +271,7 @@ TEST_F(WorldLifecycle, DestroyInsideAFrameWaitsForTheEndOfTheFrame) {
         EXPECT_TRUE(target->IsDestroyed());
         EXPECT_EQ(world.Find("A/Child")->Parent(), target.Get());
     };
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     Hooks frame = Take();
     EXPECT_EQ(Hooks(frame.end() - 4, frame.end()),
               L({"A.OnDisable", "Child.OnDisable", "A.OnDestroy", "Child.OnDestroy"}));
@@ -288,7 +288,7 @@ TEST_F(WorldLifecycle, DestroyBetweenFramesWaitsForTheEndOfTheNextFrame) {
     EXPECT_TRUE(h);
     EXPECT_TRUE(a.GetGameObject().IsDestroyed());
     EXPECT_EQ(Take(), L({"A.Awake", "A.OnEnable"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_FALSE(h);
     EXPECT_EQ(Take(), L({"A.Start", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
 }
@@ -307,14 +307,14 @@ TEST_F(WorldLifecycle, DestroyingAnInactiveObjectRunsOnlyTheHooksItsComponentsEa
 TEST_F(WorldLifecycle, DestroyingOneComponentLeavesTheRest) {
     Recorder& a = Make("A");
     Recorder& b = Add(a.GetGameObject(), "B");
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     Take();
     b.onUpdate = [this](Recorder& self) { world.Destroy(&self); };
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(),
               L({"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "B.OnDisable", "B.OnDestroy"}));
     EXPECT_EQ(world.Find("A")->GetComponents<Recorder>(), std::vector<Recorder*>{&a});
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), L({"A.Update", "A.LateUpdate"}));
 }
 
@@ -333,10 +333,10 @@ TEST_P(WorldDestroyInHook, EveryObjectGetsItsDestructionHooksOnce) {
     Recorder& parent = Make("P");
     Recorder& child = Make("C", &parent.GetGameObject());
     Make("S");
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     Take();
     child.onUpdate = [&](Recorder& self) { c.action(world, self); };
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     Hooks frame = Take();
     // What happened after the updates: LateUpdate of the survivors, then the destruction hooks.
     Hooks tail;
@@ -347,7 +347,7 @@ TEST_P(WorldDestroyInHook, EveryObjectGetsItsDestructionHooksOnce) {
     EXPECT_EQ(world.Find("P") != nullptr, c.parentSurvives);
     EXPECT_EQ(world.Find("P/C"), nullptr);
     ASSERT_NE(world.Find("S"), nullptr);
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Take(), c.parentSurvives ? L({"P.Update", "S.Update", "P.LateUpdate", "S.LateUpdate"})
                                        : L({"S.Update", "S.LateUpdate"}));
 }
@@ -515,7 +515,7 @@ TEST_F(WorldScenes, EveryAwakeOfASceneRunsBeforeAnyStart) {
     EXPECT_EQ(seenInAwake, std::vector<bool>{true});
     EXPECT_EQ(Take(), L({"Menu.Awake", "Menu.OnEnable", "Button.Awake", "Button.OnEnable", "Camera.Awake",
                          "Camera.OnEnable"}));
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(Hooks(log.begin(), log.begin() + 3), L({"Menu.Start", "Button.Start", "Camera.Start"}));
 }
 
@@ -534,7 +534,7 @@ TEST_F(WorldScenes, LoadInsideAFrameSwitchesAtItsEndAndKeepsObjectsMarkedToSurvi
     EXPECT_EQ(keeper.SceneIndex(), -1);
     EXPECT_EQ(world.Find("Keeper/Kept")->SceneIndex(), -1);
     EXPECT_EQ(world.Find("Camera")->SceneIndex(), 0);
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     Take();
     int activated = -1;
     auto sub = world.OnSceneActivated.Subscribe([&](int index) { activated = index; });
@@ -542,7 +542,7 @@ TEST_F(WorldScenes, LoadInsideAFrameSwitchesAtItsEndAndKeepsObjectsMarkedToSurvi
         world.LoadScene(1);
         EXPECT_EQ(world.ActiveSceneIndex(), 0); // not yet
     };
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(activated, 1);
     EXPECT_EQ(world.ActiveSceneName(), "Game");
     EXPECT_EQ(world.Find("Menu"), nullptr);
@@ -565,7 +565,7 @@ TEST_F(WorldScenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) 
     op->SetAllowSceneActivation(false);
     std::vector<float> progress;
     for (int i = 0; i < 5; ++i) {
-        world.Step(FRAME);
+        world.Step(WORLD_FRAME);
         progress.push_back(op->Progress());
         EXPECT_FALSE(op->IsDone());
         EXPECT_EQ(world.ActiveSceneIndex(), 0);
@@ -582,7 +582,7 @@ TEST_F(WorldScenes, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) 
         EXPECT_NE(world.Find("Board"), nullptr); // the new scene is there when completion is reported
     });
     op->SetAllowSceneActivation(true);
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_TRUE(completedInFrame);
     EXPECT_TRUE(op->IsDone());
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
@@ -612,10 +612,10 @@ TEST_F(WorldScenes, ObjectDestroyedInItsAwakeDuringASceneSwitchNeverStarts) {
         world.LoadScene(2);
         self.onUpdate = nullptr;
     };
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     EXPECT_EQ(world.Find("Second"), nullptr);
     Take();
-    world.Step(FRAME);
+    world.Step(WORLD_FRAME);
     for (auto& entry : Take())
         EXPECT_EQ(entry.rfind("Second", 0), std::string::npos) << entry;
 }

@@ -2,6 +2,7 @@
 
 #include "tests/engine/platform/FileSizeLimit.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -15,30 +16,7 @@ namespace {
 
 using testing::TempDir;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name))
-            _old = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using engine::test::ScopedEnv;
 
 TEST(PathsTest, DefaultFollowsXdgDataHomeThenHome) {
     struct Case {

@@ -11,7 +11,7 @@
 namespace engine::render {
 namespace {
 
-constexpr float FRAME = 0.125f; // exact in binary: frame counts land on round times
+constexpr float SPRITE_TWEEN_FRAME = 0.125f; // exact in binary: frame counts land on round times
 
 TEST(SpriteTweens, FadeKeepsTheTintAndColourTweensReachTheirValuesOnTime) {
     World world;
@@ -21,21 +21,21 @@ TEST(SpriteTweens, FadeKeepsTheTintAndColourTweensReachTheirValuesOnTime) {
 
     Fade(glow, 1, 1)->SetEase(tween::Ease::Linear);
     TweenColor(arrow, Color{0, 0, 1, 0.5f}, 1)->SetEase(tween::Ease::Linear);
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, SPRITE_TWEEN_FRAME);
     EXPECT_NEAR(glow.Alpha(), 0.5f, 1e-4f);
     EXPECT_NEAR(arrow.GetColor().r, 0.5f, 1e-4f);
     EXPECT_NEAR(arrow.GetColor().a, 0.75f, 1e-4f);
     glow.SetColor({0, 1, 0, glow.Alpha()}); // a tint changed meanwhile is kept
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, SPRITE_TWEEN_FRAME);
     EXPECT_EQ(glow.GetColor(), (Color{0, 1, 0, 1}));
     EXPECT_EQ(arrow.GetColor(), (Color{0, 0, 1, 0.5f}));
 
     // A fade in a sequence with the default ease, as the board's glows pulse.
     auto pulse = tween::Sequence::Create();
     pulse->Append(Fade(glow, 0, 0.5f)).Append(Fade(glow, 1, 0.5f));
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, SPRITE_TWEEN_FRAME);
     EXPECT_FLOAT_EQ(glow.Alpha(), 0);
-    world.StepSeconds(0.5f, FRAME);
+    world.StepSeconds(0.5f, SPRITE_TWEEN_FRAME);
     EXPECT_FLOAT_EQ(glow.Alpha(), 1);
 }
 
@@ -44,17 +44,17 @@ TEST(SpriteTweens, ATweenEndsWithItsSpriteAndIsFoundThroughIt) {
     auto& token = world.CreateObject("Token");
     auto& sprite = token.AddComponent<SpriteRenderer>();
     auto fade = Fade(sprite, 0, 1);
-    world.StepSeconds(0.25f, FRAME);
+    world.StepSeconds(0.25f, SPRITE_TWEEN_FRAME);
     EXPECT_EQ(tween::KillTweensOf(&sprite), 1);
     EXPECT_FALSE(fade->IsActive());
     const float stopped = sprite.Alpha();
-    world.StepSeconds(1, FRAME);
+    world.StepSeconds(1, SPRITE_TWEEN_FRAME);
     EXPECT_EQ(sprite.Alpha(), stopped);
 
     auto again = Fade(sprite, 0, 1);
-    world.StepSeconds(0.25f, FRAME);
+    world.StepSeconds(0.25f, SPRITE_TWEEN_FRAME);
     world.DestroyImmediate(&token);
-    world.StepSeconds(1, FRAME); // never writes to the sprite that is gone
+    world.StepSeconds(1, SPRITE_TWEEN_FRAME); // never writes to the sprite that is gone
     EXPECT_FALSE(again->IsActive());
 }
 

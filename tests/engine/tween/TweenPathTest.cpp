@@ -12,7 +12,7 @@ using namespace engine::tween;
 
 namespace {
 
-void ExpectNear(Vec3 got, Vec3 want, float eps = 1e-4f) {
+void ExpectPointNear(Vec3 got, Vec3 want, float eps = 1e-4f) {
     EXPECT_NEAR(got.x, want.x, eps);
     EXPECT_NEAR(got.y, want.y, eps);
     EXPECT_NEAR(got.z, want.z, eps);
@@ -25,19 +25,19 @@ TEST(TweenPathTest, EvenlySpacedPointsOnALineAreWalkedLinearly) {
     EXPECT_NEAR(path.Length(), 3, 1e-5);
     for (double share : {0.0, 0.1, 0.25, 0.5, 0.8, 1.0}) {
         SCOPED_TRACE(share);
-        ExpectNear(path.PointAt(share), {static_cast<float>(3 * share), 0, 0});
+        ExpectPointNear(path.PointAt(share), {static_cast<float>(3 * share), 0, 0});
     }
 }
 
 TEST(TweenPathTest, TheCurvePassesThroughEveryPointAndEndsOnTheLast) {
     // Symmetric about x = 1: the middle point is reached at half the length.
     const Path path({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, false, 10);
-    ExpectNear(path.PointAt(0), {0, 0, 0});
-    ExpectNear(path.PointAt(0.5), {1, 1, 0}, 1e-3f);
-    ExpectNear(path.PointAt(1), {2, 0, 0});
+    ExpectPointNear(path.PointAt(0), {0, 0, 0});
+    ExpectPointNear(path.PointAt(0.5), {1, 1, 0}, 1e-3f);
+    ExpectPointNear(path.PointAt(1), {2, 0, 0});
     for (size_t i = 0; i < path.SegmentCount(); ++i) {
-        ExpectNear(path.SegmentPoint(i, 0), path.Points()[i]);
-        ExpectNear(path.SegmentPoint(i, 1), path.Points()[i + 1]);
+        ExpectPointNear(path.SegmentPoint(i, 0), path.Points()[i]);
+        ExpectPointNear(path.SegmentPoint(i, 1), path.Points()[i + 1]);
     }
     EXPECT_GT(path.Length(), 2 * std::sqrt(2.0f)) << "a curve is longer than its chords";
     EXPECT_GT(path.PointAt(0.25).y, 0.5f) << "the curve bulges towards the middle point";
@@ -62,18 +62,18 @@ TEST(TweenPathTest, EqualSharesCoverEqualDistances) {
 TEST(TweenPathTest, AClosedPathReturnsToItsStart) {
     const Path path({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true, 10);
     EXPECT_EQ(path.SegmentCount(), 4u);
-    ExpectNear(path.PointAt(1), {0, 0, 0});
+    ExpectPointNear(path.PointAt(1), {0, 0, 0});
     // A square's corners are a quarter of the way round each.
-    ExpectNear(path.PointAt(0.25), {2, 0, 0}, 1e-3f);
-    ExpectNear(path.PointAt(0.5), {2, 2, 0}, 1e-3f);
-    ExpectNear(path.PointAt(0.75), {0, 2, 0}, 1e-3f);
+    ExpectPointNear(path.PointAt(0.25), {2, 0, 0}, 1e-3f);
+    ExpectPointNear(path.PointAt(0.5), {2, 2, 0}, 1e-3f);
+    ExpectPointNear(path.PointAt(0.75), {0, 2, 0}, 1e-3f);
 }
 
 TEST(TweenPathTest, BadPathsAreRefused) {
     EXPECT_THROW(Path({{0, 0, 0}}), std::invalid_argument);
     EXPECT_THROW(Path({{0, 0, 0}, {1, 0, 0}}, false, 0), std::invalid_argument);
     const Path still({{1, 1, 0}, {1, 1, 0}});
-    ExpectNear(still.PointAt(0.5), {1, 1, 0}); // zero length: stays on the point
+    ExpectPointNear(still.PointAt(0.5), {1, 1, 0}); // zero length: stays on the point
 }
 
 TEST(TweenPathTest, MovesFromWhereTheObjectIsWhenItStarts) {
@@ -86,11 +86,11 @@ TEST(TweenPathTest, MovesFromWhereTheObjectIsWhenItStarts) {
     coin.SetPosition({-4, 0, 0}); // still the start when the delay ends
     world.StepSeconds(0.5f, 0.125f);
     ASSERT_NE(t->GetPath(), nullptr);
-    ExpectNear(t->GetPath()->Points().front(), {-4, 0, 0});
+    ExpectPointNear(t->GetPath()->Points().front(), {-4, 0, 0});
     world.StepSeconds(0.5f, 0.125f);
-    ExpectNear(coin.Position(), {-2, 1, 0}, 1e-3f);
+    ExpectPointNear(coin.Position(), {-2, 1, 0}, 1e-3f);
     world.StepSeconds(0.5f, 0.125f);
-    ExpectNear(coin.Position(), {0, 0, 0});
+    ExpectPointNear(coin.Position(), {0, 0, 0});
     EXPECT_FALSE(t->IsActive());
 }
 
@@ -105,9 +105,9 @@ TEST(TweenPathTest, LocalPathsFollowTheParent) {
     auto t = MovePath(child, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 1, options);
     t->SetEase(Ease::Linear);
     world.StepSeconds(0.5f, 0.125f);
-    ExpectNear(child.LocalPosition(), {1, 1, 0}, 1e-3f);
-    ExpectNear(child.Position(), {11, 11, 0}, 1e-3f);
+    ExpectPointNear(child.LocalPosition(), {1, 1, 0}, 1e-3f);
+    ExpectPointNear(child.Position(), {11, 11, 0}, 1e-3f);
     world.StepSeconds(0.5f, 0.125f);
-    ExpectNear(child.LocalPosition(), {0, 0, 0});
+    ExpectPointNear(child.LocalPosition(), {0, 0, 0});
     EXPECT_THROW(MovePath(child, {}, 1), std::invalid_argument);
 }

@@ -16,7 +16,7 @@ using namespace engine::tween;
 
 namespace {
 
-constexpr float FRAME = 0.125f;
+constexpr float SEQUENCE_FRAME = 0.125f;
 
 struct Value {
     float v = 0;
@@ -37,11 +37,11 @@ struct Value {
 // Steps the world to an absolute time since the world started.
 void RunTo(World& world, double time) {
     while (world.GetClock().time + 1e-6 < time)
-        world.Step(FRAME);
+        world.Step(SEQUENCE_FRAME);
 }
 
 // Records each event with the world time at which it happened.
-struct Log {
+struct CallbackLog {
     World& world;
     std::vector<std::string> events;
     std::vector<double> times;
@@ -96,7 +96,7 @@ TEST(TweenSequenceTest, CallbacksFireInTimeOrderAtTheirTimes) {
     for (const bool oneBigFrame : {false, true}) {
         SCOPED_TRACE(oneBigFrame ? "one frame" : "small frames");
         World world;
-        Log log{world, {}, {}};
+        CallbackLog log{world, {}, {}};
         Value x;
         auto inner = x.To(1, 0.5f);
         inner->OnStart(log.Mark("t start")).OnComplete(log.Mark("t done"));
@@ -129,10 +129,10 @@ TEST(TweenSequenceTest, AnEmptyIntervalRunsItsCallbackAtTheFirstFrame) {
     int calls = 0;
     auto seq = Sequence::Create();
     seq->AppendInterval(0).AppendCallback([&] { ++calls; });
-    world.Step(FRAME);
+    world.Step(SEQUENCE_FRAME);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(seq->IsComplete());
-    world.Step(FRAME);
+    world.Step(SEQUENCE_FRAME);
     EXPECT_EQ(calls, 1);
 }
 
@@ -247,7 +247,7 @@ TEST(TweenSequenceTest, RestartReplaysFromTheStart) {
 
 TEST(TweenSequenceTest, NestedSequencesPlayInsideTheirParent) {
     World world;
-    Log log{world, {}, {}};
+    CallbackLog log{world, {}, {}};
     Value x;
     auto inner = Sequence::Create();
     inner->AppendCallback(log.Mark("in")).Append(x.To(1, 1));
@@ -358,7 +358,7 @@ TEST(TweenSequenceTest, BadPlacingIsRefused) {
     auto killed = x.To(1, 1);
     killed->Kill();
     EXPECT_THROW(other->Append(killed), std::logic_error);
-    world.Step(FRAME);
+    world.Step(SEQUENCE_FRAME);
     EXPECT_THROW(seq->Append(x.To(1, 1)), std::logic_error) << "a started sequence is fixed";
     EXPECT_THROW(seq->AppendCallback([] {}), std::logic_error);
 }

@@ -18,7 +18,7 @@ using namespace engine::tween;
 
 namespace {
 
-constexpr float FRAME = 0.125f; // exact in binary, so frame counts land on round times
+constexpr float TWEEN_FRAME = 0.125f; // exact in binary, so frame counts land on round times
 
 // Tweens a plain float through a getter and a setter, counting setter calls.
 struct Value {
@@ -36,7 +36,7 @@ struct Value {
 };
 
 void StepFor(World& world, double seconds) {
-    world.StepSeconds(static_cast<float>(seconds), FRAME);
+    world.StepSeconds(static_cast<float>(seconds), TWEEN_FRAME);
 }
 
 void ExpectNear(Vec3 got, Vec3 want) {
@@ -229,7 +229,7 @@ TEST(TweenTest, ZeroDurationCompletesAtTheFirstFrame) {
     auto t = x.To(1, 0);
     t->SetEase(Ease::InOutCubic).OnComplete([&] { completed = true; });
     EXPECT_FALSE(completed) << "callbacks can still be attached after creation";
-    world.Step(FRAME);
+    world.Step(TWEEN_FRAME);
     EXPECT_TRUE(completed);
     EXPECT_FLOAT_EQ(x.v, 1);
 }
@@ -437,7 +437,7 @@ TEST(TweenTest, BadInputIsRefused) {
     auto t = x.To(1, 1);
     EXPECT_THROW(t->SetLoops(0), std::invalid_argument);
     EXPECT_THROW(t->SetDelay(-1), std::invalid_argument);
-    world.Step(FRAME);
+    world.Step(TWEEN_FRAME);
     EXPECT_THROW(t->SetDelay(1), std::logic_error) << "too late once started";
     auto inner = x.To(2, 1);
     auto seq = Sequence::Create();

@@ -21,7 +21,7 @@ using engine::test::ScreenAudit;
 namespace {
 
 // An element of `size` (reference pixels) centred `at` from its parent's centre.
-GameObject& Element(World& world, const std::string& name, GameObject& parent, Vec2 size, Vec2 at = {}) {
+GameObject& AuditElement(World& world, const std::string& name, GameObject& parent, Vec2 size, Vec2 at = {}) {
     auto& obj = world.CreateObject(name, &parent);
     auto& rect = obj.AddComponent<RectTransform>();
     rect.SetSizeDelta(size);
@@ -31,7 +31,7 @@ GameObject& Element(World& world, const std::string& name, GameObject& parent, V
 
 Label& Text(World& world, const std::string& name, GameObject& parent, const std::string& text, float size,
             Vec2 box, Vec2 at = {}) {
-    auto& label = Element(world, name, parent, box, at).AddComponent<Label>(text);
+    auto& label = AuditElement(world, name, parent, box, at).AddComponent<Label>(text);
     label.SetFontSize(size);
     label.SetWrap(false);
     label.SetAlignment(TextAnchor::MiddleCenter);
@@ -40,18 +40,18 @@ Label& Text(World& world, const std::string& name, GameObject& parent, const std
 }
 
 GameObject& MakeButton(World& world, const std::string& name, GameObject& parent, Vec2 size, Vec2 at) {
-    auto& obj = Element(world, name, parent, size, at);
+    auto& obj = AuditElement(world, name, parent, size, at);
     obj.AddComponent<Image>();
     obj.AddComponent<Button>();
     return obj;
 }
 
-void BuildScene(World& world) {
+void BuildAuditScene(World& world) {
     auto& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<RectTransform>();
     canvas.AddComponent<Canvas>();
     canvas.AddComponent<CanvasScaler>();
-    auto& window = Element(world, "Window", canvas, {800, 600});
+    auto& window = AuditElement(world, "Window", canvas, {800, 600});
     window.AddComponent<Image>();
 
     // Readable and hittable: 36 px of text is 12 px here, 150 px of button 50 px.
@@ -69,17 +69,17 @@ void BuildScene(World& world) {
     Text(world, "Second", window, "Under", 40, {200, 60}, {-210, 60});
     // Not seen, so not judged: hidden, transparent, or under a sheet.
     Text(world, "Hidden", window, "tiny", 10, {100, 30}, {0, -250}).GetGameObject().SetActive(false);
-    Element(world, "Faded", window, {100, 30}, {0, -250}).AddComponent<ControlGroup>().SetAlpha(0);
+    AuditElement(world, "Faded", window, {100, 30}, {0, -250}).AddComponent<ControlGroup>().SetAlpha(0);
     Text(world, "FadedText", *window.Find("Faded"), "tiny", 10, {100, 30});
-    auto& covered = Element(world, "Covered", canvas, {400, 200}, {0, 700});
+    auto& covered = AuditElement(world, "Covered", canvas, {400, 200}, {0, 700});
     Text(world, "Text", covered, "tiny", 10, {100, 30});
-    Element(world, "Sheet", canvas, {1080, 400}, {0, 700}).AddComponent<Image>();
+    AuditElement(world, "Sheet", canvas, {1080, 400}, {0, 700}).AddComponent<Image>();
 }
 
 struct ScreenAuditTest : test::HarnessTest {
     ScreenAuditTest() : test::HarnessTest() {
         SetScreenSize({360, 640});
-        RegisterScene(0, "Audit", BuildScene);
+        RegisterScene(0, "Audit", BuildAuditScene);
         LoadScene(0);
     }
     // The paths named by `lines`, in order.

@@ -22,7 +22,7 @@ namespace {
 
 std::map<std::string, int> clicks;
 
-GameObject& Element(World& world, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 size) {
+GameObject& TextElement(World& world, const std::string& name, GameObject& parent, Vec2 anchor, Vec2 size) {
     auto& obj = world.CreateObject(name, &parent);
     auto& rect = obj.AddComponent<RectTransform>();
     rect.SetAnchors(anchor, anchor);
@@ -33,11 +33,11 @@ GameObject& Element(World& world, const std::string& name, GameObject& parent, V
 // A button counting its clicks under `key`, with a caption (markup allowed) or none.
 GameObject& MakeButton(World& world, const std::string& name, GameObject& parent, Vec2 anchor,
                        const std::string& caption, const std::string& key) {
-    auto& obj = Element(world, name, parent, anchor, {300, 120});
+    auto& obj = TextElement(world, name, parent, anchor, {300, 120});
     obj.AddComponent<Image>();
     obj.AddComponent<Button>().AddListener([key] { ++clicks[key]; });
     if (!caption.empty())
-        Element(world, "Label", obj, {0.5f, 0.5f}, {300, 120})
+        TextElement(world, "Label", obj, {0.5f, 0.5f}, {300, 120})
             .AddComponent<Label>(caption)
             .SetRaycastTarget(false);
     return obj;
@@ -45,12 +45,12 @@ GameObject& MakeButton(World& world, const std::string& name, GameObject& parent
 
 // A menu: "Play" twice (one of them hidden), a coloured caption, an icon button, a locked button, a
 // status text; a full-screen sheet with its own "Back" can be shown over it.
-void BuildScene(World& world) {
+void BuildTextScene(World& world) {
     auto& canvasObj = world.CreateObject("Canvas");
     canvasObj.AddComponent<RectTransform>();
     canvasObj.AddComponent<Canvas>();
     canvasObj.AddComponent<CanvasScaler>();
-    auto& menu = Element(world, "Menu", canvasObj, {0.5f, 0.5f}, {1080, 1920});
+    auto& menu = TextElement(world, "Menu", canvasObj, {0.5f, 0.5f}, {1080, 1920});
     MakeButton(world, "Play", menu, {0.5f, 0.8f}, "Play", "play");
     MakeButton(world, "PlayHidden", menu, {0.5f, 0.7f}, "Play", "hidden").SetActive(false);
     MakeButton(world, "Red", menu, {0.5f, 0.6f}, "<color=red>Ranked</color>", "ranked");
@@ -58,12 +58,12 @@ void BuildScene(World& world) {
     auto& locked = MakeButton(world, "Locked", menu, {0.5f, 0.4f}, "Campaign", "campaign");
     locked.GetComponent<Button>()->SetInteractable(false);
     MakeButton(world, "Back", menu, {0.5f, 0.2f}, "Back", "menu back");
-    Element(world, "Status", menu, {0.5f, 0.3f}, {600, 100}).AddComponent<Label>("Player 1's Turn");
-    auto& faded = Element(world, "Faded", menu, {0.5f, 0.05f}, {600, 100});
+    TextElement(world, "Status", menu, {0.5f, 0.3f}, {600, 100}).AddComponent<Label>("Player 1's Turn");
+    auto& faded = TextElement(world, "Faded", menu, {0.5f, 0.05f}, {600, 100});
     faded.AddComponent<Label>("Ghost");
     faded.AddComponent<ControlGroup>().SetAlpha(0);
 
-    auto& sheet = Element(world, "Sheet", canvasObj, {0.5f, 0.5f}, {1080, 1920});
+    auto& sheet = TextElement(world, "Sheet", canvasObj, {0.5f, 0.5f}, {1080, 1920});
     sheet.AddComponent<Image>().SetColor({0, 0, 0, 0.5f});
     MakeButton(world, "Back", sheet, {0.5f, 0.5f}, "Back", "sheet back");
     sheet.SetActive(false);
@@ -72,7 +72,7 @@ void BuildScene(World& world) {
 struct UiAutomationTextTest : test::HarnessTest {
     UiAutomationTextTest() {
         clicks.clear();
-        RegisterScene(0, "Menu", BuildScene);
+        RegisterScene(0, "Menu", BuildTextScene);
         LoadScene(0);
     }
     std::string FailureOf(const std::string& script) { return RunScript(script).message; }
@@ -82,7 +82,8 @@ struct UiAutomationTextTest : test::HarnessTest {
 
 TEST_F(UiAutomationTextTest, TapTextTapsTheOneButtonAPlayerCouldTap) {
     ASSERT_TRUE(ScriptPasses("tap-text Play\ntap-text Ranked\ntap-text Settings\ntap-text Back"));
-    EXPECT_EQ(clicks, (std::map<std::string, int>{{"play", 1}, {"ranked", 1}, {"settings", 1}, {"menu back", 1}}));
+    EXPECT_EQ(clicks,
+              (std::map<std::string, int>{{"play", 1}, {"ranked", 1}, {"settings", 1}, {"menu back", 1}}));
 
     // With the sheet over the menu, its own "Back" is the only one a tap could reach.
     Find("Canvas/Sheet").SetActive(true);
@@ -110,7 +111,8 @@ TEST_F(UiAutomationTextTest, TapTextNamesTheCandidatesWhenNoneOrSeveralMatch) {
     Find("Canvas/Sheet").SetActive(false);
     Find("Canvas/Menu/PlayHidden").SetActive(true);
     const std::string twice = FailureOf("tap-text Play");
-    EXPECT_EQ(twice, "2 buttons reading \"Play\" could be tapped: 'Canvas/Menu/Play', 'Canvas/Menu/PlayHidden'");
+    EXPECT_EQ(twice,
+              "2 buttons reading \"Play\" could be tapped: 'Canvas/Menu/Play', 'Canvas/Menu/PlayHidden'");
     EXPECT_EQ(clicks["play"] + clicks["hidden"], 0);
 }
 
